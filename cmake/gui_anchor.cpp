@@ -1,0 +1,2 @@
+// Keeps the GUI library non-empty while its windows are being written.
+namespace velmora { int guiAnchor() { return 0; } }

@@ -1,0 +1,107 @@
+#include "core/LangTexts.h"
+
+#include <map>
+
+namespace velmora {
+namespace {
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+// English texts. Keep one entry per line, sorted by area, so additions merge.
+const Table& englishTexts() {
+  static const Table table = {
+      // Main window
+      {"Lang_Finalsize", "Final size"},
+      {"Lang_ExtractSources", "Sources have been extracted"},
+      {"Lang_EmptyField", "A needed field is empty !"},
+      {"Lang_ExistingFile",
+       "The output file already exists.\rIf you continue, it will be overwritten..."},
+      {"Lang_notEnoughFreeSpace", "There's not enough free space on the destination disk."},
+      {"Lang_FreeSpace", "Available free space"},
+      {"Lang_NeededSpace", "Free space needed"},
+      {"Lang_VideoSize", "Output dimensions"},
+      {"Lang_RemainingTask",
+       "Last time, a task didn't reach its end. Do you want to reload it ?"},
+      {"Lang_DeviceType", "Select your target device :"},
+      {"Lang_Dimensions", "Size :"},
+      {"Lang_SubtitleDetected",
+       "A subtitle file has been detected. Do you want to encode it together with the video "
+       "stream ?"},
+      {"Lang_ChooseSubtitles", "Select a subtitle file"},
+      {"Lang_MaximumResolution", "Maximum dimensions"},
+      {"Lang_MediumResolution", "Medium"},
+      {"Lang_HighResolution", "High"},
+      {"Lang_VeryHighResolution", "Very high"},
+      {"Lang_MediumResolution_Hint", "(for viewing movies on the Archos screen)"},
+      {"Lang_HighResolution_Hint", "(for viewing movies on the TV or the computer screen)"},
+      {"Lang_VeryHighResolution_Hint",
+       "(for viewing movies on a high resolution screen - not recommended)"},
+      // Progress window
+      {"Lang_NormalPriority", "Normal"},
+      {"Lang_HighPriority", "High"},
+      {"Lang_HighestPriority", "Highest"},
+      {"Lang_EncodingInProgress", "Encoding in progress"},
+      {"Lang_RemainingTime", "Estimated time remaining"},
+      {"Lang_Speed", "Speed"},
+      {"Lang_Size", "Estimated filesize"},
+      {"Lang_WhichFileIsEncoded", "Currently encoding :"},
+      // Preview window
+      {"Lang_ResizeVideo", "Video dimensions"},
+      {"Lang_CuttingVideo", "Video cutting"},
+      {"Lang_MarkBegining", "Mark as beginning"},
+      {"Lang_MarkEnding", "Mark as end"},
+      {"Lang_DeleteVideoBeforeMark", "Don't include video that is before this mark"},
+      {"Lang_DeleteVideoAfterMark", "Don't include video that is after this mark"},
+      {"Lang_SelectionFailed",
+       "The selection was not saved :\rThe begining of the selection is placed after the end "
+       "of the selection."},
+      // Help window
+      {"OperationDoneSuccessfully", "Operation successfully done !"},
+      {"EncodeWithVLMS", "Encode with Velmora"},
+      {"PlayWithVLMS", "Play with Velmora"},
+      {"Help_title", "Velmora help"},
+      {"Help_Sommaire", "Help index"},
+      {"Help_retoursommaire", "Go back to the top of the page"},
+      {"Help_astuce", "TIP"},
+      {"Help_attention", "WARNING"},
+      // File information window
+      {"Lang_AudioCodec", "This audio codec is not supported by your"},
+      {"Lang_VideoCodec", "This video codec is not supported by your"},
+      {"Lang_VBR", "Audio variable bitrate is not supported by your"},
+      {"Lang_FPS", "This framerate is too high for your"},
+      {"Lang_Height", "This video height is too high for your"},
+      {"Lang_Width", "This video width is too high for your"},
+      {"Lang_Bitrate", "This bitrate seems to be too high for your"},
+      {"Lang_KO", "This parameter is not compatible with your"},
+      {"Lang_OK", "This parameter seems to be compatible with your"},
+      {"Lang_BOF", "Perhaps will this parameter not be supported by your"},
+      {"Lang_FAILED", "Detection of this parameter has failed. It may not be compatible with your"},
+      {"Lang_DivideBy16",
+       "This number is not a multiple of \"16\". The file may not be correctly rendered on your"},
+      // Log window
+      {"Lang_EncodingFinished", "tasks have been encoded"},
+  };
+  return table;
+}
+
+Table& currentTexts() {
+  static Table table = englishTexts();
+  return table;
+}
+
+}  // namespace
+
+const std::string& Lang(std::string_view name) {
+  static const std::string empty;
+  const Table& table = currentTexts();
+  auto it = table.find(name);
+  return it == table.end() ? empty : it->second;
+}
+
+void setLang(std::string_view name, std::string value) {
+  currentTexts()[std::string(name)] = std::move(value);
+}
+
+void resetLangToEnglish() { currentTexts() = englishTexts(); }
+
+}  // namespace velmora

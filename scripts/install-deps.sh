@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Velmora builds, runs and tests with.
+# Idempotent: does nothing when everything is already installed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ccache clang-format
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev libdvdread-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  mencoder mplayer ffmpeg dvdauthor
+  fonts-dejavu-core ttf-bitstream-vera xdg-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
