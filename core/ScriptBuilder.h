@@ -1,0 +1,59 @@
+#pragma once
+
+// The lines of a job's script (temp.bat) from its derived encoder options.
+//
+// The script announces each step to the step runner (VidIzo) with the overall
+// percentage at which the step ends, runs the encoder with its output
+// appended to 1.txt and 2.txt, separates the jobs in the logs, and ends with
+// the end-of-task call that carries the output path. A DVD title set is fed
+// to the encoder through cat and a pipe. Archos devices get a last step that
+// re-multiplexes the output into a fresh AVI container (the final file is
+// then the output name with "_.avi"), except in a preview, whose sample
+// must keep its own name.
+//
+// Every program name and value goes through the dialect: ScriptDialect::batch()
+// reproduces the reference scripts, ScriptDialect::posix() gives the sh
+// script that runs here. The option texts are taken as derived (already
+// spelled for the same dialect).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/EncoderOptions.h"
+#include "core/ScriptDialect.h"
+
+namespace velmora {
+
+struct ScriptRequest {
+  const EncoderOptions& options;
+  std::string_view device;  // `Device`
+  bool preview = false;     // the ten-second preview encode
+  const ScriptDialect& dialect;
+};
+
+// Step percentages of a task whose percentage field is J (whole numbers):
+// the first pass ends at J x 100 / 250, an encoding step followed by the
+// container step at J x 100 / 108.
+int firstPassPercent(int J);
+int beforeContainerPercent(int J);
+
+// Whether the job gets the container step: an Archos device outside a preview.
+bool usesContainerStep(std::string_view device, bool preview);
+
+// Whether the job runs two passes. A video copy has no pass options, so a
+// job that asks for two passes with a copied video runs a single pass.
+bool runsTwoPasses(const EncoderOptions& options);
+
+// The script lines, in order, without line ends.
+std::vector<std::string> buildJobScript(const ScriptRequest& request);
+
+// Arguments that start the step runner in its script form, one word each:
+// {"-e", J, parent directory of the output}.
+std::vector<std::string> stepRunnerArguments(const EncoderOptions& options);
+
+// The same as one command-line text, the directory quoted by the dialect:
+// "-e 100 \"D:\Out\"".
+std::string stepRunnerArgumentText(const EncoderOptions& options, const ScriptDialect& dialect);
+
+}  // namespace velmora
