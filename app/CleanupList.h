@@ -1,0 +1,19 @@
+#pragma once
+
+// The files deleted from the working directory at close.
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Work files of the encoder, the player and the scripts; every file of
+// workingFiles(); the help page and its screenshots. The pending task list
+// velmoraTaches.txt and the test language file test.ini are not in it: the
+// next start offers to reload the one, and the other is the user's.
+//
+// Names are meant to be matched without regard to letter case (the close
+// removes log.txt and Log.txt alike, as it always has).
+const std::vector<std::string>& cleanupNames();
+
+}  // namespace velmora

@@ -1,0 +1,98 @@
+#pragma once
+
+// The working directory `TempRep`: every file the application writes or runs
+// lives there (scripts, logs, the links to the encoder, player and helpers,
+// pictures, language files). This class chooses it, resolves the subtitle
+// font that goes with it, writes the working files into it at start, checks
+// that the writing worked, and removes the files at close.
+//
+// `TempRep` always ends with "/" once resolved, and callers append file names
+// directly. It is also kept in the store (value `TempRep` of the settings
+// key) because the step runner, another process, reads it there.
+//
+// The default is the user's private folder below the system temporary
+// directory (see PrivateTempDir.h), never the shared temporary directory
+// itself: programs are run from the working directory.
+
+#include <string>
+
+#include "app/FolderChooser.h"
+#include "app/WorkingDirectoryConfig.h"
+#include "core/Result.h"
+#include "platform/KeyValueStore.h"
+
+namespace velmora {
+
+class WorkingDirectory {
+ public:
+  WorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config);
+
+  // Resolves `TempRep`: the stored value when it names a folder of the
+  // user's choosing, else the private temporary folder, which is then stored.
+  // Replaced values: none or empty, "C:\TEMP" in any letter case, the shared
+  // temporary directory (/tmp, $TMPDIR), the private folder itself (checked
+  // again at every start, since the temporary directory may have been wiped
+  // and the name taken by someone else), and a relative path. A stored value
+  // without a final "/" gets one here only; the stored text is kept.
+  // Fails (and tempRep() becomes "") when the private folder is refused.
+  Result<std::string> TmpRep();
+
+  // Resolves the subtitle font and its size. A non-empty stored `FontFile` is
+  // used as it is (even if the file has gone); otherwise the fall-back search
+  // (FontSearch.h) runs and its result, even "", is stored. `SubSize` is
+  // "auto" unless the store holds one. Call after TmpRep(): the search looks
+  // for Vera.ttf in the working directory first.
+  std::string FntFile();
+
+  // Writes every working file (workingFiles()) into `dir`; a file that cannot
+  // be written is skipped silently. Then makes `TempRep` the current
+  // directory, as the rest of the application expects relative names to
+  // resolve there.
+  void extraireFichiers(const std::string& dir);
+
+  // Deletes the clean-up list (CleanupList.h) from `TempRep`, names matched
+  // without regard to case, and the player's "mplayer/config" folder when it
+  // is a real folder. Every failure is ignored.
+  void effacerFichiers();
+
+  // Deletes every file of `TempRep` named 00000*.jpg (any letter case).
+  void NettoyerJPG();
+
+  // The start-up preparation: TmpRep(), FntFile(), removal of a stale
+  // velmoraEtat.txt and VidIzo link, creation of the folder (one level, mode
+  // 0700) and extraireFichiers(). Does nothing past the resolution when the
+  // working directory was refused; checkExtraction() then asks for a folder.
+  void prepareAtStart();
+
+  // True when PDA_gauche.bmp (any letter case) is in `TempRep`, i.e. the
+  // working files were written. Otherwise asks `chooser` for a folder: the
+  // working directory becomes "<picked>/Temp/", is stored, created, made
+  // current and filled again, and the result is true without a second check.
+  // False when the user cancels: the application must close.
+  bool checkExtraction(FolderChooser& chooser);
+
+  // The hidden "write the source package" command: writes the language
+  // files, pictures, font, help sources, change log and read-me files, with a
+  // list of them (ZipRes.rc) at the start and the end, into
+  // "<home>/Sources_Velmora" (created, one level). Returns that folder; the
+  // caller shows Lang_ExtractSources. Write failures are skipped.
+  Result<std::string> writeSourcePackage();
+
+  const std::string& tempRep() const { return tempRep_; }
+  const std::string& fontFile() const { return fontFile_; }
+  const std::string& subSize() const { return subSize_; }
+  // Why the working directory was refused at the last TmpRep(); "" if not.
+  const std::string& problem() const { return problem_; }
+
+ private:
+  bool needsDefault(const std::string& stored) const;
+
+  KeyValueStore& store_;
+  WorkingDirectoryConfig config_;
+  std::string tempRep_;
+  std::string fontFile_;
+  std::string subSize_ = "auto";
+  std::string problem_;
+};
+
+}  // namespace velmora
