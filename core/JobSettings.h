@@ -82,6 +82,9 @@ struct EncodeContext {
   std::string encoding = "latin1";     // subtitle text encoding
   std::string SubSize = "auto";        // subtitle size, "auto" or a number
   std::string audioFormatTag;          // of the most recently identified source
+  // The main window's current frame rate: a job whose frame-rate text is
+  // longer than 8 characters keeps it (the frame-rate box refuses such texts).
+  std::string Framerate = "25.000";
   bool preview = false;                // the ten-second preview encode
 };
 

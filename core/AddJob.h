@@ -1,0 +1,53 @@
+#pragma once
+
+// Adding a job to the queue ("Add to the list", and "Encode Now" on an
+// emptied queue): the job settings of the main window are checked, aligned to
+// the device and turned into one task line per source. Also the line of the
+// ten-second preview encode. Pure: the caller measures the free space and
+// applies the outcome to its lists and fields.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/JobSettings.h"
+
+namespace velmora {
+
+struct AddJobOutcome {
+  bool added = false;
+  // When not added: the message to show (the empty-field message, the
+  // free-space message, or a conversion error naming the value).
+  std::string message;
+  std::vector<std::string> taskLines;     // to append to the queue, in order
+  std::vector<std::string> displayLines;  // one per task line, for the task list
+  // The settings after the call. The output size rounded to the macroblock
+  // and the scale size raised to it stay even when the job is refused for
+  // lack of space; a source without duration gets Vidsize 1000000 (1000 s).
+  // When added, the source and destination boxes and lists are emptied.
+  JobSettings settings;
+};
+
+// Adds the job for `device`, given the free space (MB) on the destination's
+// file system. Refused, with nothing changed:
+//  - the source or destination box is empty, a source of the list has no
+//    destination, or the forced frame rate is on with an empty frame-rate box
+//    (Lang_EmptyField);
+//  - VidL or VidH, or a slider text, is not a whole number.
+// Refused after the rounding: free space below Taille_estimee x 1.1.
+// An empty frame-rate box with the forced frame rate off is written as a
+// single space (an absent value): it is never used then.
+// A normal-form job with an empty source list takes the source and
+// destination boxes as its single source.
+AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long long freeSpaceMb);
+
+// The preview encode's own normal-form line: same rounding, scale and crop
+// as addJob, no free-space check; size weight "1000", cut from
+// `sampleStartSeconds` for 10 s. One file: source box -> first destination of
+// the list (the destination box when the list is empty). DVD: the first VOB
+// file -> the destination box, FourCC "VOB". The source and destination
+// boxes are left as they are.
+AddJobOutcome previewJob(const JobSettings& settings, std::string_view device,
+                         long long sampleStartSeconds);
+
+}  // namespace velmora

@@ -1,0 +1,220 @@
+#include "platform/SystemUtils.h"
+
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "core/Sarouk.h"
+#include "core/Text.h"
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string readLink(const std::string& path) {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+  return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+}
+
+std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string canonical(const std::string& path) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf)) return path;
+  return buf;
+}
+
+struct ProcessInfo {
+  char state = '?';
+  pid_t group = 0;
+};
+
+// /proc/PID/stat: "pid (comm) state ppid pgrp ..."; comm may hold ")" so the
+// fields are counted from the last one.
+std::optional<ProcessInfo> readStat(const std::string& dir) {
+  const std::string stat = firstLine(dir + "/stat");
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream rest(stat.substr(close + 1));
+  ProcessInfo info;
+  long ppid = 0;
+  long group = 0;
+  if (!(rest >> info.state >> ppid >> group)) return std::nullopt;
+  info.group = static_cast<pid_t>(group);
+  return info;
+}
+
+bool ownedByMe(const std::string& dir) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && st.st_uid == ::getuid();
+}
+
+bool inScope(const std::string& dir, const ProcessInfo& info, const ProcessScope& scope,
+             const std::string& workingDirectory) {
+  if (scope.processGroup > 0 && info.group == scope.processGroup) return true;
+  return !workingDirectory.empty() && readLink(dir + "/cwd") == workingDirectory;
+}
+
+bool nameMatches(const std::string& dir, std::string_view name) {
+  return Sar_StringInString(firstLine(dir + "/comm"), name) ||
+         Sar_StringInString(Sar_NomFichier(readLink(dir + "/exe")), name);
+}
+
+bool isPid(const char* text) {
+  for (const char* c = text; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return *text != '\0';
+}
+
+// Desktop Entry string escapes, applied to a whole value.
+std::string escapeValue(std::string_view value) {
+  std::string out;
+  for (char c : value) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+void appendEntry(std::string& text, std::string_view key, std::string_view value) {
+  text.append(key).append(1, '=').append(escapeValue(value)).append(1, '\n');
+}
+
+// One Exec argument: quoted when it holds a reserved character, with ", `, $
+// and \ escaped inside the quotes.
+std::string execArgument(std::string_view arg) {
+  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+  std::string text(arg);
+  if (!arg.empty() && arg.find_first_of(kReserved) == std::string_view::npos) return text;
+  std::string quoted = "\"";
+  for (char c : arg) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+long long Sar_EspaceLibreMo(std::string_view path) {
+  if (path.empty() || path.front() != '/') return 0;
+  std::string dir(path);
+  while (!exists(dir)) {
+    dir = Sar_ReductionChemin(dir);
+    if (dir.empty()) dir.push_back('/');
+  }
+  struct statvfs fs {};
+  if (::statvfs(dir.c_str(), &fs) != 0) return 0;
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
+  return static_cast<long long>(bytes / 1048576ULL);
+}
+
+std::string Sar_WindowsRep() { return "/usr/share/"; }
+
+int Sar_ExecuteWait(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool Sar_KillProcess(std::string_view name, const ProcessScope& scope) {
+  if (name.empty()) return false;
+  const std::string workingDirectory =
+      scope.workingDirectory.empty() ? std::string() : canonical(scope.workingDirectory);
+  if (scope.processGroup <= 0 && workingDirectory.empty()) return false;
+
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return false;
+  bool ended = false;
+  const pid_t self = ::getpid();
+  while (dirent* entry = ::readdir(proc)) {
+    if (!isPid(entry->d_name)) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+    if (pid == self) continue;
+    const std::string dir = std::string("/proc/") + entry->d_name;
+    auto info = readStat(dir);
+    if (!info || info->state == 'Z' || info->state == 'X') continue;
+    if (!ownedByMe(dir) || !inScope(dir, *info, scope, workingDirectory)) continue;
+    if (!nameMatches(dir, name)) continue;
+    if (::kill(pid, scope.signal) == 0) ended = true;
+  }
+  ::closedir(proc);
+  return ended;
+}
+
+Status Sar_CreerRacourci(const std::string& target, const std::vector<std::string>& arguments,
+                         const std::string& shortcutFile, const std::string& description,
+                         const std::string& workingDirectory, const std::string& iconFile,
+                         int /*iconIndex*/) {
+  std::string file = shortcutFile;
+  if (!endsWith(toLowerAscii(file), ".desktop")) file += ".desktop";
+  std::string exec = execArgument(target);
+  for (const auto& a : arguments) exec.append(1, ' ').append(execArgument(a));
+  exec = replaceAll(exec, "%", "%%");  // "%" starts a field code in Exec
+
+  std::string name = Sar_NomFichier(file);
+  name.resize(name.size() - std::string_view(".desktop").size());
+  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+  appendEntry(text, "Name", name);
+  if (!description.empty()) appendEntry(text, "Comment", description);
+  appendEntry(text, "Exec", exec);
+  if (!workingDirectory.empty()) appendEntry(text, "Path", workingDirectory);
+  if (!iconFile.empty()) appendEntry(text, "Icon", iconFile);
+  text += "Terminal=false\n";
+
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) return fail("Unable to write the launcher " + file);
+  ::chmod(file.c_str(), 0755);
+  return Status::success();
+}
+
+}  // namespace velmora
