@@ -1,0 +1,36 @@
+#include "dialogs/BugReport.h"
+
+#include <fstream>
+
+#include "dialogs/MailLink.h"
+
+namespace velmora {
+namespace {
+
+std::string logPathIn(const std::string& dir) {
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + "Log.txt";
+  return dir + "/Log.txt";
+}
+
+bool saveText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+Result<BugReportRoute> sendBugReport(const BugReportRequest& request, MailHandOff& client,
+                                     UrlOpener& opener) {
+  const std::string logPath = logPathIn(request.workDir);
+  if (!saveText(logPath, request.logText)) return fail("Unable to write \"" + logPath + "\"");
+  Status sent = sendMail(client, "Velmora author", request.addresses.recipient, "", "",
+                         request.buttonCaption + " - Log file attached",
+                         request.mainTitle + " - Problem description : ", logPath, true);
+  if (sent.ok()) return BugReportRoute::MailClient;
+  opener.open(bugReportMailLink(request.addresses.fallback, logPath));
+  return BugReportRoute::MailLink;
+}
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#include "dialogs/PreviewEnd.h"
+
+#include "core/Text.h"
+#include "preview/PlayCommand.h"
+
+namespace velmora {
+
+std::vector<std::string> previewCandidates(const std::string& destination,
+                                           const std::string& shortDevice) {
+  const std::string suffix = "_" + shortDevice;
+  std::string withDevice = replaceAllIgnoreCase(destination, suffix, "");
+  withDevice = replaceAllIgnoreCase(withDevice, ".avi", suffix + ".avi");
+  return {destination, withDevice, replaceAllIgnoreCase(destination, ".avi", "_.avi")};
+}
+
+std::optional<std::string> choosePreviewFile(
+    const std::string& destination, const std::string& shortDevice,
+    const std::function<bool(const std::string&)>& exists) {
+  for (const auto& candidate : previewCandidates(destination, shortDevice))
+    if (exists(candidate)) return candidate;
+  return std::nullopt;
+}
+
+std::optional<std::string> playPreviewResult(
+    PlayerLauncher& launcher, const std::string& workDir, const std::string& orientation,
+    const std::string& destination, const std::string& shortDevice,
+    const std::function<bool(const std::string&)>& exists) {
+  auto file = choosePreviewFile(destination, shortDevice, exists);
+  if (file) playEncodedFile(launcher, workDir, orientation, *file);
+  return file;
+}
+
+}  // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+// Which file the end of a preview plays. The preview writes to the task's
+// destination, whose name the device profile may have changed, so three
+// names are tried in turn.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "preview/PlayerLauncher.h"
+
+namespace velmora {
+
+// In order: the destination; the destination with every "_<short>" removed
+// and then every ".avi" replaced by "_<short>.avi"; the destination with
+// every ".avi" replaced by "_.avi" (letter case ignored throughout).
+std::vector<std::string> previewCandidates(const std::string& destination,
+                                           const std::string& shortDevice);
+
+// The first candidate that exists, if any.
+std::optional<std::string> choosePreviewFile(const std::string& destination,
+                                             const std::string& shortDevice,
+                                             const std::function<bool(const std::string&)>& exists);
+
+// Plays the chosen file with the orientation's rotation; plays nothing when
+// no candidate exists. Returns the file played.
+std::optional<std::string> playPreviewResult(PlayerLauncher& launcher, const std::string& workDir,
+                                             const std::string& orientation,
+                                             const std::string& destination,
+                                             const std::string& shortDevice,
+                                             const std::function<bool(const std::string&)>& exists);
+
+}  // namespace velmora

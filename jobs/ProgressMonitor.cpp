@@ -1,0 +1,334 @@
+#include "jobs/ProgressMonitor.h"
+
+#include <algorithm>
+
+#include "core/LangTexts.h"
+
+namespace velmora {
+namespace {
+
+constexpr size_t kTipLimit = 62;  // the icon tip holds 63 characters with its end mark
+constexpr int kTaskEnded = 5;
+
+// Characters, not bytes: file names are UTF-8.
+size_t characterCount(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string twoDecimals(int hundredths) {
+  const int cents = hundredths % 100;
+  return std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+}
+
+bool isPercentage(int value) { return value >= 0 && value <= 100; }
+
+}  // namespace
+
+ProgressMonitor::ProgressMonitor(KeyValueStore& store, Clock& clock, ProcessControl& processes,
+                                 PowerOff& powerOff, MonitorHost& host, std::string workDir)
+    : store_(store),
+      state_(store),
+      clock_(clock),
+      processes_(processes),
+      powerOff_(powerOff),
+      host_(host),
+      workDir_(std::move(workDir)) {}
+
+void ProgressMonitor::notify() {
+  if (listener_) listener_();
+}
+
+std::string ProgressMonitor::workPath(const std::string& name) const {
+  if (workDir_.empty() || workDir_.back() == '/' || workDir_.back() == '\\') return workDir_ + name;
+  return workDir_ + "/" + name;
+}
+
+// ---------------------------------------------------------------- start
+
+void ProgressMonitor::reset(const RunStart& start) {
+  jeune_ = vieux_ = progress_ = progresTotale_ = modeogg_ = 0;
+  etapeEnCours_.clear();
+  stopAvantLaFin_ = false;
+  tasks_ = start.tasks;
+  handOver_ = start.handOver;
+  view_.panels = {};
+  view_.caption.clear();
+  view_.fileText.clear();
+  view_.fileHint.clear();
+  view_.timeText.clear();
+  view_.tip.clear();
+  view_.bar = 0;
+  view_.visible = true;
+  view_.priorityEntries = {Lang("Lang_NormalPriority"), Lang("Lang_HighPriority"),
+                           Lang("Lang_HighestPriority")};
+  view_.selectedPriority = 0;
+  mettreEnIdle_ = true;
+  debutMs_ = clock_.nowMs();
+  if (start.startRemainingTimeTimer) timeTimer_.running = true;
+  notify();
+}
+
+void ProgressMonitor::startMonitoring() {
+  stopper_ = false;
+  pollTimer_.running = true;
+  notify();
+}
+
+void ProgressMonitor::setFichier(std::string fileName) {
+  fichier_ = std::move(fileName);
+  notify();
+}
+
+void ProgressMonitor::finishRun() {
+  pollTimer_.running = false;
+  timeTimer_.running = false;
+  if (shutdownWhenFinished_ && powerOff_.powerOff().ok()) {
+    notify();  // the window stays; the tick that called us polls on
+    return;
+  }
+  view_.bar = 0;
+  stopAvantLaFin_ = false;
+  stopper_ = true;
+  close();
+}
+
+// ---------------------------------------------------------------- polling tick
+
+// Short intervals while the bar is near 0 so the first percent shows at
+// once; long ones later, when a tick more or less changes nothing.
+void ProgressMonitor::chooseIntervals() {
+  const int p = view_.bar;
+  if (p > 20) {
+    pollTimer_.intervalMs = 1600;
+    timeTimer_.intervalMs = 600;
+  } else if (p >= 9) {
+    pollTimer_.intervalMs = 1000;
+    timeTimer_.intervalMs = 400;
+  } else if (p >= 4) {
+    pollTimer_.intervalMs = 600;
+    timeTimer_.intervalMs = 400;
+  } else if (p >= 1) {
+    pollTimer_.intervalMs = 360;
+  } else {
+    pollTimer_.intervalMs = 200;
+  }
+}
+
+void ProgressMonitor::readEncoder() {
+  if (auto pos = state_.encoderPosition()) progress_ = *pos;
+  if (auto speed = state_.encoderSpeed())
+    view_.panels[1] = Lang("Lang_Speed") + ": " + std::to_string(*speed) + " fps";
+  // The projected size is only the run's size while the last task runs.
+  bool lastTask = handOver_ == nullptr || !handOver_->tasksWaiting();
+  bool dvd = handOver_ != nullptr && handOver_->sourceIsDvd();
+  if (auto size = state_.encoderSize(); size && !dvd && lastTask) {
+    view_.panels[2] = Lang("Lang_Size") + ": " + std::to_string(*size) + " Mo";
+    timeTimer_.running = true;
+  }
+}
+
+// Stays raised until every encoder process of the run got the priority, so
+// a refusal, or an encoder not started yet, is retried at the next tick.
+void ProgressMonitor::applyPriority() {
+  auto outcome = processes_.setEncoderPriority(priorityAt(view_.selectedPriority));
+  mettreEnIdle_ = outcome != PriorityOutcome::Applied;
+}
+
+// A value that is absent, or not a whole number, or an `Etat` outside
+// 0..100, means "nothing new": the last figures stay.
+void ProgressMonitor::readStepValues(int& state, int& kind) {
+  if (auto etat = state_.etat(); etat && isPercentage(*etat)) state = *etat;
+  if (auto num = state_.numEtape()) kind = *num;
+  if (auto label = state_.takeEtapeEnCours()) {
+    etapeEnCours_ = *label;
+    view_.fileText = Lang("Lang_WhichFileIsEncoded") + " " + fichier_;
+    view_.fileHint = Lang("Lang_WhichFileIsEncoded") + fichier_;
+  }
+}
+
+void ProgressMonitor::refreshTexts() {
+  const std::string percent = std::to_string(view_.bar) + "%";
+  view_.caption = percent + " - " + Lang("Lang_EncodingInProgress") + " - " + fichier_;
+  view_.panels[3] = "Total : " + percent;
+  view_.panels[0] = etapeEnCours_ + " (" + twoDecimals(progress_) + "%)";
+  view_.tip = tipText(view_.fileText, view_.bar);
+}
+
+void ProgressMonitor::pollTick() {
+  if (!pollTimer_.running) return;
+  pollTimer_.running = false;
+  if (!isPercentage(jeune_)) jeune_ = 0;
+  if (!isPercentage(vieux_)) vieux_ = 0;
+  chooseIntervals();
+  readEncoder();
+  if (mettreEnIdle_) applyPriority();
+
+  int state = jeune_;
+  int kind = modeogg_;
+  readStepValues(state, kind);
+
+  progress_ = std::clamp(progress_, 0, 10000);
+  progresTotale_ = (vieux_ * 10000 + (jeune_ - vieux_) * progress_) / 100;
+  view_.bar = progresTotale_ / 100;
+
+  if (state != jeune_) {  // a new step has begun
+    mettreEnIdle_ = true;
+    vieux_ = jeune_;
+    jeune_ = state;
+    progress_ = 0;
+    view_.bar = vieux_;
+  }
+  if (kind != modeogg_) {
+    mettreEnIdle_ = true;
+    modeogg_ = kind;
+    if (kind == kTaskEnded) {
+      state_.forgetEndedTask();
+      if (handOver_ != nullptr)
+        handOver_->taskEnded();
+      else
+        finishRun();
+    }
+  }
+  if (!stopper_) {
+    refreshTexts();
+    pollTimer_.running = true;
+  }
+  notify();
+}
+
+// ---------------------------------------------------------------- remaining time
+
+void ProgressMonitor::timeTick() {
+  if (!timeTimer_.running) return;
+  progresTotale_ = view_.bar * 100;
+  if (progresTotale_ == 0) return;
+  const int64_t elapsed = (clock_.nowMs() - debutMs_) / 1000;
+  const int64_t estimate = elapsed * (10000 - progresTotale_) / progresTotale_;
+  // Early estimates swing widely; later ones lean on the previous value.
+  if (elapsed > 36)
+    tempsRestant_ = (estimate + 2 * tempsRestant_) / 3;
+  else if (elapsed > 12)
+    tempsRestant_ = (estimate + tempsRestant_) / 2;
+  else
+    tempsRestant_ = estimate;
+  view_.timeText = remainingTimeText(tempsRestant_);
+  notify();
+}
+
+std::string ProgressMonitor::remainingTimeText(int64_t seconds) {
+  const std::string head = Lang("Lang_RemainingTime") + " --> ";
+  if (seconds > 60)
+    return head + std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) +
+           " m";
+  return head + std::to_string(seconds) + " s";
+}
+
+std::string ProgressMonitor::tipText(const std::string& fileLabel, int bar) {
+  const std::string percent = std::to_string(bar) + "%";
+  std::string tip = fileLabel + " --> " + percent;
+  if (characterCount(tip) > kTipLimit) tip = Lang("Lang_EncodingInProgress") + "  |  " + percent;
+  if (characterCount(tip) > kTipLimit) tip = "Velmora  |  " + percent;
+  return tip;
+}
+
+// ---------------------------------------------------------------- user actions
+
+void ProgressMonitor::selectPriority(int index) {
+  view_.selectedPriority = index;
+  mettreEnIdle_ = true;
+  notify();
+}
+
+void ProgressMonitor::reduceToIcon() {
+  view_.tip = tipText(view_.fileText, view_.bar);
+  view_.iconified = true;
+  notify();
+}
+
+void ProgressMonitor::restoreFromIcon() {
+  view_.iconified = false;
+  notify();
+}
+
+// Ends the run's encoders, then, while one is still alive, asks the whole
+// run to close and forces it, at most `rounds` times. Returns whether an
+// encoder survived.
+bool ProgressMonitor::endRunProcesses(int rounds) {
+  for (int i = 0; i < 3; ++i) processes_.endEncoders();
+  bool alive = processes_.encoderAlive();
+  for (int round = 0; round < rounds && alive; ++round) {
+    processes_.endEncoders();
+    processes_.askRunToClose();
+    alive = processes_.encoderAlive();
+    if (alive) processes_.forceRunToQuit();
+    alive = processes_.encoderAlive();
+  }
+  return alive;
+}
+
+void ProgressMonitor::stop() {
+  stopAvantLaFin_ = true;
+  state_.writeStopper();
+  pollTimer_.running = false;
+  timeTimer_.running = false;
+  endRunProcesses(kStopRounds);
+  view_.bar = 0;
+  close();
+}
+
+void ProgressMonitor::close() {
+  if (!view_.visible) return;
+  view_.iconified = false;
+  view_.visible = false;
+  if (host_.applicationClosing()) {
+    notify();
+    return;
+  }
+  // Closing the window while a run is monitored stops that run; the report
+  // must then say so rather than present the run as finished.
+  if (!stopper_) stopAvantLaFin_ = true;
+  stopper_ = true;
+  pollTimer_.running = false;
+  timeTimer_.running = false;
+  state_.writeStopper();
+  endRunProcesses(kCloseRounds);
+  if (previewRunning_)
+    host_.showLogWindowForPreview();
+  else
+    showReport();
+  notify();
+}
+
+// An output file still held by a dying encoder: wait, end the encoders
+// again and ask the run to close, three times, before the second read.
+void ProgressMonitor::logRetry() {
+  for (int i = 0; i < 3; ++i) {
+    clock_.sleepMs(kLogRetryWaitMs);
+    processes_.endEncoders();
+    if (processes_.encoderAlive()) processes_.askRunToClose();
+  }
+}
+
+LogFile ProgressMonitor::loadOutput(const std::string& path) {
+  LogFile file = loadLogFile(path);
+  if (!file.existsButUnreadable()) return file;
+  logRetry();
+  return loadLogFile(path);
+}
+
+void ProgressMonitor::showReport() {
+  LogReportInput input;
+  input.mainTitle = host_.mainWindowTitle();
+  input.deviceName = host_.deviceName();
+  input.scriptPath = workPath("temp.bat");
+  input.outputPath = workPath("1.txt");
+  input.errorsPath = workPath("2.txt");
+  input.script = loadLogFile(input.scriptPath);
+  input.output = loadOutput(input.outputPath);
+  input.errors = loadOutput(input.errorsPath);
+  input.stoppedBeforeEnd = stopAvantLaFin_;
+  host_.showLogReport(buildLogReport(input, tasks_));
+}
+
+}  // namespace velmora

@@ -1,0 +1,174 @@
+#pragma once
+
+// The progress window's model: follows a run through the job-state values,
+// draws the overall bar, estimates the remaining time, applies the chosen
+// encoder priority, hands finished tasks to the queue, and stops or closes
+// the run with bounded process ending.
+//
+// Plain C++ driven from outside: the window connects its two timers to
+// pollTick() and timeTick() and arms them from pollTimer() / timeTimer()
+// after every call (the change listener says when to look). Time, the
+// store, the run's processes, the power-off and the rest of the application
+// come in through interfaces so tests drive all of it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Clock.h"
+#include "jobs/JobStateReader.h"
+#include "jobs/MonitorHost.h"
+#include "jobs/QueueHandOver.h"
+#include "platform/KeyValueStore.h"
+#include "platform/PowerOff.h"
+#include "platform/ProcessControl.h"
+
+namespace velmora {
+
+struct TimerState {
+  bool running = false;
+  int intervalMs = 0;
+};
+
+// Everything the window shows.
+struct ProgressView {
+  bool visible = false;
+  bool iconified = false;             // `Iconify`: shown as a notification icon instead
+  std::string caption;                // window caption
+  std::string timeText;               // top line: remaining time
+  int bar = 0;                        // overall bar, 0..100
+  std::string fileText;               // "Currently encoding : <Fichier>"
+  std::string fileHint;               // same without the space
+  std::array<std::string, 4> panels;  // step, speed, size, total
+  std::string tip;                    // notification icon tip, at most 63 characters
+  std::vector<std::string> priorityEntries;
+  int selectedPriority = 0;
+};
+
+struct RunStart {
+  int tasks = 0;                        // `nbTaches`, shown in the summary
+  QueueHandOver* handOver = nullptr;    // receives each ended task
+  bool startRemainingTimeTimer = true;  // else the encoder's size figure starts it
+};
+
+class ProgressMonitor {
+ public:
+  // The round limits of the stop and close sequences: processes that survive
+  // them are left alone rather than blocking the interface.
+  static constexpr int kStopRounds = 36;
+  static constexpr int kCloseRounds = 37;
+  static constexpr int kLogRetryWaitMs = 600;
+
+  // `workDir`: the working directory holding temp.bat, 1.txt and 2.txt.
+  ProgressMonitor(KeyValueStore& store, Clock& clock, ProcessControl& processes, PowerOff& powerOff,
+                  MonitorHost& host, std::string workDir);
+
+  // Called after every change of the view or the timers.
+  void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  // --- start of a run (queue runner, sync repair) ---
+  // Clears the figures and texts, shows the window, fills the priority list
+  // (first entry selected, applied at the next tick), notes the start time
+  // and starts the remaining-time timer when asked.
+  void reset(const RunStart& start);
+  // Marks the run as monitored and starts the polling timer.
+  void startMonitoring();
+  void setFichier(std::string fileName);
+  // `modeogg`; the queue runner sets 0 after starting the next task.
+  void setLastStepKind(int kind) { modeogg_ = kind; }
+  // End of the run: power-off when asked (the window stays and polls on),
+  // otherwise clears the bar and the stopped mark and closes with the report.
+  // A refused power-off ends the run the normal way, so it is never silent.
+  void finishRun();
+
+  // --- timers ---
+  void pollTick();  // the polling tick
+  void timeTick();  // the remaining-time tick
+  const TimerState& pollTimer() const { return pollTimer_; }
+  const TimerState& timeTimer() const { return timeTimer_; }
+
+  // --- user actions ---
+  void stop();                     // "Stop this task"
+  void close();                    // window closing, for whatever reason
+  void selectPriority(int index);  // applied at the next tick
+  void reduceToIcon();
+  void restoreFromIcon();  // click on the notification icon
+
+  // The shutdown box and the preview flag kept in it (disabled = preview).
+  void setShutdownWhenFinished(bool on) { shutdownWhenFinished_ = on; }
+  bool shutdownWhenFinished() const { return shutdownWhenFinished_; }
+  void setPreviewRunning(bool on) { previewRunning_ = on; }
+  bool previewRunning() const { return previewRunning_; }
+  // The source's DVD mark saved while a preview runs.
+  void setPreviewDvdMark(bool on) { previewDvdMark_ = on; }
+  bool previewDvdMark() const { return previewDvdMark_; }
+
+  // --- state ---
+  const ProgressView& view() const { return view_; }
+  int jeune() const { return jeune_; }
+  int vieux() const { return vieux_; }
+  int progress() const { return progress_; }
+  int progresTotale() const { return progresTotale_; }
+  int modeogg() const { return modeogg_; }
+  bool mettreEnIdle() const { return mettreEnIdle_; }
+  bool stopper() const { return stopper_; }
+  const std::string& fichier() const { return fichier_; }
+  const std::string& etapeEnCours() const { return etapeEnCours_; }
+  int64_t tempsRestant() const { return tempsRestant_; }
+  bool stopAvantLaFin() const { return stopAvantLaFin_; }
+  int tasks() const { return tasks_; }
+
+  // The tip for the notification icon: "<file label> --> P%", or shorter
+  // forms when that passes 62 characters.
+  static std::string tipText(const std::string& fileLabel, int bar);
+  // The top line for a remaining time in seconds.
+  static std::string remainingTimeText(int64_t seconds);
+
+ private:
+  void chooseIntervals();
+  void readEncoder();
+  void applyPriority();
+  void readStepValues(int& state, int& kind);
+  void refreshTexts();
+  bool endRunProcesses(int rounds);
+  void logRetry();
+  LogFile loadOutput(const std::string& path);
+  void showReport();
+  std::string workPath(const std::string& name) const;
+  void notify();
+
+  KeyValueStore& store_;
+  JobStateReader state_;
+  Clock& clock_;
+  ProcessControl& processes_;
+  PowerOff& powerOff_;
+  MonitorHost& host_;
+  std::string workDir_;
+  std::function<void()> listener_;
+
+  ProgressView view_;
+  TimerState pollTimer_{false, 1200};
+  TimerState timeTimer_{false, 3600};
+  QueueHandOver* handOver_ = nullptr;
+
+  int jeune_ = 0;
+  int vieux_ = 0;
+  int progress_ = 0;
+  int progresTotale_ = 0;
+  int modeogg_ = 0;
+  bool mettreEnIdle_ = false;
+  bool stopper_ = true;  // nothing is monitored before the first run
+  int64_t debutMs_ = 0;
+  std::string fichier_;
+  std::string etapeEnCours_;
+  int64_t tempsRestant_ = 0;  // carried from run to run, faded by the smoothing
+  bool stopAvantLaFin_ = false;
+  int tasks_ = 0;
+  bool shutdownWhenFinished_ = false;
+  bool previewRunning_ = false;
+  bool previewDvdMark_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#include "preview/PlayCommand.h"
+
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+std::string inDir(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + name;
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+std::string rotationOption(const std::string& orientation) {
+  if (orientation == "Droite") return "-vf rotate=1 ";
+  if (orientation == "Gauche") return "-vf rotate=2 ";
+  return "";
+}
+
+std::string playCommandText(const std::string& workDir, const std::string& orientation,
+                            const std::string& file) {
+  return workDir + "mplayer.exe " + rotationOption(orientation) + "\"" + file + "\"";
+}
+
+std::vector<std::string> playArguments(const std::string& workDir, const std::string& orientation,
+                                       const std::string& file) {
+  std::vector<std::string> argv = {inDir(workDir, "mplayer")};
+  for (const auto& word : split(trim(rotationOption(orientation)), ' '))
+    if (!word.empty()) argv.push_back(word);
+  argv.push_back(file);
+  return argv;
+}
+
+void playEncodedFile(PlayerLauncher& launcher, const std::string& workDir,
+                     const std::string& orientation, const std::string& file) {
+  launcher.start(playArguments(workDir, orientation, file));
+}
+
+}  // namespace velmora
