@@ -1,0 +1,157 @@
+#include "core/MencoderRewrite.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+bool isOneOf(const std::string& value, std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const char* name) { return equalsIgnoreCase(value, name); });
+}
+
+bool isMpeg4Asp(const SourceDescription& s) {
+  return isOneOf(s.videoCodec, {"ffodivx", "xvid", "divx4vfw"}) ||
+         isOneOf(s.videoFormat, {"XVID", "DIVX", "DX50", "FMP4", "MP4V", "0x10000004"});
+}
+
+bool isMp3Audio(const SourceDescription& s) {
+  return isOneOf(s.audioFormat, {"85", "0x55"}) || isOneOf(s.audioCodec, {"mpg123", "ffmp3"});
+}
+
+bool isH264(const SourceDescription& s) {
+  return s.videoCodec == "ffh264" || isOneOf(s.videoFormat, {"H264", "avc1", "0x10000005"});
+}
+
+// Measured with the installed MEncoder: these sources reach the encoder with
+// nearly every frame a duplicate (AVI, ASF) or with frames missing (H.264 in
+// MPEG-TS) when MEncoder's own reader is used.
+bool ownReaderLosesFrames(const SourceDescription& s) {
+  if (s.demuxer == "avi") return isMpeg4Asp(s) || isMp3Audio(s);
+  if (s.demuxer == "asf") return true;
+  if (s.demuxer == "mpegts") return isH264(s);
+  return false;
+}
+
+// The audio decoders with which "-delay" keeps the whole soundtrack.
+bool delayKeepsThisAudio(const SourceDescription& s) {
+  return isOneOf(s.audioCodec, {"mpg123", "ffmp2", "ffmp2float", "ffmp3", "ffmp3float", "a52",
+                                "ffac3", "ffac3fixed", "pcm", "ffpcmdaud", "ffwmav1", "ffwmav2"});
+}
+
+bool readsThroughLavf(const std::string& demuxer) { return startsWith(demuxer, "lavf"); }
+
+std::string effectiveDemuxer(const MencoderCommand& command, const SourceDescription& source,
+                             bool useLavf) {
+  if (useLavf) return "lavf";
+  return command.optionValue("-demuxer").value_or(source.demuxer);
+}
+
+bool hasDecoderThreads(const MencoderCommand& command) {
+  const auto lavd = command.optionValue("-lavdopts");
+  return lavd && lavd->find("threads=") != std::string::npos;
+}
+
+struct Divx4Settings {
+  std::string bitrate, pass, ignored;
+};
+
+Divx4Settings readDivx4Settings(const std::string& opts) {
+  Divx4Settings out;
+  for (const std::string& item : split(opts, ':')) {
+    if (item.empty()) continue;
+    if (startsWith(item, "br="))
+      out.bitrate = item.substr(3);
+    else if (startsWith(item, "pass="))
+      out.pass = item.substr(5);
+    // q is DivX 4's speed/quality preset, which has no counterpart; it goes
+    // silently. Anything else is named in the notice.
+    else if (!startsWith(item, "q="))
+      out.ignored += (out.ignored.empty() ? "" : ":") + item;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool encodesVideo(const MencoderCommand& command) {
+  const auto ovc = command.optionValue("-ovc");
+  return !command.hasOption("-novideo") && !(ovc && *ovc == "copy");
+}
+
+std::optional<std::string> translateDivx4(MencoderCommand& command) {
+  if (command.optionValue("-ovc") != "divx4") return std::nullopt;
+  const std::string divxOpts = command.optionValue("-divx4opts").value_or("");
+  const Divx4Settings divx = readDivx4Settings(divxOpts);
+  std::string lavcOpts = "vcodec=mpeg4";
+  if (!divx.bitrate.empty()) lavcOpts += ":vbitrate=" + divx.bitrate;
+  if (!divx.pass.empty()) lavcOpts += ":vpass=" + divx.pass;
+
+  command.setOptionValue("-ovc", "lavc");
+  if (command.hasOption("-divx4opts")) {
+    command.renameOption("-divx4opts", "-lavcopts");
+    command.setOptionValue("-lavcopts", lavcOpts);
+  } else {
+    command.prependOption("-lavcopts", lavcOpts);
+  }
+  std::string note = "-ovc divx4" + (divxOpts.empty() ? "" : " -divx4opts " + divxOpts) +
+                     " encoded as -ovc lavc -lavcopts " + lavcOpts +
+                     " (this MEncoder has no DivX 4 encoder)";
+  if (!divx.ignored.empty()) note += ", without " + divx.ignored;
+  return note;
+}
+
+MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescription& source,
+                          int cores) {
+  MencoderFixes fixes;
+  if (!source.identified()) return fixes;
+  const bool video = encodesVideo(command);
+  fixes.useLavfDemuxer = video && !command.hasOption("-demuxer") &&
+                         (source.needsLavfDemuxer || ownReaderLosesFrames(source));
+  const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
+  fixes.dropDelay =
+      command.hasOption("-delay") &&
+      (readsThroughLavf(demuxer) || source.delayCutsAudio || !delayKeepsThisAudio(source));
+  if (video && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
+      !hasDecoderThreads(command))
+    fixes.decoderThreads = cores;
+  return fixes;
+}
+
+std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDescription& source,
+                                    MencoderCommand& command) {
+  std::vector<std::string> changes;
+  if (fixes.useLavfDemuxer && !command.hasOption("-demuxer")) {
+    command.prependOption("-demuxer", "lavf");
+    const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
+    changes.push_back("source read with -demuxer lavf (MEncoder's " + reader +
+                      " reader loses or duplicates its frames)");
+  }
+  if (fixes.dropDelay && command.hasOption("-delay")) {
+    const std::string delay = command.optionValue("-delay").value_or("");
+    command.removeOption("-delay");
+    changes.push_back("-delay " + delay + " left out (it cuts this source's audio short)");
+  }
+  if (fixes.decoderThreads > 0 && !hasDecoderThreads(command)) {
+    const std::string threads = "threads=" + std::to_string(fixes.decoderThreads);
+    const auto lavd = command.optionValue("-lavdopts");
+    if (lavd)
+      command.setOptionValue("-lavdopts", *lavd + ":" + threads);
+    else
+      command.prependOption("-lavdopts", threads);
+    changes.push_back("decoding with -lavdopts " + threads);
+  }
+  return changes;
+}
+
+std::string rewriteNotice(const std::vector<std::string>& changes) {
+  if (changes.empty()) return "";
+  std::string line = kWrapperNoticePrefix;
+  for (size_t i = 0; i < changes.size(); ++i) line += (i ? "; " : "") + changes[i];
+  return line + "\n";
+}
+
+}  // namespace velmora

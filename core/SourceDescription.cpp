@@ -1,0 +1,68 @@
+#include "core/SourceDescription.h"
+
+#include <charconv>
+
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+double parseSeconds(std::string_view text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return (error == std::errc() && value > 0) ? value : 0;
+}
+
+void readLine(std::string_view line, SourceDescription& out) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return;
+  const std::string_view name = line.substr(0, eq);
+  const std::string value = trim(line.substr(eq + 1));
+  if (name == "ID_DEMUXER")
+    out.demuxer = value;
+  else if (name == "ID_VIDEO_FORMAT")
+    out.videoFormat = value;
+  else if (name == "ID_VIDEO_CODEC")
+    out.videoCodec = value;
+  else if (name == "ID_AUDIO_FORMAT")
+    out.audioFormat = value;
+  else if (name == "ID_AUDIO_CODEC")
+    out.audioCodec = value;
+  else if (name == "ID_LENGTH")
+    out.lengthSeconds = parseSeconds(value);
+  else if (name == "VELMORA_NEEDS_LAVF")
+    out.needsLavfDemuxer = value == "1";
+  else if (name == "VELMORA_DELAY_CUTS_AUDIO")
+    out.delayCutsAudio = value == "1";
+}
+
+}  // namespace
+
+SourceDescription parseSourceDescription(std::string_view identifyOutput) {
+  SourceDescription out;
+  for (const std::string& line : split(identifyOutput, '\n')) readLine(trim(line), out);
+  return out;
+}
+
+std::string formatSourceDescription(const SourceDescription& s) {
+  // to_chars, not printf: the point must not follow the process's locale.
+  char buffer[32];
+  auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, s.lengthSeconds, std::chars_format::fixed, 3);
+  const std::string length(buffer, written.ptr);
+  std::string out;
+  auto add = [&out](const char* name, const std::string& value) {
+    if (!value.empty()) out += std::string(name) + "=" + value + "\n";
+  };
+  add("ID_DEMUXER", s.demuxer);
+  add("ID_VIDEO_FORMAT", s.videoFormat);
+  add("ID_VIDEO_CODEC", s.videoCodec);
+  add("ID_AUDIO_FORMAT", s.audioFormat);
+  add("ID_AUDIO_CODEC", s.audioCodec);
+  add("ID_LENGTH", length);
+  add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");
+  add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");
+  return out;
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the encoder wrapper knows about a source file: how MEncoder reads it
+// (the demuxer it picks on its own) and decodes it, from the player's
+// identify mode ("ID_DEMUXER=avi", "ID_VIDEO_CODEC=ffodivx", ...), plus what
+// earlier runs on the same file found out the hard way. The same "NAME=value"
+// lines serve as the cache format, so a cached description reads back
+// through the same parser.
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+struct SourceDescription {
+  std::string demuxer;       // ID_DEMUXER: "avi", "asf", "mpegps", "mpegts", "lavfpref", ...
+  std::string videoFormat;   // ID_VIDEO_FORMAT: "XVID", "WMV2", "H264", "0x10000002", ...
+  std::string videoCodec;    // ID_VIDEO_CODEC: "ffodivx", "ffh264", ...
+  std::string audioFormat;   // ID_AUDIO_FORMAT: "85", "MP4A", "353", ...
+  std::string audioCodec;    // ID_AUDIO_CODEC: "mpg123", "ffaac", ...
+  double lengthSeconds = 0;  // ID_LENGTH; 0 when unknown
+
+  // Learned from an earlier run whose result had to be redone.
+  bool needsLavfDemuxer = false;  // VELMORA_NEEDS_LAVF=1
+  bool delayCutsAudio = false;    // VELMORA_DELAY_CUTS_AUDIO=1
+
+  bool identified() const { return !demuxer.empty(); }
+  bool hasVideo() const { return !videoFormat.empty() || !videoCodec.empty(); }
+  bool hasAudio() const { return !audioFormat.empty() || !audioCodec.empty(); }
+};
+
+// Reads the "NAME=value" lines it knows and ignores the rest. With several
+// streams the player names the one it would play last; that is the one
+// MEncoder encodes too.
+SourceDescription parseSourceDescription(std::string_view identifyOutput);
+
+// The description as lines parseSourceDescription reads back unchanged.
+std::string formatSourceDescription(const SourceDescription& source);
+
+}  // namespace velmora

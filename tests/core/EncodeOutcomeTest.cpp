@@ -1,0 +1,92 @@
+#include "core/EncodeOutcome.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  for (const auto& w : split(line, ' '))
+    if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+constexpr const char* kPda = "in -delay 0.1 -oac mp3lame -ovc lavc -o out.avi";
+
+// The closing lines and duplicate counts of real runs of the installed MEncoder.
+struct RunCase {
+  const char* what;
+  const char* video;
+  const char* audio;  // "" when the run had no audio
+  int duplicateLines;
+  const char* options;
+  bool lavf;
+  bool dropDelay;
+};
+
+EncodeOutcome outcomeOf(const RunCase& run) {
+  EncodeOutcome outcome;
+  outcome.onOutputLine("Pos:   3.0s     76f (100%)  0.00fps Trem:   0min   0mb  A-V:-0.046 [18:0]");
+  outcome.onOutputLine(run.video);
+  if (*run.audio) outcome.onOutputLine(run.audio);
+  for (int i = 0; i < run.duplicateLines; ++i) outcome.onErrorLine("1 duplicate frame(s)!");
+  return outcome;
+}
+
+TEST(EncodeOutcomeTest, RedoesOnlyRunsThatLostVideoOrAudio) {
+  const RunCase runs[] = {
+      {"AVI read by the own reader, -delay",
+       "Video stream:   18.153 kbit/s  (2269 B/s)  size: 6989 bytes  3.080 secs  77 frames",
+       "Audio stream:   24.041 kbit/s  (3005 B/s)  size: 314 bytes  0.104 secs", 74, kPda, true,
+       true},
+      {"MP4 with -delay",
+       "Video stream:  103.818 kbit/s  (12977 B/s)  size: 40489 bytes  3.120 secs  77 frames",
+       "Audio stream:   23.990 kbit/s  (2998 B/s)  size: 235 bytes  0.078 secs", 4, kPda, false,
+       true},
+      {"H.264 in TS, own reader",
+       "Video stream:  106.621 kbit/s  (13327 B/s)  size: 21000 bytes  1.580 secs  40 frames",
+       "Audio stream:   24.000 kbit/s  (3000 B/s)  size: 8934 bytes  2.952 secs", 7,
+       "in -oac mp3lame -ovc xvid -o out.avi", true, false},
+      {"MPEG-2 PS, fine",
+       "Video stream:  134.856 kbit/s  (16856 B/s)  size: 48548 bytes  2.880 secs  75 frames",
+       "Audio stream:   24.000 kbit/s  (3000 B/s)  size: 9169 bytes  3.056 secs", 1, kPda, false,
+       false},
+      {"first pass without sound, duplicates",
+       "Video stream:   18.153 kbit/s  (2269 B/s)  size: 6989 bytes  3.000 secs  76 frames", "", 74,
+       "in -nosound -ovc lavc -o out.avi", true, false},
+      {"already read through lavf",
+       "Video stream:   18.153 kbit/s  (2269 B/s)  size: 6989 bytes  3.000 secs  76 frames", "", 74,
+       "-demuxer lavf in -nosound -ovc lavc -o out.avi", false, false},
+      {"video copy is never re-read",
+       "Video stream:  300.000 kbit/s  (2269 B/s)  size: 6989 bytes  1.000 secs  25 frames",
+       "Audio stream:   24.000 kbit/s  (3000 B/s)  size: 9169 bytes  3.056 secs", 0,
+       "in -ovc copy -oac copy -o o", false, false},
+  };
+  for (const auto& run : runs) {
+    const auto decision = decideRetry(outcomeOf(run), MencoderCommand(words(run.options)));
+    EXPECT_EQ(decision.fixes.useLavfDemuxer, run.lavf) << run.what;
+    EXPECT_EQ(decision.fixes.dropDelay, run.dropDelay) << run.what;
+    EXPECT_EQ(decision.retry(), !decision.reason.empty()) << run.what;
+  }
+}
+
+TEST(EncodeOutcomeTest, ReadsTheClosingFigures) {
+  EncodeOutcome outcome;
+  outcome.onOutputLine(
+      "Video stream: 1532.585 kbit/s  (191573 B/s)  size: 5739532 bytes  29.960 secs  751 frames");
+  outcome.onOutputLine(
+      "Audio stream:   93.636 kbit/s  (11704 B/s)  size: 351918 bytes  30.067 secs");
+  outcome.onErrorLine("3 duplicate frame(s)!");
+  outcome.onErrorLine("Skipping frame!");
+  EXPECT_DOUBLE_EQ(*outcome.videoSeconds(), 29.96);
+  EXPECT_EQ(outcome.videoFrames(), 751);
+  EXPECT_DOUBLE_EQ(*outcome.audioSeconds(), 30.067);
+  EXPECT_EQ(outcome.duplicatedFrames(), 3);
+  EXPECT_FALSE(decideRetry(outcome, MencoderCommand(words(kPda))).retry());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,147 @@
+#include "core/MencoderRewrite.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  for (const auto& w : split(line, ' '))
+    if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string out;
+  for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
+  return out;
+}
+
+TEST(MencoderRewriteTest, TranslatesTheDivx4EncoderIntoLibavcodecMpeg4) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"in.avi -vf pp=ac,harddup -ovc divx4 -divx4opts q=5:br=248 -ffourcc DX50 -o o.avi",
+       "in.avi -vf pp=ac,harddup -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248 -ffourcc DX50 "
+       "-o o.avi"},
+      {"in.avi -nosound -ovc divx4 -divx4opts q=5:pass=1:br=1200 -o o.avi",
+       "in.avi -nosound -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=1200:vpass=1 -o o.avi"},
+      {"in.avi -ovc divx4 -divx4opts q=5:pass=2:br=1200 -o o.avi",
+       "in.avi -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=1200:vpass=2 -o o.avi"},
+      {"in.avi -ovc divx4 -o o.avi", "-lavcopts vcodec=mpeg4 in.avi -ovc lavc -o o.avi"},
+  };
+  for (const auto& c : cases) {
+    MencoderCommand command(words(c.before));
+    const auto note = translateDivx4(command);
+    ASSERT_TRUE(note) << c.before;
+    EXPECT_EQ(joined(command.args()), c.after);
+    EXPECT_NE(note->find("-ovc lavc"), std::string::npos) << *note;
+  }
+  MencoderCommand xvid(words("in.avi -ovc xvid -xvidencopts bitrate=800 -o o.avi"));
+  EXPECT_FALSE(translateDivx4(xvid));
+  EXPECT_EQ(joined(xvid.args()), "in.avi -ovc xvid -xvidencopts bitrate=800 -o o.avi");
+}
+
+SourceDescription source(const char* demuxer, const char* videoCodec, const char* videoFormat,
+                         const char* audioCodec, const char* audioFormat) {
+  SourceDescription s;
+  s.demuxer = demuxer;
+  s.videoCodec = videoCodec;
+  s.videoFormat = videoFormat;
+  s.audioCodec = audioCodec;
+  s.audioFormat = audioFormat;
+  return s;
+}
+
+constexpr const char* kPda =
+    "in -audio-preload 0.8 -delay 0.1 -srate 22050 -oac mp3lame -noodml -vf pp=ac,harddup "
+    "-ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248 -o out.avi";
+constexpr const char* kArchos =
+    "in -oac mp3lame -noodml -vf pp=ac,harddup -ovc xvid -xvidencopts bitrate=1200 -o out.avi";
+constexpr const char* kCopy = "in -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy -o o";
+
+TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
+  struct Case {
+    const char* what;
+    SourceDescription src;
+    const char* options;
+    bool lavf;
+    bool dropDelay;
+    int threads;
+  };
+  const Case cases[] = {
+      {"ASP in AVI", source("avi", "ffodivx", "XVID", "mpg123", "85"), kPda, true, true, 0},
+      {"MJPEG+MP3 in AVI", source("avi", "ffmjpeg", "MJPG", "mpg123", "85"), kArchos, true, false,
+       0},
+      {"MJPEG+PCM in AVI", source("avi", "ffmjpeg", "MJPG", "pcm", "1"), kPda, false, false, 0},
+      {"WMV in ASF", source("asf", "ffwmv2", "WMV2", "ffwmav2", "353"), kPda, true, true, 0},
+      {"H.264/AAC MP4", source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), kPda, false, true,
+       2},
+      {"Theora/Vorbis OGG", source("lavfpref", "fftheora", "theo", "ffvorbis", "22127"), kPda,
+       false, true, 0},
+      {"H.264/AAC TS", source("mpegts", "ffh264", "0x10000005", "ffaac", "MP4A"), kPda, true, true,
+       2},
+      {"MPEG-2 TS, MPEG audio", source("mpegts", "ffmpeg2", "0x10000002", "mpg123", "80"), kPda,
+       false, false, 0},
+      {"MPEG-2 PS", source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"), kPda, false, false,
+       0},
+      {"MPEG-2 PS with AC-3", source("mpegps", "ffmpeg2", "0x10000002", "ffac3", "8192"), kPda,
+       false, false, 0},
+      {"copy keeps the own AVI reader", source("avi", "ffodivx", "XVID", "mpg123", "85"), kCopy,
+       false, false, 0},
+      {"unidentified", SourceDescription{}, kPda, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    const auto fixes = decideFixes(MencoderCommand(words(c.options)), c.src, 2);
+    EXPECT_EQ(fixes.useLavfDemuxer, c.lavf) << c.what;
+    EXPECT_EQ(fixes.dropDelay, c.dropDelay) << c.what;
+    EXPECT_EQ(fixes.decoderThreads, c.threads) << c.what;
+  }
+}
+
+TEST(MencoderRewriteTest, RespectsWhatTheCallAlreadySaysAndWhatEarlierRunsLearned) {
+  const auto h264 = source("lavfpref", "ffh264", "H264", "ffaac", "MP4A");
+  auto fixes =
+      decideFixes(MencoderCommand(words(std::string(kPda) + " -lavdopts threads=4")), h264, 2);
+  EXPECT_EQ(fixes.decoderThreads, 0);
+  EXPECT_EQ(decideFixes(MencoderCommand(words(kPda)), h264, 1).decoderThreads, 0);
+
+  const auto asf = source("asf", "ffwmv2", "WMV2", "ffwmav2", "353");
+  EXPECT_FALSE(decideFixes(MencoderCommand(words(std::string(kPda) + " -demuxer asf")), asf, 2)
+                   .useLavfDemuxer);
+
+  auto ps = source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80");
+  ps.needsLavfDemuxer = true;
+  fixes = decideFixes(MencoderCommand(words(kPda)), ps, 2);
+  EXPECT_TRUE(fixes.useLavfDemuxer && fixes.dropDelay);
+  ps.needsLavfDemuxer = false;
+  ps.delayCutsAudio = true;
+  fixes = decideFixes(MencoderCommand(words(kPda)), ps, 2);
+  EXPECT_TRUE(!fixes.useLavfDemuxer && fixes.dropDelay);
+}
+
+TEST(MencoderRewriteTest, AppliesTheFixesAndSaysSoInOneLine) {
+  MencoderCommand command(words(kPda + std::string(" -lavdopts fast")));
+  const auto changes =
+      applyFixes(MencoderFixes{true, true, 2}, source("mpegts", "ffh264", "", "", ""), command);
+  EXPECT_EQ(joined(command.args()),
+            "-demuxer lavf in -audio-preload 0.8 -srate 22050 -oac mp3lame -noodml -vf "
+            "pp=ac,harddup -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248 -o out.avi "
+            "-lavdopts fast:threads=2");
+  ASSERT_EQ(changes.size(), 3u);
+  const std::string notice = rewriteNotice(changes);
+  EXPECT_TRUE(startsWith(notice, kWrapperNoticePrefix));
+  EXPECT_EQ(notice.find('\n'), notice.size() - 1);
+  EXPECT_NE(notice.find("-demuxer lavf"), std::string::npos);
+  EXPECT_NE(notice.find("-delay 0.1"), std::string::npos);
+  EXPECT_NE(notice.find("threads=2"), std::string::npos);
+  EXPECT_EQ(rewriteNotice({}), "");
+}
+
+}  // namespace
+}  // namespace velmora
