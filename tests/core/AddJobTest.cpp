@@ -1,0 +1,220 @@
+#include "core/AddJob.h"
+
+#include <gtest/gtest.h>
+
+#include "core/LangTexts.h"
+#include "core/TaskLine.h"
+
+namespace velmora {
+namespace {
+
+// The settings behind the reference line
+// C:\Videos\clip.mpg,D:\Out\clip_Archos.avi,12-22050-24- -Mono-5400-25.000-DIVX-...
+JobSettings referenceJob() {
+  JobSettings s;
+  s.VidL = "320";
+  s.VidH = "240";
+  s.Crop1 = 0;
+  s.Crop2 = 0;
+  s.Vidsize = 5400000;
+  s.Framerate = "25.000";
+  s.FourCC = "DIVX";
+  s.controls.label5 = "12";
+  s.controls.staticText1 = "22050";
+  s.controls.staticText2 = "24";
+  s.controls.staticText3 = "Mono";
+  s.controls.label18 = "0";
+  s.controls.scrollBar6 = 36;
+  s.controls.label25 = "0";
+  s.controls.label9 = "6";
+  s.controls.edit3 = "25,000";
+  s.switches.normalize = true;
+  s.Edit1 = R"(C:\Videos\clip.mpg)";
+  s.Edit2 = R"(D:\Out\clip_Archos.avi)";
+  s.ListBox5 = {s.Edit1};
+  s.ListBox6 = {s.Edit2};
+  s.Taille_estimee = 100;
+  return s;
+}
+
+TEST(AddJobTest, WritesTheReferenceNormalLine) {
+  AddJobOutcome out = addJob(referenceJob(), "PDA", 5000);
+  ASSERT_TRUE(out.added) << out.message;
+  ASSERT_EQ(out.taskLines.size(), 1u);
+  EXPECT_EQ(
+      out.taskLines[0],
+      R"X(C:\Videos\clip.mpg,D:\Out\clip_Archos.avi,12-22050-24- -Mono-5400-25.000-DIVX-0-0-36- - - -0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000)X");
+  EXPECT_EQ(out.displayLines, std::vector<std::string>{"clip.mpg  ---->  clip_Archos.avi"});
+  EXPECT_TRUE(out.settings.Edit1.empty());
+  EXPECT_TRUE(out.settings.Edit2.empty());
+  EXPECT_TRUE(out.settings.ListBox5.empty());
+  EXPECT_TRUE(out.settings.ListBox6.empty());
+  EXPECT_EQ(out.settings.Crop1, 320);
+}
+
+TEST(AddJobTest, WritesTheReferenceDvdLine) {
+  JobSettings s = referenceJob();
+  s.modeDVD = true;
+  s.nbVobs = 3;
+  s.nb_audio = "128";
+  s.fich_vob = R"(D:\VIDEO_TS\VTS_01)";
+  s.Edit1 = R"(D:\VIDEO_TS\VTS_01_1.VOB)";
+  s.Edit2 = R"(D:\Out\movie_Archos.avi)";
+  s.controls = JobControls{"36", "44100", "128", "Stereo", "0", 36, "0", "0", "25.000"};
+  s.switches = JobSwitches{};
+  s.switches.normalize = true;
+  s.Vidsize = 6000000;
+  AddJobOutcome out = addJob(s, "Archos AV400/PMA400 series", 5000);
+  ASSERT_TRUE(out.added) << out.message;
+  EXPECT_EQ(
+      out.taskLines,
+      std::vector<std::string>{
+          R"X(3;128;D:\VIDEO_TS\VTS_01,D:\Out\movie_Archos.avi,36-44100-128- -Stereo-6000-0-36- -0,320x240,0;0;0;0;0;0;0;0;0;0;0;0;-1;25.000)X"});
+  EXPECT_EQ(out.displayLines, std::vector<std::string>{"VTS_01_1.VOB  ---->  movie_Archos.avi"});
+}
+
+TEST(AddJobTest, EmptyFieldsAddNothingAndChangeNothing) {
+  JobSettings noSource = referenceJob();
+  noSource.Edit1.clear();
+  noSource.VidL = "350";
+  JobSettings missingDestination = referenceJob();
+  missingDestination.ListBox5 = {"/a.avi", "/b.avi"};
+  missingDestination.ListBox6 = {"/a_PDA.avi"};
+  JobSettings forcedEmptyRate = referenceJob();
+  forcedEmptyRate.switches.forcedFramerate = true;
+  forcedEmptyRate.controls.edit3.clear();
+  for (const JobSettings& s : {noSource, missingDestination, forcedEmptyRate}) {
+    AddJobOutcome out = addJob(s, "HomeCinema", 5000);
+    EXPECT_FALSE(out.added);
+    EXPECT_EQ(out.message, Lang("Lang_EmptyField"));
+    EXPECT_TRUE(out.taskLines.empty());
+    EXPECT_EQ(out.settings.VidL, s.VidL);
+  }
+}
+
+TEST(AddJobTest, SizesAreAlignedAndTheScaleRaised) {
+  struct Case {
+    const char* device;
+    const char* w;
+    const char* h;
+    int crop1, crop2;
+    const char* scale;
+    const char* cropValue;
+  } cases[] = {
+      {"HomeCinema", "350", "262", 0, 0, "352x256", " "},
+      {"Archos AV700 series", "479", "271", 0, 0, "480x272", " "},
+      {"Archos AV400/PMA400 series", "636", "350", 704, 384, "704x384", "640:352"},
+      {"PDA", "321", "239", 400, 100, "400x239", "321:239"},
+  };
+  for (const auto& c : cases) {
+    JobSettings s = referenceJob();
+    s.VidL = c.w;
+    s.VidH = c.h;
+    s.Crop1 = c.crop1;
+    s.Crop2 = c.crop2;
+    AddJobOutcome out = addJob(s, c.device, 5000);
+    ASSERT_TRUE(out.added) << out.message;
+    auto r = readTaskLine(out.taskLines[0]);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(std::to_string(r->scaleWidth) + "x" + std::to_string(r->scaleHeight), c.scale);
+    EXPECT_EQ(r->crop, c.cropValue) << c.device;
+  }
+}
+
+TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
+  JobSettings s = referenceJob();
+  s.VidL = "350";
+  s.VidH = "262";
+  s.Taille_estimee = 940;  // needs 1034 MB
+  AddJobOutcome out = addJob(s, "HomeCinema", 812);
+  EXPECT_FALSE(out.added);
+  EXPECT_TRUE(out.taskLines.empty());
+  EXPECT_EQ(out.message,
+            "There's not enough free space on the destination disk.\r"
+            "Available free space : 812 MB\rFree space needed : 1034 MB");
+  EXPECT_EQ(out.settings.VidL, "352");
+  EXPECT_EQ(out.settings.VidH, "256");
+  EXPECT_EQ(out.settings.Crop1, 352);
+  EXPECT_EQ(out.settings.Edit1, s.Edit1);
+}
+
+TEST(AddJobTest, SourceWithoutDurationWeighsAThousandSeconds) {
+  for (long long vidsize : {0LL, 1LL, 999LL, -5000LL}) {
+    JobSettings s = referenceJob();
+    s.Vidsize = vidsize;
+    AddJobOutcome out = addJob(s, "PDA", 5000);
+    ASSERT_TRUE(out.added);
+    EXPECT_EQ(readTaskLine(out.taskLines[0])->sizeWeight, 1000) << vidsize;
+    EXPECT_EQ(out.settings.Vidsize, 1000000);
+  }
+}
+
+TEST(AddJobTest, EverySourceOfASelectionGetsTheSameOptions) {
+  JobSettings s = referenceJob();
+  s.ListBox5 = {"/films/a,1.avi", "/films/b;2.avi"};
+  s.ListBox6 = {"/out/a_PDA.avi", "/out/b_PDA.avi"};
+  s.sub = "";  // a DVD without tracks leaves it empty; written as a single space
+  s.Coup1 = "60";
+  s.Coup2 = "600";
+  AddJobOutcome out = addJob(s, "PDA", 5000);
+  ASSERT_TRUE(out.added);
+  ASSERT_EQ(out.taskLines.size(), 2u);
+  EXPECT_EQ(out.displayLines[1], "b;2.avi  ---->  b_PDA.avi");
+  for (size_t i = 0; i < 2; ++i) {
+    auto r = readTaskLine(out.taskLines[i]);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->source, s.ListBox5[i]);
+    EXPECT_EQ(r->destination, s.ListBox6[i]);
+    EXPECT_EQ(r->subtitles, " ");
+    EXPECT_EQ(r->cutStart, "60");
+    EXPECT_EQ(r->cutLength, "600");
+  }
+}
+
+TEST(AddJobTest, EmptyFrameRateBoxWithoutForcedRateIsAnAbsentValue) {
+  JobSettings s = referenceJob();
+  s.controls.edit3.clear();
+  AddJobOutcome out = addJob(s, "PDA", 5000);
+  ASSERT_TRUE(out.added);
+  auto r = readTaskLine(out.taskLines[0]);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r->framerateBox, " ");
+}
+
+TEST(AddJobTest, NonNumericSizeIsRefusedWithoutChange) {
+  JobSettings s = referenceJob();
+  s.VidH = "abc";
+  AddJobOutcome out = addJob(s, "PDA", 5000);
+  EXPECT_FALSE(out.added);
+  EXPECT_NE(out.message.find("Output height"), std::string::npos);
+  EXPECT_EQ(out.settings.Crop1, 0);
+}
+
+TEST(AddJobTest, PreviewLines) {
+  JobSettings s = referenceJob();
+  s.ListBox6 = {"/out/first_PDA.avi"};
+  AddJobOutcome out = previewJob(s, "PDA", 125);
+  ASSERT_TRUE(out.added) << out.message;
+  auto r = readTaskLine(out.taskLines[0]);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r->source, s.Edit1);
+  EXPECT_EQ(r->destination, "/out/first_PDA.avi");
+  EXPECT_EQ(r->sizeWeight, 1000);
+  EXPECT_EQ(r->cutStart, "125");
+  EXPECT_EQ(r->cutLength, "10");
+  EXPECT_EQ(out.settings.Edit1, s.Edit1);
+
+  s.modeDVD = true;
+  s.fich_vob = "/dvd/VIDEO_TS/VTS_01";
+  AddJobOutcome dvd = previewJob(s, "PDA", 0);
+  ASSERT_TRUE(dvd.added) << dvd.message;
+  auto d = readTaskLine(dvd.taskLines[0]);
+  ASSERT_TRUE(d.ok()) << d.error();
+  EXPECT_FALSE(d->dvd);
+  EXPECT_EQ(d->source, "/dvd/VIDEO_TS/VTS_01_1.vob");
+  EXPECT_EQ(d->destination, s.Edit2);
+  EXPECT_EQ(d->fourCC, "VOB");
+}
+
+}  // namespace
+}  // namespace velmora
