@@ -1,5 +1,6 @@
 #include "core/EncodeOutcome.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -50,8 +51,9 @@ void EncodeOutcome::onOutputLine(std::string_view line) {
 }
 
 void EncodeOutcome::onErrorLine(std::string_view line) {
-  if (auto count = numberBeforeWord<long long>(line, "duplicate frame(s)!"))
-    duplicatedFrames_ += *count;
+  // One message per frame that had to be repeated. Its count is not summed:
+  // with some readers it is a running figure repeated on every message.
+  if (numberBeforeWord<long long>(line, "duplicate frame(s)!")) ++duplicatedFrames_;
 }
 
 RetryDecision decideRetry(const EncodeOutcome& outcome, const MencoderCommand& command) {

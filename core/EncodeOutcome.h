@@ -25,6 +25,7 @@ class EncodeOutcome {
   std::optional<double> videoSeconds() const { return videoSeconds_; }
   std::optional<double> audioSeconds() const { return audioSeconds_; }
   long long videoFrames() const { return videoFrames_; }
+  // Frames reported repeated: the number of "duplicate frame(s)!" messages.
   long long duplicatedFrames() const { return duplicatedFrames_; }
 
  private:

@@ -21,12 +21,8 @@
 
 namespace velmora {
 
-inline constexpr const char* kMencoderPos = "MencoderPos";
-inline constexpr const char* kMencoderTrem = "MencoderTrem";
-inline constexpr const char* kMencoderSize = "MencoderSize";
-inline constexpr const char* kMencoderSpeed = "MencoderSpeed";
-
-// Values to be written; an absent field is left as it is in the store.
+// Values to be written (the value names are in platform/JobState.h); an
+// absent field is left as it is in the store.
 struct EncoderProgressWrites {
   std::optional<int32_t> pos, trem, size, speed;
 

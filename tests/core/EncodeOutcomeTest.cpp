@@ -81,10 +81,13 @@ TEST(EncodeOutcomeTest, ReadsTheClosingFigures) {
       "Audio stream:   93.636 kbit/s  (11704 B/s)  size: 351918 bytes  30.067 secs");
   outcome.onErrorLine("3 duplicate frame(s)!");
   outcome.onErrorLine("Skipping frame!");
+  outcome.onErrorLine("39 duplicate frame(s)!");
   EXPECT_DOUBLE_EQ(*outcome.videoSeconds(), 29.96);
   EXPECT_EQ(outcome.videoFrames(), 751);
   EXPECT_DOUBLE_EQ(*outcome.audioSeconds(), 30.067);
-  EXPECT_EQ(outcome.duplicatedFrames(), 3);
+  // Messages are counted, not their figures: the ASF reader repeats a running
+  // "39 duplicate frame(s)!" on every frame.
+  EXPECT_EQ(outcome.duplicatedFrames(), 2);
   EXPECT_FALSE(decideRetry(outcome, MencoderCommand(words(kPda))).retry());
 }
 

@@ -1,0 +1,134 @@
+#include "platform/MencoderWrapper.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "core/EncodeOutcome.h"
+#include "core/LineSplitter.h"
+#include "core/MencoderRewrite.h"
+#include "platform/BatchedProgressPublisher.h"
+#include "platform/RelayedChild.h"
+#include "platform/SourceIdentifier.h"
+#include "platform/XdgPaths.h"
+
+namespace velmora {
+namespace {
+
+std::string absoluteFromEnvironment(const char* variable, const std::string& fallback) {
+  const char* value = std::getenv(variable);
+  return (value && value[0] == '/') ? std::string(value) : fallback;
+}
+
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  char ra[PATH_MAX], rb[PATH_MAX];
+  return ::realpath(a.c_str(), ra) && ::realpath(b.c_str(), rb) && std::string(ra) == rb;
+}
+
+struct EncoderRun {
+  RelayedExit exit;
+  EncodeOutcome outcome;
+};
+
+// One MEncoder run: progress reset, output relayed and read, values published.
+Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& store,
+                              const MencoderWrapperConfig& config) {
+  BatchedProgressPublisher progress(store, config.publishInterval);
+  progress.start();
+  EncoderRun run;
+  LineSplitter outLines, errLines;
+  bool outputOpen = true, errorOpen = true;
+  auto onOutputLine = [&](std::string_view line) {
+    if (auto status = parseMencoderStatusLine(line))
+      progress.onStatus(*status);
+    else
+      run.outcome.onOutputLine(line);
+  };
+  auto onErrorLine = [&](std::string_view line) { run.outcome.onErrorLine(line); };
+
+  RelayOptions options;
+  options.onStdout = [&](std::string_view chunk) {
+    if (outputOpen) outputOpen = writeAll(config.outputFd, chunk);
+    outLines.feed(chunk, onOutputLine);
+  };
+  options.onStderr = [&](std::string_view chunk) {
+    if (errorOpen) errorOpen = writeAll(config.errorFd, chunk);
+    errLines.feed(chunk, onErrorLine);
+  };
+  options.onTick = [&] { progress.flushIfDue(); };
+  options.tickInterval = config.publishInterval;
+  options.forwardSignals = config.forwardSignals;
+  auto exit = runRelayed(config.realMencoder, command.args(), options);
+  outLines.finish(onOutputLine);
+  errLines.finish(onErrorLine);
+  progress.flush();
+  if (!exit) return exit.takeError();
+  run.exit = *exit;
+  return run;
+}
+
+void say(const MencoderWrapperConfig& config, const std::string& line) {
+  if (!line.empty()) writeAll(config.errorFd, line);
+}
+
+}  // namespace
+
+MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
+  MencoderWrapperConfig config;
+  config.realMencoder = absoluteFromEnvironment("VELMORA_REAL_MENCODER", config.realMencoder);
+  config.player = absoluteFromEnvironment("VELMORA_MPLAYER", config.player);
+  config.cacheDir = XdgPaths::appCacheDir() + "/sources";
+  config.cores = usableCores();
+  return config;
+}
+
+int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& store,
+                       const MencoderWrapperConfig& config) {
+  if (sameFile(config.realMencoder, "/proc/self/exe")) {
+    say(config, std::string(kWrapperNoticePrefix) + config.realMencoder +
+                    " is this wrapper, not MEncoder\n");
+    return 127;
+  }
+  MencoderCommand command(args);
+  std::vector<std::string> changes;
+  if (auto note = translateDivx4(command)) changes.push_back(*note);
+
+  const std::optional<std::string> sourcePath = command.source();
+  const bool fileSource = sourcePath && *sourcePath != "-";
+  SourceIdentifier identifier(config.player, config.cacheDir);
+  SourceDescription source = fileSource ? identifier.identify(*sourcePath) : SourceDescription{};
+  for (auto& change : applyFixes(decideFixes(command, source, config.cores), source, command))
+    changes.push_back(std::move(change));
+  say(config, rewriteNotice(changes));
+
+  // Each retry adds a change the previous run did not have, so there are two
+  // at most (another reader, then no -delay, or both at once).
+  for (int attempt = 0;; ++attempt) {
+    auto run = runEncoder(command, store, config);
+    if (!run) {
+      say(config, std::string(kWrapperNoticePrefix) + run.error() + "\n");
+      return 127;
+    }
+    const RelayedExit& exit = run->exit;
+    if (!fileSource || exit.status != 0 || exit.forwardedSignal != 0 || attempt == 2)
+      return exit.status;
+    const RetryDecision retry = decideRetry(run->outcome, command);
+    if (!retry.retry()) return exit.status;
+    source.needsLavfDemuxer = source.needsLavfDemuxer || retry.fixes.useLavfDemuxer;
+    source.delayCutsAudio = source.delayCutsAudio || retry.fixes.dropDelay;
+    if (source.identified()) identifier.remember(*sourcePath, source);
+    say(config, retryNotice(retry, applyFixes(retry.fixes, source, command)));
+  }
+}
+
+}  // namespace velmora

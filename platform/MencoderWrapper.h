@@ -1,0 +1,48 @@
+#pragma once
+
+// The encoder wrapper: what runs when a script calls "mencoder". It runs the
+// installed MEncoder with the same arguments (after the changes of
+// core/MencoderRewrite.h, which it announces in one line on standard error),
+// passes MEncoder's standard output and error through unchanged, publishes
+// the four progress values from MEncoder's status lines, and ends with
+// MEncoder's exit status.
+//
+// After a run that succeeded, the closing lines are checked
+// (core/EncodeOutcome.h): a run that lost its video or its audio is done a
+// second time with the other reader or without "-delay", announced by one
+// more line, and the finding is cached with the source so its next runs get
+// it right at once. A source read from standard input ("cat ... | mencoder
+// ... -") cannot be read twice and is not identified: such a call is only
+// translated (DivX 4) and never redone.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/KeyValueStore.h"
+
+namespace velmora {
+
+struct MencoderWrapperConfig {
+  std::string realMencoder = "/usr/bin/mencoder";
+  std::string player = "/usr/bin/mplayer";  // for identifying sources
+  std::string cacheDir;                     // cached source descriptions
+  int cores = 1;                            // for the decoder's threads
+  int outputFd = 1;                         // where MEncoder's output goes
+  int errorFd = 2;
+  std::chrono::milliseconds publishInterval{250};
+  bool forwardSignals = true;
+
+  // The programs from VELMORA_REAL_MENCODER and VELMORA_MPLAYER when they are
+  // absolute paths (tests point them at other builds), the cache below the
+  // user's cache folder, the cores this process may run on.
+  static MencoderWrapperConfig fromEnvironment();
+};
+
+// Runs one call (`args`: MEncoder's arguments, without the program name).
+// Returns the status to exit with: MEncoder's exit code, 128 + N when it was
+// ended by signal N, 127 when it could not be started.
+int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& store,
+                       const MencoderWrapperConfig& config);
+
+}  // namespace velmora

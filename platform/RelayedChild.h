@@ -1,0 +1,52 @@
+#pragma once
+
+// Runs a program as a child whose standard output and error come back to us
+// through pipes, chunk by chunk as it writes them, while its standard input
+// is ours (or /dev/null). This is how the encoder wrapper sits between the
+// script and MEncoder: it sees every byte MEncoder prints and passes it on.
+//
+// The child stays in our process group, so whatever stops or re-prioritises
+// the run's encoders reaches it too, and it is sent SIGTERM by the kernel if
+// we die first (an orphaned encoder would keep the output file busy).
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Result.h"
+
+namespace velmora {
+
+struct RelayOptions {
+  std::function<void(std::string_view)> onStdout;
+  std::function<void(std::string_view)> onStderr;
+  // Called after every wake-up, and at least every `tickInterval` while the
+  // child is silent (a throttled publisher flushes here).
+  std::function<void()> onTick;
+  std::chrono::milliseconds tickInterval{250};
+  bool stdinFromNull = false;  // else the child reads our standard input
+  // SIGINT, SIGTERM and SIGHUP that we receive while the child runs are
+  // passed on to it (it then ends in its own way and we report how).
+  bool forwardSignals = false;
+  // 0: none. Past it the child is killed (SIGKILL) and the run reports it.
+  std::chrono::milliseconds timeout{0};
+};
+
+struct RelayedExit {
+  int status = 0;           // exit code, or 128 + N when ended by signal N
+  int forwardedSignal = 0;  // the last signal passed on to the child, 0 if none
+  bool timedOut = false;
+};
+
+// Runs `program` (an absolute path; never a shell) with `args` as argv[1..].
+// Fails when the program cannot be started (the message names it and why).
+Result<RelayedExit> runRelayed(const std::string& program, const std::vector<std::string>& args,
+                               const RelayOptions& options);
+
+// Writes all of `bytes` to `fd`, retrying short writes and interruptions.
+// False when the reader is gone (EPIPE) or another error stops it.
+bool writeAll(int fd, std::string_view bytes);
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+// Identifies a source file the way MEncoder will read it, by asking the
+// player in its identify mode (it shares MEncoder's demuxers and decoders):
+//   mplayer -noconfig all -really-quiet -identify -frames 0 -vo null -ao null -- <path>
+// The answer is cached per file (absolute path, size, modification time)
+// under the user's cache folder, so the two passes of a job and its
+// container step pay for it once. The cache entry also keeps what a run
+// learned the hard way (see SourceDescription), so later runs on the same
+// file get it right the first time.
+
+#include <optional>
+#include <string>
+
+#include "core/SourceDescription.h"
+
+namespace velmora {
+
+class SourceIdentifier {
+ public:
+  // `player`: the player program (absolute path); `cacheDir`: the folder for
+  // the cached descriptions (created when needed).
+  SourceIdentifier(std::string player, std::string cacheDir)
+      : player_(std::move(player)), cacheDir_(std::move(cacheDir)) {}
+
+  // The description of `path`; an empty (unidentified) one when it is not a
+  // regular file or the player cannot tell.
+  SourceDescription identify(const std::string& path);
+
+  // Stores `description` as what is known of `path` (same file only).
+  void remember(const std::string& path, const SourceDescription& description);
+
+ private:
+  struct FileKey {
+    std::string absolutePath;
+    std::string identity;  // first line of the cache file
+    std::string cacheFile;
+  };
+  std::optional<FileKey> keyOf(const std::string& path) const;
+  std::optional<SourceDescription> cached(const FileKey& key) const;
+  SourceDescription askPlayer(const std::string& absolutePath) const;
+
+  std::string player_;
+  std::string cacheDir_;
+};
+
+}  // namespace velmora
