@@ -30,4 +30,15 @@ const std::vector<std::string>& cleanupNames() {
   return names;
 }
 
+const std::vector<std::string>& runFileNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list = {"temp.bat", "temp.sh",  "EncodePPC.bat",      "1.txt",
+                                     "2.txt",    "temp.txt", "xvid-twopass.stats", "divx2pass.log"};
+    for (const WorkingFile& file : workingFiles())
+      if (file.kind != WorkingFile::Kind::Data) list.push_back(file.fileName);
+    return list;
+  }();
+  return names;
+}
+
 }  // namespace velmora

@@ -16,4 +16,10 @@ namespace velmora {
 // removes log.txt and Log.txt alike, as it always has).
 const std::vector<std::string>& cleanupNames();
 
+// The names of cleanupNames() that a job still running after the close needs:
+// its script, its logs and two-pass files, and the program links the script
+// calls. Deleting them would break that job here, where a file in use can be
+// deleted.
+const std::vector<std::string>& runFileNames();
+
 }  // namespace velmora

@@ -126,7 +126,7 @@ void WorkingDirectory::extraireFichiers(const std::string& dir) {
   if (!tempRep_.empty()) enterFolder(tempRep_);
 }
 
-void WorkingDirectory::effacerFichiers() {
+void WorkingDirectory::effacerFichiers(bool jobRunning) {
   if (tempRep_.empty()) return;
   // Only a real folder: the player link of the same name must not be
   // followed.
@@ -138,6 +138,8 @@ void WorkingDirectory::effacerFichiers() {
   }
   std::set<std::string> names;
   for (const std::string& name : cleanupNames()) names.insert(toLowerAscii(name));
+  if (jobRunning)
+    for (const std::string& name : runFileNames()) names.erase(toLowerAscii(name));
   removeEntries(tempRep_,
                 [&names](const std::string& name) { return names.count(toLowerAscii(name)) > 0; });
 }

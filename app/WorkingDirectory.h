@@ -52,8 +52,10 @@ class WorkingDirectory {
 
   // Deletes the clean-up list (CleanupList.h) from `TempRep`, names matched
   // without regard to case, and the player's "mplayer/config" folder when it
-  // is a real folder. Every failure is ignored.
-  void effacerFichiers();
+  // is a real folder. Every failure is ignored. With `jobRunning` (the close
+  // leaves a running job alone) the files that job still uses are kept
+  // (runFileNames()); the next start replaces them.
+  void effacerFichiers(bool jobRunning = false);
 
   // Deletes every file of `TempRep` named 00000*.jpg (any letter case).
   void NettoyerJPG();

@@ -247,6 +247,20 @@ TEST_F(WorkingDirectoryTest, CloseRemovesWhatWasWrittenAndKeepsThePendingList) {
   EXPECT_TRUE(exists("/bin/cat"));
 }
 
+TEST_F(WorkingDirectoryTest, CloseDuringAJobKeepsWhatTheJobStillUses) {
+  WorkingDirectory dir = make();
+  const std::string work = dir.TmpRep().value();
+  dir.extraireFichiers(work);
+  for (const char* name : {"temp.bat", "1.txt", "2.txt", "xvid-twopass.stats"})
+    test::writeFile(work + name, "x");
+  dir.effacerFichiers(true);
+  for (const char* name : {"temp.bat", "1.txt", "2.txt", "xvid-twopass.stats", "mencoder",
+                           "mencodersh", "VidIzo", "cat"})
+    EXPECT_TRUE(exists(work + name)) << name;
+  EXPECT_FALSE(exists(work + "Fond.jpg"));
+  EXPECT_FALSE(exists(work + "PDA_gauche.bmp"));
+}
+
 TEST_F(WorkingDirectoryTest, CloseRemovesThePlayerConfigFolderButNeverFollowsTheLink) {
   WorkingDirectory dir = make();
   const std::string work = dir.TmpRep().value();
