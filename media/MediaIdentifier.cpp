@@ -1,0 +1,115 @@
+#include "media/MediaIdentifier.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+#include "core/MediaCommands.h"
+#include "core/Sarouk.h"
+#include "core/ScriptDialect.h"
+#include "core/Text.h"
+#include "platform/ScriptWriter.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names in the working directory are matched without regard to case, as the
+// files were once on a case-blind file system.
+void removeIgnoringCase(const std::string& workDir, const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(workDir, error))
+    if (equalsIgnoreCase(entry.path().filename().string(), name)) fs::remove(entry.path(), error);
+}
+
+std::string findIgnoringCase(const std::string& workDir, const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(workDir, error))
+    if (equalsIgnoreCase(entry.path().filename().string(), name)) return entry.path().string();
+  return "";
+}
+
+std::string readWhole(const std::string& path) {
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    std::fclose(file);
+  }
+  return text;
+}
+
+std::string searchPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  for (const auto& folder : split(path ? path : "/usr/bin:/bin", ':')) {
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+Status checkSource(const std::string& Fichier) {
+  struct stat info {};
+  if (Fichier.empty() || ::stat(Fichier.c_str(), &info) != 0)
+    return fail("The file \"" + Fichier + "\" does not exist.");
+  if (!S_ISREG(info.st_mode)) return fail("\"" + Fichier + "\" is not a file.");
+  if (::access(Fichier.c_str(), R_OK) != 0)
+    return fail("The file \"" + Fichier + "\" cannot be read.");
+  return Status::success();
+}
+
+}  // namespace
+
+MediaIdentifier::MediaIdentifier(std::string workDir, IdentifyScriptRunner& runner)
+    : workDir_(std::move(workDir)), runner_(runner) {}
+
+// The working directory's player link, as the scripts expect; else the one on
+// PATH by its full (quoted) path.
+Result<std::string> MediaIdentifier::playerWord() const {
+  const ScriptDialect& dialect = ScriptDialect::posix();
+  if (::access(workFilePath(workDir_, "mplayer").c_str(), X_OK) == 0)
+    return localPlayerWord(dialect);
+  const std::string installed = searchPath("mplayer");
+  if (installed.empty()) return fail("MPlayer was not found: it is needed to identify videos.");
+  return dialect.quote(installed);
+}
+
+Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichier) const {
+  if (Status source = checkSource(Fichier); !source) return source.takeError();
+  auto player = playerWord();
+  if (!player) return player.takeError();
+
+  const ScriptDialect& dialect = ScriptDialect::posix();
+  removeIgnoringCase(workDir_, "log.txt");
+  Status written =
+      writeScriptFile(workDir_, {identifyScriptLine(dialect, *player, Fichier)}, dialect);
+  if (!written) return written.takeError();
+  if (Status ran = runner_.runScript(workDir_, dialect.scriptFileName()); !ran)
+    return ran.takeError();
+
+  const std::string log = findIgnoringCase(workDir_, "log.txt");
+  auto identification = parseIdentifyLog(log.empty() ? "" : readWhole(log), Fichier);
+  removeIgnoringCase(workDir_, "Temp.txt");
+  if (!identification) return identification;
+  if (!identification->videoIdentified)
+    return fail(Sar_NomFichier(Fichier) +
+                ": MPlayer found no video in this file (it is not a video, or it is too "
+                "damaged to be read).");
+  identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
+  return identification;
+}
+
+int fileSizeMiB(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  const long long mib = static_cast<long long>(info.st_size) / 1024 / 1024;
+  return mib > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                               : static_cast<int>(mib);
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+
+// Identification of a source by the player (mplayer_VidInfo): writes the
+// one-line identify script into the working directory, runs it, reads the
+// player's log.txt into an Identification and measures the file.
+//
+// The working directory is the application's `TempRep` (with or without the
+// final "/"); it must hold the interpreter link `mencodersh` and normally the
+// player link `mplayer` (without it the player is taken from PATH). log.txt
+// stays there afterwards; Temp.txt (an older DVD listing) is removed, so a
+// listing of an earlier source is never read for this one.
+
+#include <string>
+
+#include "core/MediaInfo.h"
+#include "core/Result.h"
+#include "media/IdentifyScriptRunner.h"
+
+namespace velmora {
+
+class MediaIdentifier {
+ public:
+  MediaIdentifier(std::string workDir, IdentifyScriptRunner& runner);
+
+  // Identifies `Fichier` (full path). Errors, each with a message for the
+  // user: the source is missing or not a file; the player cannot be found;
+  // the script could not run or did not end in time; a conversion error in
+  // the player's output; the player found no video stream (not a video, or
+  // too damaged to open). A damaged file the player can still open gives a
+  // record with what it learnt.
+  Result<Identification> mplayer_VidInfo(const std::string& Fichier) const;
+
+ private:
+  Result<std::string> playerWord() const;
+
+  std::string workDir_;
+  IdentifyScriptRunner& runner_;
+};
+
+// The size of `path` in MiB, rounded down; 0 when it cannot be measured.
+int fileSizeMiB(const std::string& path);
+
+}  // namespace velmora

@@ -1,0 +1,94 @@
+#pragma once
+
+// Small media files for end-to-end tests, generated with ffmpeg (and
+// dvdauthor for the DVD title set) on first use into the build's media cache
+// (VELMORA_TEST_MEDIA_DIR) and reused afterwards. Two test processes may ask
+// for the same clip at once: each writes under a private temporary name and
+// renames it into place, so a reader never sees half a file.
+//
+// Every clip is tiny (2-3 s, 160x120; 352x288 for the DVD). The cached files
+// are shared: never modify or move them; copy them first (copyToHostilePath,
+// copyDvdTitleSet). A generation failure throws std::runtime_error naming the
+// tool's complaint, which fails the calling test with that message.
+
+#include <string>
+#include <vector>
+
+namespace velmora::test::media {
+
+// The cache folder (created when missing).
+std::string cacheDir();
+
+// MPEG-2 video 160x120 at 25 fps, MPEG-1 layer II audio 48000 Hz stereo, in an
+// MPEG program stream (.mpg), 2 s.
+std::string mpeg2ProgramStream();
+
+// H.264 video 160x120 at 25 fps, AAC 48000 Hz stereo, in MP4, 2 s.
+std::string h264AacMp4();
+
+// H.264 video with AAC mono at 44100 Hz, in MP4, 2 s.
+std::string mono44100();
+
+// MPEG-4 ASP video (FourCC DX50) with MP3 stereo at 22050 Hz, in AVI, 2 s.
+std::string audio22050();
+
+// MPEG-4 ASP video (FourCC XVID) with 16-bit PCM mono at 11025 Hz, in AVI, 2 s.
+std::string audio11025();
+
+// Matroska: H.264 video, two AAC streams (languages "eng" and "fre") and one
+// SRT subtitle stream (language "ger"), 2 s.
+std::string mkvTwoAudioOneSubtitle();
+
+// MPEG-4 ASP video (FourCC XVID) with MP3 stereo at 44100 Hz, in AVI, 2 s.
+std::string mpeg4AspAvi();
+
+// The container kinds the encoder wrapper must read whole, 160x120 at 25 fps
+// (3GP: H.263 128x96), 2 s each:
+std::string wmv2WmaAsf();        // WMV2 video, WMA2 audio, ASF (.asf)
+std::string h264AacMkv();        // H.264, AAC, Matroska (.mkv)
+std::string h264AacMov();        // H.264, AAC, QuickTime (.mov)
+std::string h263Aac3gp();        // H.263, AAC mono 8000 Hz, 3GP (.3gp)
+std::string flvMp3();            // Sorenson H.263 (FLV1), MP3 44100 Hz, Flash video (.flv)
+std::string theoraVorbisOgg();   // Theora, Vorbis, Ogg (.ogg)
+std::string h264AacTransport();  // H.264, AAC, MPEG transport stream (.ts)
+
+// The first 40% of h264AacMp4(): its index is lost, players cannot open it.
+std::string truncatedMp4();
+
+// The first half of mpeg4AspAvi(): no index, still readable from the start.
+std::string truncatedAvi();
+
+// Plain text under a video file name ("not-a-video.avi").
+std::string notAVideo();
+
+// A DVD title set made by dvdauthor: VIDEO_TS.IFO, VTS_01_0.IFO (+ .BUP) and
+// the title's VOB cut at sector boundaries into parts VTS_01_1.VOB ... One
+// MPEG-2 352x288 PAL title of 3 s with AC-3 stereo audio declared "en" and
+// one subpicture stream declared "de".
+struct DvdTitleSet {
+  std::string dir;                // the VIDEO_TS folder
+  std::string ifo;                // dir + "/VTS_01_0.IFO"
+  std::vector<std::string> vobs;  // the parts, in the order of their numbers
+};
+
+// The cached title set, parts 1, 2 and 3. Read only.
+const DvdTitleSet& dvdTitleSet();
+
+// A private copy of the title set in `destDir` (created) whose three parts
+// carry `partNumbers` (e.g. {1, 2, 4}: a gap after part 2).
+DvdTitleSet copyDvdTitleSet(const std::string& destDir,
+                            const std::vector<int>& partNumbers = {1, 2, 3});
+
+// copyDvdTitleSet(destDir, {1, 2, 4}).
+DvdTitleSet dvdTitleSetWithGap(const std::string& destDir);
+
+// A file stem holding spaces, both quote characters, "$", backticks, a
+// backslash, shell operators and a newline.
+extern const char* const kHostileStem;
+
+// Copies `fixture` to `destDir`/"dir $HOME 'q' `x`"/<stem><fixture's extension>
+// and returns the new path (folders created).
+std::string copyToHostilePath(const std::string& fixture, const std::string& destDir,
+                              const std::string& stem = kHostileStem);
+
+}  // namespace velmora::test::media
