@@ -16,7 +16,7 @@ void BatchedProgressPublisher::onStatus(const MencoderStatus& status) {
 }
 
 void BatchedProgressPublisher::flushIfDue() {
-  if (!pending_.empty() && now_() - lastWrite_ >= interval_) flush();
+  if (!pending_.empty() && clock_.nowMs() - lastWriteMs_ >= interval_.count()) flush();
 }
 
 void BatchedProgressPublisher::flush() {
@@ -32,7 +32,7 @@ void BatchedProgressPublisher::write(const EncoderProgressWrites& writes) {
   if (writes.size) store_.writeInt(kEncoderKey, kMencoderSize, *writes.size);
   if (writes.speed) store_.writeInt(kEncoderKey, kMencoderSpeed, *writes.speed);
   if (writes.pos) store_.writeInt(kEncoderKey, kMencoderPos, *writes.pos);
-  lastWrite_ = now_();
+  lastWriteMs_ = clock_.nowMs();
 }
 
 }  // namespace velmora

@@ -9,8 +9,9 @@
 // (by at most one interval, and flush() closes the gap at the end).
 
 #include <chrono>
-#include <functional>
+#include <cstdint>
 
+#include "core/Clock.h"
 #include "core/EncoderProgress.h"
 #include "platform/KeyValueStore.h"
 
@@ -18,11 +19,9 @@ namespace velmora {
 
 class BatchedProgressPublisher {
  public:
-  using Clock = std::chrono::steady_clock;
-
   BatchedProgressPublisher(KeyValueStore& store, std::chrono::milliseconds interval,
-                           std::function<Clock::time_point()> now = Clock::now)
-      : store_(store), interval_(interval), now_(std::move(now)) {}
+                           Clock& clock = Clock::system())
+      : store_(store), interval_(interval), clock_(clock) {}
 
   // Start of an encoder run: all four values 0, written at once.
   void start();
@@ -38,10 +37,10 @@ class BatchedProgressPublisher {
 
   KeyValueStore& store_;
   std::chrono::milliseconds interval_;
-  std::function<Clock::time_point()> now_;
+  Clock& clock_;
   EncoderProgressRule rule_;
   EncoderProgressWrites pending_;
-  Clock::time_point lastWrite_{};
+  int64_t lastWriteMs_ = 0;
 };
 
 }  // namespace velmora

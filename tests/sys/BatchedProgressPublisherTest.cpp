@@ -1,0 +1,60 @@
+#include "platform/BatchedProgressPublisher.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/JobState.h"
+#include "platform/MemoryStore.h"
+#include "tests/support/FakeClock.h"
+
+namespace velmora {
+namespace {
+
+MencoderStatus status(int percent, double fps, int minutes, int megabytes) {
+  MencoderStatus s;
+  s.percent = percent;
+  s.fps = fps;
+  s.remainingMinutes = minutes;
+  s.projectedMegabytes = megabytes;
+  return s;
+}
+
+int32_t value(MemoryStore& store, const std::string& name) {
+  return store.readInt(kEncoderKey, name).value_or(-1);
+}
+
+TEST(BatchedProgressPublisherTest, StartResetsAllFourValuesAtOnce) {
+  MemoryStore store;
+  for (const auto* name : {&kMencoderPos, &kMencoderTrem, &kMencoderSize, &kMencoderSpeed})
+    store.writeInt(kEncoderKey, *name, 77);
+  test::FakeClock clock;
+  BatchedProgressPublisher publisher(store, std::chrono::milliseconds(250), clock);
+  publisher.start();
+  for (const auto* name : {&kMencoderPos, &kMencoderTrem, &kMencoderSize, &kMencoderSpeed})
+    EXPECT_EQ(value(store, *name), 0) << *name;
+}
+
+TEST(BatchedProgressPublisherTest, WritesAtMostOncePerIntervalAndEndsWhereEveryLineWouldHave) {
+  MemoryStore store;
+  test::FakeClock clock;
+  BatchedProgressPublisher publisher(store, std::chrono::milliseconds(250), clock);
+  publisher.start();
+
+  publisher.onStatus(status(5, 20.4, 9, 300));  // within the interval: held back
+  EXPECT_EQ(value(store, kMencoderPos), 0);
+  publisher.onStatus(status(6, 21.6, 8, 310));
+  clock.advanceMs(250);
+  publisher.onStatus(status(6, 30.0, 1, 999));  // same position: no write of its own
+  EXPECT_EQ(value(store, kMencoderPos), 600);
+  EXPECT_EQ(value(store, kMencoderSpeed), 22);
+  EXPECT_EQ(value(store, kMencoderTrem), 8);
+  EXPECT_EQ(value(store, kMencoderSize), 310);
+
+  publisher.onStatus(status(7, 23.0, 7, 320));
+  EXPECT_EQ(value(store, kMencoderPos), 600);
+  publisher.flush();
+  EXPECT_EQ(value(store, kMencoderPos), 700);
+  EXPECT_EQ(value(store, kMencoderSpeed), 23);
+}
+
+}  // namespace
+}  // namespace velmora
