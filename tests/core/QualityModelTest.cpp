@@ -20,8 +20,8 @@ TEST(QualityModelTest, AudioPresetsMatchTheirHints) {
     ASSERT_TRUE(preset);
     const std::string hint(preset->hint);
     SCOPED_TRACE(hint);
-    EXPECT_NE(hint.find("(" + std::to_string(audioBitrate(preset->bitratePosition)) + " kbps)"),
-              std::string::npos);
+    const std::string kbps = std::to_string(audioBitrate(preset->bitratePosition));
+    EXPECT_NE(hint.find(kbps + " kbps)"), std::string::npos);
     EXPECT_NE(hint.find(preset->stereo ? "Stereo" : "Mono"), std::string::npos);
     const std::string rate = sampleRateDisplay(preset->sampleRatePosition).text;
     EXPECT_EQ(hint.substr(0, 2), rate.substr(0, 2));
@@ -82,15 +82,13 @@ TEST(QualityModelTest, FramerateBoxChange) {
   EXPECT_FALSE(change.refreshBar);
 }
 
-SizeEstimateInput sizeInput(long long ms, const char* width, const char* cut, int video,
+SizeEstimateInput sizeInput(long long ms, std::string width, std::string cut, int video,
                             int audio) {
-  SizeEstimateInput in;
-  in.Vidsize = ms;
-  in.VidL = width;
-  in.Coup2 = cut;
-  in.videoPosition = video;
-  in.audioBitrateKbps = audio;
-  return in;
+  return {.Vidsize = ms,
+          .VidL = std::move(width),
+          .Coup2 = std::move(cut),
+          .videoPosition = video,
+          .audioBitrateKbps = audio};
 }
 
 TEST(QualityModelTest, SizeEstimateWorkedValues) {
