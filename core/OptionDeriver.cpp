@@ -133,7 +133,7 @@ void encoderFlags(const TaskRecord& t, const EncodeContext& c, Pieces& p) {
     p.vhq = xvid ? "nopacked:noqpel:nogmc:notrellis:profile=asp5:threads=2:"
                  : ":mbd=1:last_pred=2:vstrict=1:threads=2";
   p.fps = t.switches.forcedFramerate ? " -ofps " + jobFramerate(t, c.Framerate) + " " : " ";
-  p.br = std::to_string(t.quality * 14 + 80);
+  p.br = std::to_string(static_cast<long long>(t.quality) * 14 + 80);
 }
 
 std::string fontPrefix(const EncodeContext& c, const ScriptDialect& d) {
