@@ -42,8 +42,8 @@ void addScript(std::vector<std::string>& lines, const LogReportInput& in) {
   }
 }
 
-// The script echoes its separators last, so the final lines of each file
-// carry no encoder message.
+// The script echoes its separators last; the final lines of each file are
+// left out of the report for that reason.
 void addOutput(std::vector<std::string>& lines, const LogFile& file, const std::string& path,
                size_t dropLast) {
   if (file.state == LogFile::State::Missing) return;

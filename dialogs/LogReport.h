@@ -51,8 +51,8 @@ struct LogReport {
 //    with every " >> 1.txt 2>> 2.txt" removed (any letter case);
 //  - "", two rules of 55 "~", "";
 //  - 1.txt without its last 3 lines, 2.txt (after the same separator) without
-//    its last 4, each line with every "RIEN" removed (any letter case): those
-//    dropped lines are the separators the script echoes itself;
+//    its last 4, each line with every "RIEN" removed (any letter case), so
+//    the separators the script echoes at its end stay out of the report;
 //  - "The encoding process was stopped before the end..." for a stopped run.
 // A script that cannot be read, or an output file that exists but cannot be
 // read, gives the line: WARNING: Unable to load "<path>" (never dropped).

@@ -65,7 +65,7 @@ void ProgressMonitor::reset(const RunStart& start) {
   view_.selectedPriority = 0;
   mettreEnIdle_ = true;
   debutMs_ = clock_.nowMs();
-  if (start.startRemainingTimeTimer) timeTimer_.running = true;
+  timeTimer_.running = start.startRemainingTimeTimer;
   notify();
 }
 

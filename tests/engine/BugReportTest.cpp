@@ -1,0 +1,80 @@
+#include "dialogs/BugReport.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+class FakeMailClient final : public MailHandOff {
+ public:
+  int send(const MailMessage& m) override {
+    last = m;
+    return result;
+  }
+  int result = 0;
+  MailMessage last;
+};
+
+class FakeOpener final : public UrlOpener {
+ public:
+  void open(const std::string& url) override { opened.push_back(url); }
+  std::vector<std::string> opened;
+};
+
+BugReportRequest request(const std::string& dir) {
+  BugReportRequest r;
+  r.logText = "line 1\nedited by the user\n";
+  r.workDir = dir + "/";
+  r.mainTitle = "Velmora 1.0";
+  r.buttonCaption = "Bug report";
+  return r;
+}
+
+TEST(BugReportTest, SavesTheLogAndHandsItToTheMailClient) {
+  const std::string dir = test::makeTempDir("bug");
+  FakeMailClient client;
+  FakeOpener opener;
+  auto route = sendBugReport(request(dir), client, opener);
+  ASSERT_TRUE(route.ok()) << route.error();
+  EXPECT_EQ(*route, BugReportRoute::MailClient);
+  EXPECT_EQ(test::readFile(dir + "/Log.txt"), "line 1\nedited by the user\n");
+  EXPECT_EQ(client.last.recipientName, "Velmora author");
+  EXPECT_EQ(client.last.recipientAddress, "bugs@velmora.invalid");
+  EXPECT_EQ(client.last.subject, "Bug report - Log file attached");
+  EXPECT_EQ(client.last.note, "Velmora 1.0 - Problem description : ");
+  EXPECT_EQ(client.last.attachment, dir + "/Log.txt");
+  EXPECT_TRUE(client.last.showDialog);
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST(BugReportTest, AnyMailFailureOpensTheMailLink) {
+  const std::string dir = test::makeTempDir("bug");
+  for (int code : {1, 2, 26}) {
+    FakeMailClient client;
+    client.result = code;
+    FakeOpener opener;
+    auto route = sendBugReport(request(dir), client, opener);
+    ASSERT_TRUE(route.ok());
+    EXPECT_EQ(*route, BugReportRoute::MailLink);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_NE(opener.opened[0].find("Log.txt"), std::string::npos);
+  }
+  auto noAddress = request(dir);
+  noAddress.addresses.recipient = "";
+  FakeMailClient client;
+  FakeOpener opener;
+  EXPECT_EQ(*sendBugReport(noAddress, client, opener), BugReportRoute::MailLink);
+}
+
+TEST(BugReportTest, UnwritableLogSendsNothing) {
+  FakeMailClient client;
+  FakeOpener opener;
+  auto r = request("/nonexistent-dir-for-velmora");
+  EXPECT_FALSE(sendBugReport(r, client, opener).ok());
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+}  // namespace
+}  // namespace velmora
