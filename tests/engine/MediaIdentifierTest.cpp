@@ -1,0 +1,114 @@
+#include "media/MediaIdentifier.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "core/ScriptDialect.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+// Stands in for the interpreter: records the script it was asked to run and
+// writes what the player would have written.
+class FakeRunner final : public IdentifyScriptRunner {
+ public:
+  Status runScript(const std::string& workDir, const std::string& scriptName) override {
+    ++runs;
+    script = test::readFile(workDir + "/" + scriptName);
+    logExistedBefore = test::fileExists(workDir + "/log.txt");
+    if (!failure.empty()) return fail(failure);
+    if (writeLog) test::writeFile(workDir + "/log.txt", log);
+    return Status::success();
+  }
+
+  std::string log;
+  bool writeLog = true;
+  std::string failure;
+  int runs = 0;
+  std::string script;
+  bool logExistedBefore = false;
+};
+
+class MediaIdentifierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::writeFile(workDir_ + "/mplayer", "#!/bin/sh\n");
+    ::chmod((workDir_ + "/mplayer").c_str(), 0755);
+    test::writeFile(source_, std::string(3 * 1024 * 1024 + 5, 'x'));
+  }
+
+  Result<Identification> identify(const std::string& file) {
+    return MediaIdentifier(workDir_ + "/", runner_).mplayer_VidInfo(file);
+  }
+
+  std::string workDir_ = test::makeTempDir("work");
+  std::string source_ = test::makeTempDir("src") + "/clip $1 'a'.avi";
+  FakeRunner runner_;
+};
+
+TEST_F(MediaIdentifierTest, WritesTheScriptReadsTheLogAndMeasuresTheFile) {
+  test::writeFile(workDir_ + "/LOG.TXT", "ID_VIDEO_FORMAT=OLD\n");  // an earlier run's log
+  test::writeFile(workDir_ + "/Temp.txt", "Duration: PGC 1:01:00:00\n");
+  runner_.log = "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=640\nID_LENGTH=90.4\n";
+  auto id = identify(source_);
+  ASSERT_TRUE(id.ok()) << id.error();
+  EXPECT_EQ(runner_.script, "#!/bin/sh\n./mplayer -frames 1 -quiet -vo null -ao null -identify " +
+                                ScriptDialect::posix().quote(source_) + " > log.txt\n");
+  EXPECT_FALSE(runner_.logExistedBefore);
+  EXPECT_FALSE(test::fileExists(workDir_ + "/LOG.TXT"));
+  EXPECT_FALSE(test::fileExists(workDir_ + "/Temp.txt"));
+  EXPECT_TRUE(test::fileExists(workDir_ + "/log.txt"));
+  EXPECT_EQ(id->VidInfo.dsMediaVideoComp, "XviD MPEG4");
+  EXPECT_EQ(id->VidInfo.dsMediaVideoWidth, "640");
+  EXPECT_EQ(id->Vidsize, 90000);
+  EXPECT_EQ(id->VidInfo.dsMediaFileSize, 3);
+}
+
+TEST_F(MediaIdentifierTest, FailuresBecomeMessages) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeRunner&)> arrange;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no log", [](FakeRunner& r) { r.writeLog = false; }, "found no video"},
+      {"empty log", [](FakeRunner& r) { r.log = ""; }, "found no video"},
+      {"audio only", [](FakeRunner& r) { r.log = "ID_AUDIO_ID=0\nID_AUDIO_RATE=44100\n"; },
+       "found no video"},
+      {"conversion", [](FakeRunner& r) { r.log = "ID_VIDEO_FORMAT=XVID\nID_VIDEO_FPS=fast\n"; },
+       "ID_VIDEO_FPS=fast"},
+      {"runner", [](FakeRunner& r) { r.failure = "did not finish"; }, "did not finish"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_ = FakeRunner{};
+    c.arrange(runner_);
+    auto id = identify(source_);
+    ASSERT_FALSE(id.ok());
+    EXPECT_NE(id.error().find(c.message), std::string::npos) << id.error();
+  }
+}
+
+TEST_F(MediaIdentifierTest, AMissingSourceIsReportedWithoutRunningThePlayer) {
+  auto id = identify(workDir_ + "/gone.avi");
+  ASSERT_FALSE(id.ok());
+  EXPECT_NE(id.error().find("does not exist"), std::string::npos);
+  EXPECT_EQ(runner_.runs, 0);
+}
+
+TEST(MediaIdentifierFileSize, RoundsDownToWholeMebibytes) {
+  const std::string dir = test::makeTempDir("size");
+  test::writeFile(dir + "/small", std::string(1024 * 1024 - 1, 'x'));
+  test::writeFile(dir + "/one", std::string(1024 * 1024, 'x'));
+  EXPECT_EQ(fileSizeMiB(dir + "/small"), 0);
+  EXPECT_EQ(fileSizeMiB(dir + "/one"), 1);
+  EXPECT_EQ(fileSizeMiB(dir + "/missing"), 0);
+  EXPECT_EQ(fileSizeMiB(dir), 0);
+}
+
+}  // namespace
+}  // namespace velmora
