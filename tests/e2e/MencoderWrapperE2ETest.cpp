@@ -1,0 +1,192 @@
+// The encoder wrapper with the real MEncoder on every kind of source it has to
+// mend: each output is identified afterwards, and its video (counted in
+// distinct pictures, since duplicated frames are what goes wrong) and its
+// audio must both last about as long as the source.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <functional>
+#include <set>
+
+#include "core/Text.h"
+#include "platform/JobState.h"
+#include "platform/SqliteStore.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+namespace media = test::media;
+using Strings = std::vector<std::string>;
+
+Strings words(const std::string& text) {
+  Strings out;
+  for (const auto& w : split(text, ' '))
+    if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+// Runs `argv` (PATH searched, no shell) with standard input from `input`
+// and standard output and error into files; returns the exit status.
+int runProgram(const Strings& argv, const std::string& input, const std::string& output,
+               const std::string& errors) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string capture(const Strings& argv, const std::string& dir) {
+  runProgram(argv, "/dev/null", dir + "/captured.txt", dir + "/captured.err");
+  return test::readFile(dir + "/captured.txt");
+}
+
+double number(std::string_view text) {
+  double value = 0;
+  const std::string clean = trim(text);
+  std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  return value;
+}
+
+double containerSeconds(const std::string& file, const std::string& dir) {
+  return number(capture({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
+                         "default=nw=1:nk=1", file},
+                        dir));
+}
+
+// The end of the last audio packet: what a player would hear.
+double audioSeconds(const std::string& file, const std::string& dir) {
+  const std::string packets =
+      capture({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+               "packet=pts_time,duration_time", "-of", "csv=p=0", file},
+              dir);
+  double end = 0;
+  for (const auto& line : split(packets, '\n')) {
+    const auto fields = split(line, ',');
+    if (fields.size() >= 2) end = std::max(end, number(fields[0]) + number(fields[1]));
+  }
+  return end;
+}
+
+// Distinct decoded pictures at 25 fps: a run that repeated one frame for the
+// whole clip has the length but not the pictures.
+double distinctVideoSeconds(const std::string& file, const std::string& dir) {
+  const std::string hashes =
+      capture({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v:0", "-f", "framemd5", "-"}, dir);
+  std::set<std::string> distinct;
+  for (const auto& line : split(hashes, '\n')) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto fields = split(line, ',');
+    if (fields.size() >= 6) distinct.insert(trim(fields[5]));
+  }
+  return static_cast<double>(distinct.size()) / 25.0;
+}
+
+// The option texts of a PDA (lavc, audio preload and delay) and of an Archos
+// player (XviD, no delay), as the option builder writes them, sized for the
+// tiny clips.
+constexpr const char* kPda =
+    "-audio-preload 0.8 -delay 0.1 -af volnorm -srate 22050 -oac mp3lame -lameopts "
+    "mode=3:cbr:br=24 -subfont-autoscale 3 -noodml -vf "
+    "pp=ac,scale=160:120,eq2=1.0:1.0:0.03:1.0,harddup -sws 9 -ovc lavc -lavcopts "
+    "vcodec=mpeg4:mbd=1:last_pred=2:vstrict=1:threads=2:vmax_b_frames=0:vbitrate=248 -ffourcc "
+    "DX50";
+constexpr const char* kArchos =
+    "-af volume=10 -oac mp3lame -lameopts mode=2:cbr:br=128 -subfont-autoscale 3 -noodml -vf "
+    "pp=ac,scale=160:120,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
+    "nopacked:noqpel:nogmc:notrellis:profile=asp5:threads=2:max_bframes=0:bitrate=1200 -ffourcc "
+    "XVID";
+// The DVD form reads the title set from a pipe as an MPEG program stream.
+const std::string kPdaDvd = std::string("-demuxer 2 ") + kPda;
+// A JBMM player: the DivX 4 encoder, which the wrapper has to translate.
+constexpr const char* kJbmm =
+    "-audio-preload 0.8 -delay 0.1 -srate 44100 -oac mp3lame -lameopts mode=2:cbr:br=128 -noodml "
+    "-vf pp=ac,scale=160:120,harddup -sws 9 -ovc divx4 -divx4opts q=5:br=400 -ffourcc DX50";
+
+struct EncodeCase {
+  const char* name;
+  std::function<std::string()> source;
+  const char* options;
+  bool throughStandardInput = false;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
+
+class MencoderWrapperE2E : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
+  const EncodeCase& c = GetParam();
+  const std::string dir = test::makeTempDir(c.name);
+  const std::string source = c.source();
+  const std::string output = dir + "/out.avi";
+  Strings argv{test::binDir() + "/velmora-mencoder"};
+  if (!c.throughStandardInput) argv.push_back(source);
+  for (auto& w : words(c.options)) argv.push_back(w);
+  argv.insert(argv.end(), {"-o", output});
+  if (c.throughStandardInput) argv.push_back("-");
+
+  const int status = runProgram(argv, c.throughStandardInput ? source : "/dev/null", dir + "/1.txt",
+                                dir + "/2.txt");
+  const std::string log = test::readFile(dir + "/2.txt");
+  ASSERT_EQ(status, 0) << log;
+
+  const double expected = containerSeconds(source, dir);
+  ASSERT_GT(expected, 1.5);
+  const double video = distinctVideoSeconds(output, dir);
+  const double audio = audioSeconds(output, dir);
+  EXPECT_NEAR(video, expected, 0.35 * expected) << "video of " << c.name << "\n" << log;
+  EXPECT_NEAR(audio, expected, 0.25 * expected) << "audio of " << c.name << "\n" << log;
+
+  // The figures reached the user's store, where the progress window reads them.
+  SqliteStore store(SqliteStore::userStorePath());
+  EXPECT_GE(store.readInt(kEncoderKey, kMencoderPos).value_or(-1), 9000);
+  EXPECT_TRUE(store.readInt(kEncoderKey, kMencoderSpeed).has_value());
+  EXPECT_TRUE(store.readInt(kEncoderKey, kMencoderSize).has_value());
+  EXPECT_TRUE(store.readInt(kEncoderKey, kMencoderTrem).has_value());
+}
+
+// Every source kind once for a PDA (delay, lavc); the Archos text (XviD, no
+// delay) where the reader itself is at fault; the DivX 4 translation; and
+// the DVD form's pipe, which cannot be re-read.
+INSTANTIATE_TEST_SUITE_P(
+    SourceKinds, MencoderWrapperE2E,
+    ::testing::Values(EncodeCase{"PdaMpeg4AspAvi", media::mpeg4AspAvi, kPda},
+                      EncodeCase{"PdaWmvAsf", media::wmv2WmaAsf, kPda},
+                      EncodeCase{"PdaH264Mp4", media::h264AacMp4, kPda},
+                      EncodeCase{"PdaMkv", media::h264AacMkv, kPda},
+                      EncodeCase{"PdaMov", media::h264AacMov, kPda},
+                      EncodeCase{"Pda3gp", media::h263Aac3gp, kPda},
+                      EncodeCase{"PdaFlv", media::flvMp3, kPda},
+                      EncodeCase{"PdaOgg", media::theoraVorbisOgg, kPda},
+                      EncodeCase{"PdaAacTransportStream", media::h264AacTransport, kPda},
+                      EncodeCase{"PdaMpeg2ProgramStream", media::mpeg2ProgramStream, kPda},
+                      EncodeCase{"ArchosMpeg4AspAvi", media::mpeg4AspAvi, kArchos},
+                      EncodeCase{"ArchosWmvAsf", media::wmv2WmaAsf, kArchos},
+                      EncodeCase{"ArchosH264TransportStream", media::h264AacTransport, kArchos},
+                      EncodeCase{"JbmmDivx4", media::mpeg2ProgramStream, kJbmm},
+                      EncodeCase{"PdaProgramStreamThroughPipe", media::mpeg2ProgramStream,
+                                 kPdaDvd.c_str(), true}),
+    [](const ::testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora
