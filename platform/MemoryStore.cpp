@@ -1,20 +1,12 @@
 #include "platform/MemoryStore.h"
 
 #include "core/Text.h"
+#include "platform/StoreKeyPath.h"
 
 namespace velmora {
 namespace {
 
-std::string normKey(const std::string& key) {
-  std::string k = toLowerAscii(key);
-  while (!k.empty() && k.back() == '\\') k.pop_back();
-  return k;
-}
-
-bool isSameOrBelow(const std::string& candidate, const std::string& key) {
-  return candidate == key || (startsWith(candidate, key) && candidate.size() > key.size() &&
-                              candidate[key.size()] == '\\');
-}
+std::string normKey(const std::string& key) { return canonicalKeyPath(key); }
 
 }  // namespace
 
@@ -27,8 +19,7 @@ bool MemoryStore::createKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   std::string k = normKey(key);
   // Every parent exists too, as in the registry.
-  for (size_t pos = k.find('\\'); pos != std::string::npos; pos = k.find('\\', pos + 1))
-    keys_.insert(k.substr(0, pos));
+  for (const auto& parent : parentKeyPaths(k)) keys_.insert(parent);
   keys_.insert(k);
   return true;
 }
@@ -38,10 +29,10 @@ bool MemoryStore::deleteKey(const std::string& key) {
   std::string k = normKey(key);
   if (!keys_.count(k)) return false;
   for (auto it = keys_.begin(); it != keys_.end();)
-    it = (!k.empty() && isSameOrBelow(*it, k)) ? keys_.erase(it) : std::next(it);
+    it = isKeyOrBelow(*it, k) ? keys_.erase(it) : std::next(it);
   for (auto it = values_.begin(); it != values_.end();)
-    it = isSameOrBelow(it->first.first, k) ? values_.erase(it) : std::next(it);
-  keys_.insert("");
+    it = isKeyOrBelow(it->first.first, k) ? values_.erase(it) : std::next(it);
+  keys_.insert("");  // deleting the root empties it; the root itself stays
   return true;
 }
 
@@ -62,8 +53,7 @@ std::optional<int32_t> MemoryStore::readInt(const std::string& key, const std::s
   return std::nullopt;
 }
 
-bool MemoryStore::write(const std::string& key, const std::string& name, Value value,
-                        bool create) {
+bool MemoryStore::write(const std::string& key, const std::string& name, Value value, bool create) {
   if (create) createKey(key);
   std::lock_guard lock(mutex_);
   std::string k = normKey(key);

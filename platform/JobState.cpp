@@ -1,0 +1,106 @@
+#include "platform/JobState.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kMaxPos = 10000;
+
+int32_t truncated(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+EncoderFigures EncoderFigures::compute(double fraction, double seconds, int64_t bytesWritten,
+                                       int64_t framesDecoded) {
+  EncoderFigures figures;
+  figures.pos = std::min(truncated(fraction * 10000), kMaxPos);
+  if (fraction > 0.001) {
+    figures.trem = truncated((seconds / fraction - seconds) / 60);
+    figures.size = truncated(static_cast<double>(bytesWritten) / fraction / 1024 / 1024);
+  }
+  if (seconds > 1) figures.speed = truncated(static_cast<double>(framesDecoded) / seconds + 0.5);
+  return figures;
+}
+
+void JobState::publishStep(const std::string& etat, const std::string& numEtape,
+                           const std::string& label) {
+  // Three separate writes: a reader may see them arrive one by one and handles
+  // each value's change on its own.
+  store_.writeString(kVelmoraKey, kEtat, etat, true);
+  store_.writeString(kVelmoraKey, kNumEtape, numEtape, true);
+  store_.writeString(kVelmoraKey, kEtapeEnCours, label, true);
+}
+
+std::optional<int> JobState::readNumber(const std::string& name) {
+  const auto text = store_.readString(kVelmoraKey, name);
+  if (!text) return std::nullopt;
+  const auto number = parseWholeNumber(*text);
+  if (!number || *number < std::numeric_limits<int>::min() ||
+      *number > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(*number);
+}
+
+std::optional<int> JobState::readEtat() { return readNumber(kEtat); }
+std::optional<int> JobState::readNumEtape() { return readNumber(kNumEtape); }
+std::optional<std::string> JobState::readEtatText() {
+  return store_.readString(kVelmoraKey, kEtat);
+}
+std::optional<std::string> JobState::readNumEtapeText() {
+  return store_.readString(kVelmoraKey, kNumEtape);
+}
+
+std::optional<std::string> JobState::takeEtapeEnCours() {
+  auto label = store_.readString(kVelmoraKey, kEtapeEnCours);
+  if (label) store_.deleteValue(kVelmoraKey, kEtapeEnCours);
+  return label;
+}
+
+std::optional<std::string> JobState::peekEtapeEnCours() {
+  return store_.readString(kVelmoraKey, kEtapeEnCours);
+}
+
+EncoderReading JobState::readEncoder() {
+  return {store_.readInt(kEncoderKey, kMencoderPos), store_.readInt(kEncoderKey, kMencoderTrem),
+          store_.readInt(kEncoderKey, kMencoderSize), store_.readInt(kEncoderKey, kMencoderSpeed)};
+}
+
+void JobState::endTask() {
+  store_.deleteValue(kVelmoraKey, kEtat);
+  store_.deleteValue(kVelmoraKey, kNumEtape);
+}
+
+void JobState::requestStop() { store_.writeString(kVelmoraKey, kStopper, kStopperOui, true); }
+
+bool JobState::stopRequested() { return store_.readString(kVelmoraKey, kStopper) == kStopperOui; }
+
+void JobState::startRun() {
+  store_.deleteValue(kVelmoraKey, kNumEtape);
+  store_.deleteValue(kVelmoraKey, kStopper);
+}
+
+void JobState::clearAtExit() {
+  for (const auto* name : {&kEtat, &kNumEtape, &kStopper}) store_.deleteValue(kVelmoraKey, *name);
+  for (const auto* name : {&kMencoderPos, &kMencoderSize, &kMencoderTrem, &kMencoderSpeed})
+    store_.deleteValue(kEncoderKey, *name);
+}
+
+void JobState::resetEncoder() { writeEncoder(EncoderFigures{}, true); }
+
+void JobState::writeEncoder(const EncoderFigures& figures, bool withPos) {
+  store_.writeInt(kEncoderKey, kMencoderTrem, figures.trem, true);
+  store_.writeInt(kEncoderKey, kMencoderSize, figures.size, true);
+  store_.writeInt(kEncoderKey, kMencoderSpeed, figures.speed, true);
+  if (withPos) store_.writeInt(kEncoderKey, kMencoderPos, figures.pos, true);
+}
+
+}  // namespace velmora

@@ -1,0 +1,115 @@
+#pragma once
+
+// The values through which the interface, the step runner and the encoder
+// follow a run, with their fixed names, types and lifetimes.
+//
+// Step values: texts in the settings key (kVelmoraKey), written by the step
+// runner, read and deleted by the progress window:
+//   Etat          overall percentage reached when the starting step ends ("0".."100")
+//   NumEtape      step kind: "1" a step runs, "5" the task has ended
+//   EtapeEnCours  label of the starting step; with kind 5 the output file's path.
+//                 Consumed: the reader deletes it once read.
+//   Stopper       "oui" once the user stopped the run (nobody waits on it)
+// Encoder values: 32-bit integers at the root of the store (key ""), written by
+// the encoder, never deleted by it, so they outlive the run:
+//   MencoderPos   position of the current encoder run, hundredths of a percent (0..10000)
+//   MencoderTrem  remaining minutes
+//   MencoderSize  projected output size, MiB
+//   MencoderSpeed frames per second
+//
+// Every operation is a separate store operation and a silent no-op when the
+// store cannot be reached, as the processes only poll and never report.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/KeyValueStore.h"
+
+namespace velmora {
+
+inline const std::string kEtat = "Etat";
+inline const std::string kNumEtape = "NumEtape";
+inline const std::string kEtapeEnCours = "EtapeEnCours";
+inline const std::string kStopper = "Stopper";
+inline const std::string kStopperOui = "oui";
+inline const std::string kStepKindRunning = "1";
+inline const std::string kStepKindTaskEnded = "5";
+
+// The encoder publishes at the root of the user's store, in no key.
+inline const std::string kEncoderKey = "";
+inline const std::string kMencoderPos = "MencoderPos";
+inline const std::string kMencoderTrem = "MencoderTrem";
+inline const std::string kMencoderSize = "MencoderSize";
+inline const std::string kMencoderSpeed = "MencoderSpeed";
+
+// The four figures of one encoder pass.
+struct EncoderFigures {
+  int32_t pos = 0;    // MencoderPos
+  int32_t trem = 0;   // MencoderTrem
+  int32_t size = 0;   // MencoderSize
+  int32_t speed = 0;  // MencoderSpeed
+
+  // The figures by their definitions: `fraction` of the input read (0..1),
+  // `seconds` since the encoding loop began, bytes written and frames decoded
+  // so far. The position never exceeds 10000. Remaining time and size need
+  // fraction > 0.001, speed needs seconds > 1; otherwise they are 0.
+  static EncoderFigures compute(double fraction, double seconds, int64_t bytesWritten,
+                                int64_t framesDecoded);
+  bool operator==(const EncoderFigures&) const = default;
+};
+
+// What one poll of the encoder values found; absent values stay nullopt so the
+// reader can keep its previous figure.
+struct EncoderReading {
+  std::optional<int32_t> pos, trem, size, speed;
+};
+
+class JobState {
+ public:
+  explicit JobState(KeyValueStore& store) : store_(store) {}
+
+  // --- Step runner ---------------------------------------------------------
+  // Writes Etat, NumEtape, EtapeEnCours verbatim, in this order, one write
+  // each, creating the settings key when it is missing.
+  void publishStep(const std::string& etat, const std::string& numEtape, const std::string& label);
+
+  // --- Progress window -----------------------------------------------------
+  // Etat and NumEtape as numbers; nullopt when absent or not a decimal whole
+  // number (the reader then keeps what it had).
+  std::optional<int> readEtat();
+  std::optional<int> readNumEtape();
+  // The raw texts, for logs and tests.
+  std::optional<std::string> readEtatText();
+  std::optional<std::string> readNumEtapeText();
+  // EtapeEnCours read and deleted, so each label is seen once at most.
+  std::optional<std::string> takeEtapeEnCours();
+  // EtapeEnCours read without consuming it (tests and diagnostics).
+  std::optional<std::string> peekEtapeEnCours();
+  EncoderReading readEncoder();
+
+  // Task ended (NumEtape turned 5): deletes Etat and NumEtape.
+  void endTask();
+  // Stop button or window closed during a run: Stopper = "oui".
+  void requestStop();
+  bool stopRequested();
+  // Start of a run (queue runner, sync repair): deletes NumEtape and Stopper.
+  void startRun();
+  // Application exit: deletes Etat, NumEtape, Stopper and the four encoder
+  // values wherever they exist, creating nothing.
+  void clearAtExit();
+
+  // --- Encoder -------------------------------------------------------------
+  // Start of an encoder run, before any input is read: all four values 0.
+  void resetEncoder();
+  // Writes MencoderTrem, MencoderSize, MencoderSpeed, and MencoderPos too
+  // when `withPos`.
+  void writeEncoder(const EncoderFigures& figures, bool withPos);
+
+ private:
+  std::optional<int> readNumber(const std::string& name);
+
+  KeyValueStore& store_;
+};
+
+}  // namespace velmora

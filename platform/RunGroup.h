@@ -1,0 +1,48 @@
+#pragma once
+
+// The process group of the running job script.
+//
+// The step runner starts the script's interpreter as the leader of a process
+// group of its own; every encoder, step-runner call and pipe the script starts
+// joins that group. The group id is recorded in the working directory (file
+// "velmoraRun.pgid", the decimal id and a newline) for as long as the script
+// runs, so the interface can end exactly that run, and nothing else, with one
+// signal to the group.
+//
+// The record is removed when the script ends. A record left by a step runner
+// that was itself killed is recognised as stale: find() accepts a group only
+// while it has members and its leader, if still there, is the interpreter
+// (its name contains "mencoder"). Linux does not hand out a process group's id
+// to a new process while the group has members, so a live group with that id
+// is still ours.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+class RunGroup {
+ public:
+  static const std::string& fileName();  // "velmoraRun.pgid"
+  // Path of the record in `workDir` (with or without trailing "/").
+  static std::string recordPath(const std::string& workDir);
+
+  // Records `group`, replacing any earlier record in one step (a reader sees
+  // the old or the new id, never half of one). False when it cannot be written.
+  static bool record(const std::string& workDir, pid_t group);
+  // Removes the record if it still names `group` (the next task's runner may
+  // already have written its own).
+  static void forget(const std::string& workDir, pid_t group);
+
+  // The recorded id, alive or not; nullopt when there is no readable record.
+  static std::optional<pid_t> recorded(const std::string& workDir);
+  // The recorded group when it is still a live run group (see above).
+  static std::optional<pid_t> find(const std::string& workDir);
+  // Sends `signal` (SIGTERM, SIGKILL, ...) to every process of the live run
+  // group. False when there is none.
+  static bool signal(const std::string& workDir, int signal);
+};
+
+}  // namespace velmora

@@ -1,0 +1,143 @@
+#include "platform/StepRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/Sarouk.h"
+#include "core/Text.h"
+#include "platform/JobState.h"
+#include "platform/RunGroup.h"
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Starts `program` with `argv` as the leader of a new process group, standard
+// input from /dev/null (the script is never interactive) and the usual signal
+// dispositions, whatever the caller had set. 0 when it could not start.
+pid_t spawnInNewGroup(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_init(&actions);
+  sigset_t defaults, empty;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+  sigemptyset(&empty);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &empty);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+  pid_t child = 0;
+  const int error =
+      posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return error == 0 ? child : 0;
+}
+
+void waitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void StepRunner::run(const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  const auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::string(); };
+  if (args[0] == "-e")
+    runScript();
+  else if (args[0] == "VDub")
+    deleteFile(arg(1));
+  else
+    publishStep(arg(0), arg(1), arg(2));
+}
+
+void StepRunner::enter(const std::string& dir) {
+  if (!dir.empty()) (void)::chdir(dir.c_str());
+}
+
+std::string StepRunner::workingDirectory() {
+  store_.createKey(kVelmoraKey);
+  auto dir = store_.readString(kVelmoraKey, kTempRepValue).value_or("");
+  if (dir.empty()) return "";
+  if (!endsWith(dir, "/")) dir += '/';
+  return isDirectory(dir) ? dir : "";
+}
+
+void StepRunner::runScript() {
+  // Without a usable TempRep the interpreter is looked for where the caller
+  // started us, which is the working directory in every normal start.
+  const std::string dir = workingDirectory();
+  enter(dir);
+  const std::string base = dir.empty() ? "./" : dir;
+  // The interpreter keeps its own name ("mencodersh"), so searches for
+  // processes named like "mencoder" find it as well as the encoder.
+  const pid_t interpreter = spawnInNewGroup(base + kInterpreter, {kInterpreter, kScript});
+  if (interpreter > 0) {
+    // The child made itself the group's leader already; doing it here too
+    // closes the window in which the record could name a group that does not
+    // exist yet.
+    (void)::setpgid(interpreter, interpreter);
+    RunGroup::record(base, interpreter);
+    waitFor(interpreter);
+    RunGroup::forget(base, interpreter);
+  }
+  enter(dir);
+}
+
+void StepRunner::deleteFile(const std::string& path) {
+  enter(workingDirectory());
+  if (!path.empty()) (void)::unlink(path.c_str());
+}
+
+void StepRunner::publishStep(const std::string& etat, const std::string& kind,
+                             const std::string& label) {
+  JobState(store_).publishStep(etat, kind, label);
+  // The end of a task names its output by an absolute path; a bare name
+  // cleans nothing, as there is no folder to clean.
+  if (kind != kStepKindTaskEnded || label.size() < 2 || label[0] != '/') return;
+  const std::string dir = workingDirectory();
+  enter(dir);
+  for (const auto& file : taskTemporaryFiles(label, dir)) (void)::unlink(file.c_str());
+}
+
+std::vector<std::string> StepRunner::taskTemporaryFiles(const std::string& outputFile,
+                                                        const std::string& workDir) {
+  const std::string outDir = Sar_ReductionChemin(outputFile) + "/";
+  std::vector<std::string> files;
+  for (const char* name : {"Temp.wav", "Temp.avi", "Demux.mp3", "Temp.ogg"})
+    files.push_back(outDir + name);
+  if (!workDir.empty())
+    for (const char* name : {"temppos.txt", "divx2pass.log"}) files.push_back(workDir + name);
+  for (int i = 1; i <= 9; ++i) files.push_back(outDir + "Temp_vts_" + std::to_string(i) + ".avi");
+  files.push_back(outDir + "Temp_final.avi");
+  if (!workDir.empty())
+    for (int i = 1; i <= 9; ++i)
+      files.push_back(workDir + "Script_vts_" + std::to_string(i) + ".vcf");
+  return files;
+}
+
+}  // namespace velmora

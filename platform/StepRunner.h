@@ -1,0 +1,61 @@
+#pragma once
+
+// The step runner (program VidIzo): how a job script reports its steps and
+// how the interface runs that script. One call does one thing, chosen by the
+// first argument (compared exactly, letter case significant):
+//
+//   VidIzo -e [n] [dir]        script form: runs "temp.bat" of the working
+//                              directory with the interpreter "mencodersh" of
+//                              that directory and waits for it. n and dir are
+//                              not used.
+//   VidIzo VDub <file>         delete form: deletes <file>.
+//   VidIzo <etat> <kind> <label>
+//                              step form (any other first argument): publishes
+//                              Etat, NumEtape, EtapeEnCours verbatim; with kind
+//                              "5" and an absolute output path as label, also
+//                              deletes the task's temporary files.
+//
+// Nothing is ever reported: every failure is skipped and the program always
+// ends with status 0. The working directory is the store value TempRep of the
+// settings key.
+
+#include <string>
+#include <vector>
+
+#include "platform/KeyValueStore.h"
+
+namespace velmora {
+
+class StepRunner {
+ public:
+  explicit StepRunner(KeyValueStore& store) : store_(store) {}
+
+  // Runs the call with the arguments after the program name.
+  void run(const std::vector<std::string>& args);
+
+  void runScript();
+  void deleteFile(const std::string& path);
+  void publishStep(const std::string& etat, const std::string& kind, const std::string& label);
+
+  // TempRep with a trailing "/", or "" when it is unset, empty or not a
+  // folder. Opens the settings key creating it, as every reader of it does.
+  std::string workingDirectory();
+
+  // The files removed at the end of a task, in order of deletion, for an
+  // absolute output path `outputFile` and working directory `workDir` ("/"
+  // ended; "" leaves out the working directory's files).
+  static std::vector<std::string> taskTemporaryFiles(const std::string& outputFile,
+                                                     const std::string& workDir);
+
+  static constexpr const char* kInterpreter = "mencodersh";
+  static constexpr const char* kScript = "temp.bat";
+  static constexpr const char* kTempRepValue = "TempRep";
+
+ private:
+  // Makes `dir` current when it is set; otherwise stays where the call began.
+  static void enter(const std::string& dir);
+
+  KeyValueStore& store_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,195 @@
+#include "platform/StepRunner.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "platform/JobState.h"
+#include "platform/MemoryStore.h"
+#include "platform/RunGroup.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+class StepRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    savedCwd_ = cwd;
+    workDir = test::makeTempDir("work") + "/";
+    outDir = test::makeTempDir("out");
+    store.writeString(kVelmoraKey, "TempRep", workDir);
+  }
+  void TearDown() override { (void)::chdir(savedCwd_.c_str()); }
+
+  void run(const std::vector<std::string>& args) { StepRunner(store).run(args); }
+
+  std::vector<std::string> makeTemporaryFiles() {
+    auto files = StepRunner::taskTemporaryFiles(outDir + "/clip.avi", workDir);
+    for (const auto& file : files) test::writeFile(file, "x");
+    return files;
+  }
+
+  void writeScript(const std::string& text) {
+    ASSERT_EQ(::symlink("/bin/sh", (workDir + "mencodersh").c_str()), 0);
+    test::writeFile(workDir + "temp.bat", text);
+  }
+
+  MemoryStore store;
+  JobState state{store};
+  std::string workDir, outDir;
+
+ private:
+  std::string savedCwd_;
+};
+
+TEST_F(StepRunnerTest, StepFormPublishesItsArgumentsVerbatimAndDeletesNothing) {
+  const auto files = makeTemporaryFiles();
+  run({"73", "1", "Encoding streams"});
+  EXPECT_EQ(state.readEtatText(), "73");
+  EXPECT_EQ(state.readNumEtapeText(), "1");
+  EXPECT_EQ(state.peekEtapeEnCours(), "Encoding streams");
+  for (const auto& file : files) EXPECT_TRUE(test::fileExists(file)) << file;
+}
+
+TEST_F(StepRunnerTest, FirstArgumentsThatSelectNoOtherFormAreSteps) {
+  // Letter case matters: these are not the script and delete forms.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-E", "100", "/x"},
+                                               {"vdub", "/tmp/a file.avi", "z"},
+                                               {"VDUB", "a", "b"}}) {
+    run(args);
+    EXPECT_EQ(state.readEtatText(), args[0]);
+    EXPECT_EQ(state.readNumEtapeText(), args[1]);
+    EXPECT_EQ(state.peekEtapeEnCours(), args[2]);
+  }
+  run({"40", "1"});  // a missing argument is written as an empty text
+  EXPECT_EQ(state.peekEtapeEnCours(), "");
+}
+
+TEST_F(StepRunnerTest, EndOfTaskDeletesTheTemporaryFilesOfBothFolders) {
+  const auto files = makeTemporaryFiles();
+  ASSERT_EQ(files.size(), 4u + 2 + 9 + 1 + 9);
+  test::writeFile(outDir + "/clip.avi", "the result");
+  test::writeFile(workDir + "temp.bat", "script");
+  const std::string output = outDir + "/clip.avi";
+  run({"100", "5", output});
+  EXPECT_EQ(state.readEtatText(), "100");
+  EXPECT_EQ(state.readNumEtapeText(), "5");
+  EXPECT_EQ(state.peekEtapeEnCours(), output);
+  for (const auto& file : files) EXPECT_FALSE(test::fileExists(file)) << file;
+  EXPECT_TRUE(test::fileExists(output));
+  EXPECT_TRUE(test::fileExists(workDir + "temp.bat"));
+}
+
+TEST_F(StepRunnerTest, EndOfTaskWithABareNameOrAnotherKindDeletesNothing) {
+  const auto files = makeTemporaryFiles();
+  ASSERT_EQ(::chdir(outDir.c_str()), 0);
+  run({"100", "5", "clip.avi"});
+  run({"100", "1", outDir + "/clip.avi"});
+  run({"100", "05", outDir + "/clip.avi"});
+  for (const auto& file : files) EXPECT_TRUE(test::fileExists(file)) << file;
+  EXPECT_EQ(state.readNumEtapeText(), "05");
+}
+
+TEST_F(StepRunnerTest, WithoutAWorkingDirectoryOnlyTheOutputFolderIsCleaned) {
+  const auto files = makeTemporaryFiles();
+  store.deleteValue(kVelmoraKey, "TempRep");
+  run({"100", "5", outDir + "/clip.avi"});
+  for (const auto& file : files)
+    EXPECT_EQ(test::fileExists(file), file.rfind(workDir, 0) == 0) << file;
+}
+
+TEST_F(StepRunnerTest, DeleteFormRemovesOneFile) {
+  test::writeFile(outDir + "/clip.avi", "pass 1");
+  test::writeFile(outDir + "/other.avi", "kept");
+  run({"VDub", outDir + "/clip.avi"});
+  EXPECT_FALSE(test::fileExists(outDir + "/clip.avi"));
+  EXPECT_TRUE(test::fileExists(outDir + "/other.avi"));
+  run({"VDub", outDir + "/missing.avi"});  // ignored
+  run({"VDub"});
+  EXPECT_EQ(state.readEtatText(), std::nullopt);  // never a step
+}
+
+TEST(StepRunnerFiles, TheWorkingDirectoryIsTempRepEndedBySlash) {
+  MemoryStore store;
+  StepRunner runner(store);
+  EXPECT_EQ(runner.workingDirectory(), "");
+  EXPECT_TRUE(store.keyExists(kVelmoraKey));  // opened with creation
+  const std::string dir = test::makeTempDir("work");
+  store.writeString(kVelmoraKey, "TempRep", dir);
+  EXPECT_EQ(runner.workingDirectory(), dir + "/");
+  store.writeString(kVelmoraKey, "TempRep", dir + "/missing/");
+  EXPECT_EQ(runner.workingDirectory(), "");
+}
+
+TEST(StepRunnerFiles, OutputInTheRootFolderKeepsAbsoluteNames) {
+  const auto files = StepRunner::taskTemporaryFiles("/clip.avi", "");
+  EXPECT_EQ(files.front(), "/Temp.wav");
+  EXPECT_EQ(files.back(), "/Temp_final.avi");
+  EXPECT_EQ(files.size(), 4u + 9 + 1);
+}
+
+TEST_F(StepRunnerTest, ScriptFormRunsTheScriptInItsOwnGroupAndWaits) {
+  writeScript(
+      "cat /proc/$$/comm > comm.txt\n"
+      "cut -d' ' -f5 /proc/$$/stat > pgrp.txt\n"
+      "echo $$ > pid.txt\n"
+      "cat velmoraRun.pgid > seen.txt\n"
+      "timeout 5 cat > stdin.txt\n"
+      "sleep 0.3\n"
+      "echo done > done.txt\n");
+  ASSERT_EQ(::chdir(outDir.c_str()), 0);
+  run({"-e", "100", outDir});
+  // Waited for the end of the script, which ran in the working directory.
+  EXPECT_EQ(test::readFile(workDir + "done.txt"), "done\n");
+  // Under the interpreter's own name, as leader of its own group, recorded
+  // while it ran and no longer afterwards.
+  EXPECT_EQ(test::readFile(workDir + "comm.txt"), "mencodersh\n");
+  EXPECT_EQ(test::readFile(workDir + "pgrp.txt"), test::readFile(workDir + "pid.txt"));
+  EXPECT_EQ(test::readFile(workDir + "seen.txt"), test::readFile(workDir + "pid.txt"));
+  EXPECT_FALSE(test::fileExists(workDir + "velmoraRun.pgid"));
+  EXPECT_EQ(test::readFile(workDir + "stdin.txt"), "");
+  char cwd[PATH_MAX];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(std::string(cwd) + "/", workDir);
+}
+
+TEST_F(StepRunnerTest, ScriptFormWithoutAnInterpreterEndsAtOnce) {
+  test::writeFile(workDir + "temp.bat", "echo ran > ran.txt\n");
+  run({"-e"});
+  EXPECT_FALSE(test::fileExists(workDir + "ran.txt"));
+}
+
+TEST_F(StepRunnerTest, StoppingTheRecordedGroupEndsTheWholeScript) {
+  writeScript("sleep 30 &\necho $! > bg.txt\nsleep 30\necho after > after.txt\n");
+  const auto start = std::chrono::steady_clock::now();
+  std::thread runner([this] { run({"-e", "100", outDir}); });
+  for (int i = 0; i < 200 && (!RunGroup::find(workDir) || !test::fileExists(workDir + "bg.txt"));
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(RunGroup::signal(workDir, SIGTERM));
+  runner.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_FALSE(test::fileExists(workDir + "after.txt"));
+  EXPECT_FALSE(test::fileExists(workDir + "velmoraRun.pgid"));
+  const std::string bg = test::readFile(workDir + "bg.txt");
+  ASSERT_FALSE(bg.empty());
+  const pid_t background = std::stoi(bg);
+  // Gone, or at most a zombie waiting for its reaper.
+  for (int i = 0; i < 100 && ::kill(background, 0) == 0; ++i) {
+    const std::string stat = test::readFile("/proc/" + std::to_string(background) + "/stat");
+    if (stat.find(") Z") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::string stat = test::readFile("/proc/" + std::to_string(background) + "/stat");
+  EXPECT_TRUE(stat.empty() || stat.find(") Z") != std::string::npos) << stat;
+}
+
+}  // namespace
+}  // namespace velmora
