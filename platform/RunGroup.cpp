@@ -3,12 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
-#include "core/Sarouk.h"
 #include "core/Text.h"
+#include "platform/RunProcesses.h"
 
 namespace velmora {
 namespace {
@@ -19,13 +18,6 @@ std::string readWhole(const std::string& path) {
   std::getline(in, text, '\0');
   return text;
 }
-
-// The short name of process `pid` ("" when it no longer exists).
-std::string processName(pid_t pid) {
-  return trim(readWhole("/proc/" + std::to_string(pid) + "/comm"));
-}
-
-bool groupHasMembers(pid_t group) { return ::kill(-group, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -67,9 +59,7 @@ std::optional<pid_t> RunGroup::recorded(const std::string& workDir) {
 
 std::optional<pid_t> RunGroup::find(const std::string& workDir) {
   const auto group = recorded(workDir);
-  if (!group || !groupHasMembers(*group)) return std::nullopt;
-  const std::string leader = processName(*group);
-  if (!leader.empty() && !Sar_StringInString(leader, "mencoder")) return std::nullopt;
+  if (!group || RunProcesses(*group).encoderProcesses().empty()) return std::nullopt;
   return group;
 }
 

@@ -2,19 +2,20 @@
 
 // The process group of the running job script.
 //
-// The step runner starts the script's interpreter as the leader of a process
-// group of its own; every encoder, step-runner call and pipe the script starts
-// joins that group. The group id is recorded in the working directory (file
-// "velmoraRun.pgid", the decimal id and a newline) for as long as the script
+// The step runner's script form makes itself the leader of a process group of
+// its own (or keeps the one its starter gave it); the script's interpreter and
+// every encoder, step-runner call and pipe the script starts belong to it. The
+// group id (the runner's process id) is recorded in the working directory
+// (file "velmoraRun.pgid", the decimal id and a newline) while the script
 // runs, so the interface can end exactly that run, and nothing else, with one
 // signal to the group.
 //
-// The record is removed when the script ends. A record left by a step runner
-// that was itself killed is recognised as stale: find() accepts a group only
-// while it has members and its leader, if still there, is the interpreter
-// (its name contains "mencoder"). Linux does not hand out a process group's id
-// to a new process while the group has members, so a live group with that id
-// is still ours.
+// The record is removed when the script ends normally. A record left behind
+// (the runner was killed with its group) is recognised as stale: find()
+// accepts a group only while it has a live member whose name contains
+// "mencoder" (the interpreter "mencodersh" or the encoder). Linux does not
+// hand out a group's id to a new process while the group has members, so a
+// group that passes is still this run's.
 
 #include <sys/types.h>
 

@@ -25,10 +25,10 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Starts `program` with `argv` as the leader of a new process group, standard
-// input from /dev/null (the script is never interactive) and the usual signal
+// Starts `program` with `args` in the caller's process group, standard input
+// from /dev/null (the script is never interactive) and the usual signal
 // dispositions, whatever the caller had set. 0 when it could not start.
-pid_t spawnInNewGroup(const std::string& program, const std::vector<std::string>& args) {
+pid_t spawnInterpreter(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -41,9 +41,7 @@ pid_t spawnInNewGroup(const std::string& program, const std::vector<std::string>
   sigemptyset(&defaults);
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
   sigemptyset(&empty);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &empty);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -54,6 +52,14 @@ pid_t spawnInNewGroup(const std::string& program, const std::vector<std::string>
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return error == 0 ? child : 0;
+}
+
+// Makes this process the leader of a process group of its own, unless its
+// starter already did. False when it could not, so that the group it is in
+// (the interface's, say) is never taken for the run's.
+bool leadOwnGroup() {
+  if (::getpgrp() != ::getpid()) (void)::setpgid(0, 0);
+  return ::getpgrp() == ::getpid();
 }
 
 void waitFor(pid_t child) {
@@ -93,17 +99,17 @@ void StepRunner::runScript() {
   const std::string dir = workingDirectory();
   enter(dir);
   const std::string base = dir.empty() ? "./" : dir;
+  // The runner, the interpreter and everything the script starts share one
+  // process group that nothing else is in, so a stop can end exactly this run.
+  const bool ownGroup = leadOwnGroup();
   // The interpreter keeps its own name ("mencodersh"), so searches for
   // processes named like "mencoder" find it as well as the encoder.
-  const pid_t interpreter = spawnInNewGroup(base + kInterpreter, {kInterpreter, kScript});
+  const pid_t interpreter = spawnInterpreter(base + kInterpreter, {kInterpreter, kScript});
   if (interpreter > 0) {
-    // The child made itself the group's leader already; doing it here too
-    // closes the window in which the record could name a group that does not
-    // exist yet.
-    (void)::setpgid(interpreter, interpreter);
-    RunGroup::record(base, interpreter);
+    const pid_t group = ::getpgrp();
+    if (ownGroup) RunGroup::record(base, group);
     waitFor(interpreter);
-    RunGroup::forget(base, interpreter);
+    if (ownGroup) RunGroup::forget(base, group);
   }
   enter(dir);
 }

@@ -7,7 +7,11 @@
 //   VidIzo -e [n] [dir]        script form: runs "temp.bat" of the working
 //                              directory with the interpreter "mencodersh" of
 //                              that directory and waits for it. n and dir are
-//                              not used.
+//                              not used. The runner first becomes the leader
+//                              of a process group of its own (if its starter
+//                              has not made it one), which the interpreter and
+//                              everything the script starts join; the group is
+//                              recorded while the script runs (RunGroup.h).
 //   VidIzo VDub <file>         delete form: deletes <file>.
 //   VidIzo <etat> <kind> <label>
 //                              step form (any other first argument): publishes
@@ -33,6 +37,8 @@ class StepRunner {
   // Runs the call with the arguments after the program name.
   void run(const std::vector<std::string>& args);
 
+  // Changes this process's group and current directory: call it in the
+  // runner's own process (tests fork first).
   void runScript();
   void deleteFile(const std::string& path);
   void publishStep(const std::string& etat, const std::string& kind, const std::string& label);

@@ -74,12 +74,22 @@ TEST(RunGroup, StaleOrForeignGroupsAreNeverSignalled) {
   EXPECT_EQ(RunGroup::find(dir), std::nullopt);
   EXPECT_FALSE(RunGroup::signal(dir, SIGTERM));
 
-  // A live group whose leader is not the script's interpreter: the test
-  // runner's own group, which a stale record could name after reuse.
-  ASSERT_TRUE(RunGroup::record(dir, ::getpgrp()));
-  if (::getpgrp() == ::getpid()) GTEST_SKIP() << "the test process leads its own group";
+  // A live group without the script's interpreter or encoder in it, as a
+  // reused id could name: never signalled.
+  const pid_t foreign = ::fork();
+  if (foreign == 0) {
+    ::setpgid(0, 0);
+    ::execlp("sleep", "sleep", "30", nullptr);
+    ::_exit(127);
+  }
+  ::setpgid(foreign, foreign);
+  ASSERT_TRUE(RunGroup::record(dir, foreign));
+  ::usleep(100000);
   EXPECT_EQ(RunGroup::find(dir), std::nullopt);
   EXPECT_FALSE(RunGroup::signal(dir, SIGTERM));
+  EXPECT_EQ(::waitpid(foreign, nullptr, WNOHANG), 0);  // still running
+  ::kill(foreign, SIGKILL);
+  ::waitpid(foreign, nullptr, 0);
 }
 
 TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,22 @@ class StepRunnerTest : public ::testing::Test {
   void TearDown() override { (void)::chdir(savedCwd_.c_str()); }
 
   void run(const std::vector<std::string>& args) { StepRunner(store).run(args); }
+
+  // The script form changes the process group and the current directory of
+  // the process it runs in, so it runs in a child, as VidIzo does. Returns the
+  // child's id; the child ends when the form does.
+  pid_t startScriptForm(const std::vector<std::string>& args) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      StepRunner(store).run(args);
+      ::_exit(0);
+    }
+    return child;
+  }
+  static bool exitedNormally(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 
   std::vector<std::string> makeTemporaryFiles() {
     auto files = StepRunner::taskTemporaryFiles(outDir + "/clip.avi", workDir);
@@ -139,56 +156,61 @@ TEST_F(StepRunnerTest, ScriptFormRunsTheScriptInItsOwnGroupAndWaits) {
   writeScript(
       "cat /proc/$$/comm > comm.txt\n"
       "cut -d' ' -f5 /proc/$$/stat > pgrp.txt\n"
-      "echo $$ > pid.txt\n"
       "cat velmoraRun.pgid > seen.txt\n"
       "timeout 5 cat > stdin.txt\n"
       "sleep 0.3\n"
       "echo done > done.txt\n");
   ASSERT_EQ(::chdir(outDir.c_str()), 0);
-  run({"-e", "100", outDir});
+  const pid_t runner = startScriptForm({"-e", "100", outDir});
+  ASSERT_GT(runner, 0);
+  ASSERT_TRUE(exitedNormally(runner));
   // Waited for the end of the script, which ran in the working directory.
   EXPECT_EQ(test::readFile(workDir + "done.txt"), "done\n");
-  // Under the interpreter's own name, as leader of its own group, recorded
+  // Under the interpreter's own name, in the group the runner leads, recorded
   // while it ran and no longer afterwards.
+  const std::string group = std::to_string(runner) + "\n";
   EXPECT_EQ(test::readFile(workDir + "comm.txt"), "mencodersh\n");
-  EXPECT_EQ(test::readFile(workDir + "pgrp.txt"), test::readFile(workDir + "pid.txt"));
-  EXPECT_EQ(test::readFile(workDir + "seen.txt"), test::readFile(workDir + "pid.txt"));
+  EXPECT_EQ(test::readFile(workDir + "pgrp.txt"), group);
+  EXPECT_EQ(test::readFile(workDir + "seen.txt"), group);
   EXPECT_FALSE(test::fileExists(workDir + "velmoraRun.pgid"));
   EXPECT_EQ(test::readFile(workDir + "stdin.txt"), "");
-  char cwd[PATH_MAX];
-  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_EQ(std::string(cwd) + "/", workDir);
 }
 
 TEST_F(StepRunnerTest, ScriptFormWithoutAnInterpreterEndsAtOnce) {
   test::writeFile(workDir + "temp.bat", "echo ran > ran.txt\n");
-  run({"-e"});
+  const pid_t runner = startScriptForm({"-e"});
+  ASSERT_TRUE(exitedNormally(runner));
   EXPECT_FALSE(test::fileExists(workDir + "ran.txt"));
+  EXPECT_FALSE(test::fileExists(workDir + "velmoraRun.pgid"));
 }
 
-TEST_F(StepRunnerTest, StoppingTheRecordedGroupEndsTheWholeScript) {
+TEST_F(StepRunnerTest, StoppingTheRecordedGroupEndsTheWholeRun) {
   writeScript("sleep 30 &\necho $! > bg.txt\nsleep 30\necho after > after.txt\n");
   const auto start = std::chrono::steady_clock::now();
-  std::thread runner([this] { run({"-e", "100", outDir}); });
-  for (int i = 0; i < 200 && (!RunGroup::find(workDir) || !test::fileExists(workDir + "bg.txt"));
+  const pid_t runner = startScriptForm({"-e", "100", outDir});
+  for (int i = 0; i < 250 && (!RunGroup::find(workDir) || !test::fileExists(workDir + "bg.txt"));
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(RunGroup::find(workDir), runner);
   EXPECT_TRUE(RunGroup::signal(workDir, SIGTERM));
-  runner.join();
+  int status = 0;
+  ASSERT_EQ(::waitpid(runner, &status, 0), runner);  // the runner went with its group
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_FALSE(test::fileExists(workDir + "after.txt"));
-  EXPECT_FALSE(test::fileExists(workDir + "velmoraRun.pgid"));
+  // The record the killed runner could not remove is recognised as stale.
+  EXPECT_EQ(RunGroup::recorded(workDir), runner);
   const std::string bg = test::readFile(workDir + "bg.txt");
   ASSERT_FALSE(bg.empty());
-  const pid_t background = std::stoi(bg);
-  // Gone, or at most a zombie waiting for its reaper.
-  for (int i = 0; i < 100 && ::kill(background, 0) == 0; ++i) {
-    const std::string stat = test::readFile("/proc/" + std::to_string(background) + "/stat");
-    if (stat.find(") Z") != std::string::npos) break;
+  const std::string statPath = "/proc/" + std::to_string(std::stoi(bg)) + "/stat";
+  // The background process is gone, or at most a zombie waiting for a reaper.
+  const auto dead = [&] {
+    const std::string stat = test::readFile(statPath);
+    return stat.empty() || stat.find(") Z") != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !dead(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  const std::string stat = test::readFile("/proc/" + std::to_string(background) + "/stat");
-  EXPECT_TRUE(stat.empty() || stat.find(") Z") != std::string::npos) << stat;
+  EXPECT_TRUE(dead());
+  EXPECT_EQ(RunGroup::find(workDir), std::nullopt);
 }
 
 }  // namespace
