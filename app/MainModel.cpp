@@ -1,0 +1,168 @@
+#include "app/MainModel.h"
+
+#include <algorithm>
+
+#include "app/MainModelBatch.h"
+#include "core/AddJob.h"
+#include "core/DeviceProfiles.h"
+#include "core/LangTexts.h"
+#include "core/Text.h"
+#include "platform/SystemUtils.h"
+
+namespace velmora {
+
+MainModel::MainModel(KeyValueStore& store, MainModelHost& host)
+    : host_(host),
+      settingsStore_(store),
+      freeSpace_([](const std::string& path) { return Sar_EspaceLibreMo(path); }) {
+  // The window creation's start values: a 320x240 picture, no source
+  // duration yet, audio normalisation on (no cut is the settings' default).
+  settings_.VidL = "320";
+  settings_.VidH = "240";
+  settings_.Crop1 = 320;
+  settings_.Crop2 = 240;
+  settings_.Vidsize = 1;
+  settings_.switches.normalize = true;
+  // Bring every label in line with its slider before anyone looks at them.
+  Batch batch(*this, kControlsChanged);
+  for (Slider s : {Slider::ScrollBar1, Slider::ScrollBar2, Slider::ScrollBar4, Slider::ScrollBar5,
+                   Slider::ScrollBar6, Slider::ScrollBar7})
+    runSliderChange(s);
+  controls_.Label7.text = Lang("Lang_VideoSize") + " : 320x240";
+  controls_.Label27.text = Lang("Lang_DeviceType") + " " + Device_;
+  MAJCheckboxes();
+  MAJBar();
+}
+
+// ---- Observation ----------------------------------------------------------
+
+int MainModel::addListener(Listener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void MainModel::removeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void MainModel::notifyChanged(unsigned changes) {
+  pendingChanges_ |= changes;
+  if (batchDepth_ > 0 || pendingChanges_ == 0) return;
+  const unsigned sent = pendingChanges_;
+  pendingChanges_ = 0;
+  // A listener may remove itself while being called: iterate over a copy.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(sent);
+}
+
+// ---- State ----------------------------------------------------------------
+
+std::string MainModel::getShortDevice() {
+  Device_ = normalizeDevice(Device_);
+  return velmora::getShortDevice(Device_);
+}
+
+std::string MainModel::getResolution() {
+  Device_ = normalizeDevice(Device_);
+  return velmora::getResolution(Device_, ArchosScreen_);
+}
+
+EncodeContext MainModel::encodeContext(bool preview) const {
+  EncodeContext context;
+  context.Device = Device_;
+  context.Orientation = Orientation_;
+  context.FontFile = FontFile;
+  context.encoding = encoding;
+  context.SubSize = SubSize;
+  context.audioFormatTag = VidInfo_.dsMediaAudioFormatTag;
+  context.Framerate = settings_.Framerate;
+  context.preview = preview;
+  return context;
+}
+
+void MainModel::setFreeSpaceFunction(FreeSpaceFunction function) {
+  freeSpace_ = std::move(function);
+}
+
+// ---- Settings -------------------------------------------------------------
+
+SavedSettings MainModel::savedSettings() const {
+  const JobSwitches& s = settings_.switches;
+  SavedSettings saved;
+  saved.Device = Device_;
+  saved.Orientation = Orientation_;
+  saved.ArchosScreen = ArchosScreen_;
+  saved.Brightness = controls_.ScrollBar2.position;
+  saved.Volume = controls_.ScrollBar5.position;
+  saved.Colors = controls_.ScrollBar6.position;
+  saved.QualVid = controls_.ScrollBar1.position;
+  saved.QualAud = controls_.ScrollBar4.position;
+  saved.twoPass = s.twoPass;
+  saved.noAudio = s.noAudio;
+  saved.audioCopy = s.audioCopy;
+  saved.ivtc = s.ivtc;
+  saved.deinterlace = s.deinterlace;
+  saved.vhq = s.vhq;
+  saved.xvid = s.xvid;
+  return saved;
+}
+
+void MainModel::SaveConfig() { settingsStore_.SaveConfig(savedSettings()); }
+
+void MainModel::saveConfigAtClose() { settingsStore_.saveAtClose(savedSettings()); }
+
+void MainModel::RestoreConfig() {
+  Batch batch(*this, kControlsChanged);
+  JobSwitches cleared;
+  cleared.normalize = true;  // audio normalisation is on by default
+  settings_.switches = cleared;
+
+  Device_ = kDefaultDevice;
+  Orientation_ = "Normal";
+  ArchosScreen_ = 0;
+  const StoredDeviceSettings stored = settingsStore_.readDeviceSettings();
+  if (stored.Orientation) Orientation_ = *stored.Orientation;
+  if (stored.ArchosScreen) ArchosScreen_ = *stored.ArchosScreen;
+  if (stored.Device) Device_ = *stored.Device;
+
+  showDeviceControls();
+  MAJCheckboxes();
+}
+
+// ---- Jobs and other buttons -----------------------------------------------
+
+bool MainModel::dxButton3Click() {
+  Batch batch(*this, kControlsChanged);
+  const bool boxesFilled = !settings_.Edit1.empty() && !settings_.Edit2.empty();
+  // Measured only when the job can get as far as the free-space check.
+  const long long freeMb = boxesFilled ? freeSpace_(settings_.Edit2) : 0;
+  AddJobOutcome outcome = addJob(settings_, Device_, freeMb);
+  const bool spaceRefusal =
+      !outcome.added && startsWith(outcome.message, Lang("Lang_notEnoughFreeSpace"));
+  // The task list opens as soon as the fields are found complete, so the
+  // user sees the list the job goes to, even when the disk then refuses it.
+  if ((outcome.added || spaceRefusal) && !taskListPanel_.openOrOpening()) {
+    taskListPanel_.startOpening();
+    notifyChanged(kAnimationChanged);
+  }
+  settings_ = std::move(outcome.settings);
+  if (!outcome.added) {
+    host_.showMessage(outcome.message);
+    return false;
+  }
+  ListBox1_.insert(ListBox1_.end(), outcome.taskLines.begin(), outcome.taskLines.end());
+  ListBox4_.insert(ListBox4_.end(), outcome.displayLines.begin(), outcome.displayLines.end());
+  controls_.Label8.text.clear();
+  notifyChanged(kTaskListChanged);
+  return true;
+}
+
+void MainModel::dxButton15Click() { host_.openHelp(InterfaceGraphique); }
+
+void MainModel::dxButton17Click() { host_.openFileInformation(); }
+
+void MainModel::dxButton23Click() {
+  host_.openWebPage(french() ? kDonationPageFr : kDonationPageEn);
+}
+
+}  // namespace velmora

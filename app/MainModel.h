@@ -1,0 +1,265 @@
+#pragma once
+
+// The main window without widgets: the job being prepared, the state of every
+// control, the device state, the task list, and the window's handlers under
+// their own names. A Qt window binds its controls to this model and forwards
+// its events to the handlers; the command-line front end drives the same
+// handlers. Dialogs and messages go through MainModelHost.
+//
+// Contract for callers that change state directly (source selection, the
+// preview windows, settings files, the queue runner): change the fields
+// through settings(), controls(), ListBox1() ..., then call the handlers that
+// the change calls for (MAJTaille, MAJBar, MAJCheckboxes, MAJDevice) and
+// finally notifyChanged(), since only the handlers notify by themselves.
+// Slider positions are set with setSliderPosition(), which runs the slider's
+// change handler as the control would.
+//
+// Single-threaded: everything runs on the interface thread.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AudioPanel.h"
+#include "app/MainModelHost.h"
+#include "app/MainWindowControls.h"
+#include "app/SettingsStore.h"
+#include "app/TaskListPanel.h"
+#include "core/JobSettings.h"
+#include "core/MediaInfo.h"
+#include "platform/KeyValueStore.h"
+
+namespace velmora {
+
+enum class Slider {
+  ScrollBar1,  // video quality
+  ScrollBar2,  // brightness
+  ScrollBar3,  // channels
+  ScrollBar4,  // audio quality
+  ScrollBar5,  // volume
+  ScrollBar6,  // saturation
+  ScrollBar7,  // contrast
+  ScrollBar8,  // audio bitrate
+  ScrollBar9,  // sample rate
+};
+
+enum class OptionBox {
+  sCheckBox1,    // direct video stream copy
+  dxCheckbox12,  // B-frames
+  dxCheckbox1,   // two-pass
+  dxCheckbox8,   // deinterlace
+  dxCheckbox9,   // VHQ
+  dxCheckbox2,   // forced frame rate
+  dxCheckbox7,   // IVTC
+  dxCheckbox10,  // XviD
+  dxCheckbox6,   // direct audio stream copy
+  dxCheckbox3,   // no audio
+  sCheckBox2,    // "Live" effect
+  sCheckBox3,    // audio normalisation
+};
+
+// What a change notification covers (bits).
+enum ModelChange : unsigned {
+  kControlsChanged = 1,   // any control state, setting or device value
+  kTaskListChanged = 2,   // ListBox1 / ListBox4 / ListBox7 changed, or the view must be redrawn
+  kAnimationChanged = 4,  // a panel moved; animating() tells whether ticks must go on
+};
+
+class MainModel {
+ public:
+  using FreeSpaceFunction = std::function<long long(const std::string& path)>;
+  using Listener = std::function<void(unsigned changes)>;
+
+  // `store` holds the settings (SaveConfig / RestoreConfig); both must
+  // outlive the model. The job settings start as the window creation sets
+  // them (320x240, Vidsize 1, no cut); call RestoreConfig() and MAJDevice()
+  // at the first activation.
+  MainModel(KeyValueStore& store, MainModelHost& host);
+
+  // ---- Observation -------------------------------------------------------
+  // Called once after each handler (nested handlers notify once, at the end),
+  // with the ModelChange bits it touched.
+  int addListener(Listener listener);
+  void removeListener(int id);
+  void notifyChanged(unsigned changes = kControlsChanged);
+
+  // ---- State -------------------------------------------------------------
+  JobSettings& settings() { return settings_; }
+  const JobSettings& settings() const { return settings_; }
+  MainWindowControls& controls() { return controls_; }
+  const MainWindowControls& controls() const { return controls_; }
+  EnumVid& VidInfo() { return VidInfo_; }  // the last identified source
+  const EnumVid& VidInfo() const { return VidInfo_; }
+  std::vector<std::string>& ListBox1() { return ListBox1_; }  // queue of task lines
+  const std::vector<std::string>& ListBox1() const { return ListBox1_; }
+  std::vector<std::string>& ListBox4() { return ListBox4_; }  // task list display lines
+  const std::vector<std::string>& ListBox4() const { return ListBox4_; }
+  std::vector<std::string>& ListBox7() { return ListBox7_; }  // saved copy of the queue
+  const std::vector<std::string>& ListBox7() const { return ListBox7_; }
+  const TaskListPanel& taskListPanel() const { return taskListPanel_; }
+  const AudioPanel& audioPanel() const { return audioPanel_; }
+  SettingsStore& settingsStore() { return settingsStore_; }
+
+  // Device state, as stored and as the scripts read it.
+  const std::string& Device() const { return Device_; }
+  const std::string& Orientation() const { return Orientation_; }
+  int ArchosScreen() const { return ArchosScreen_; }
+  void setDevice(std::string device) { Device_ = std::move(device); }
+  void setOrientation(std::string orientation) { Orientation_ = std::move(orientation); }
+  void setArchosScreen(int archosScreen) { ArchosScreen_ = archosScreen; }
+  int LMax() const { return LMax_; }
+  int HMax() const { return HMax_; }
+  std::string getShortDevice();  // normalises Device first
+  std::string getResolution();   // "320x240", normalises Device first
+
+  // Settings outside the task line, kept for the scripts.
+  std::string Langue = "en";  // interface language code
+  std::string FontFile;
+  std::string SubSize = "auto";
+  std::string encoding = "latin1";
+  bool InterfaceGraphique = true;
+  bool french() const { return Langue == "fr"; }
+
+  // The settings outside the task line for building a job's script.
+  EncodeContext encodeContext(bool preview = false) const;
+
+  // Free space (MB) of the destination's file system; Sar_EspaceLibreMo by default.
+  void setFreeSpaceFunction(FreeSpaceFunction function);
+
+  // ---- Settings ----------------------------------------------------------
+  // Writes the settings (see SettingsStore.h for the values).
+  void SaveConfig();
+  // Clears the switches (normalisation on), reads Device, Orientation and
+  // ArchosScreen back (defaults when absent), shows the device-dependent
+  // controls and applies the enabling rules.
+  void RestoreConfig();
+  // The close sequence's save: nothing after the uninstall command.
+  void saveConfigAtClose();
+
+  // ---- Device ------------------------------------------------------------
+  // Applies the profile of Device: output size, quality sliders, labels,
+  // pictures, then the enabling rules.
+  void MAJDevice();
+  // Device-kind buttons of the chooser.
+  void futureImage1Click();   // PDA
+  void futureImage2Click();   // VGA (e800)
+  void futureImage3Click();   // Smartphone
+  void futureImage7Click();   // Palm Tungsten
+  void futureImage8Click();   // PC
+  void futureImage9Click();   // Archos: stores the AV100/AV300 and opens the model page
+  void futureImage12Click();  // iRiver H340
+  void futureImage13Click();  // iRiver PMP100
+  void futureImage14Click();  // High Definition TV
+  void futureImage16Click();  // HomeCinema
+  // Any device by name, as the chooser's kind buttons do.
+  void chooseDevice(const std::string& device);
+  // After the chooser's model page stored a model name in the store value Device.
+  void enregArchos();
+  // The chooser's model buttons: store `model` as Device, then enregArchos().
+  void chooseArchosModel(const std::string& model);
+  void futureImage4Click();   // any orientation button: Normal -> Droite -> Gauche
+  void futureImage17Click();  // any resolution-class button: 0 -> 1 -> 2 -> 0
+  void futureImage18Click();
+  void futureImage19Click();
+  void futureImage11Click();  // device-type button: opens the chooser
+
+  // ---- Options -----------------------------------------------------------
+  void MAJCheckboxes();
+  void MAJTaille();
+  void MAJBar();
+  bool checked(OptionBox box) const;
+  // Sets a tick without any reaction (loading settings); follow with MAJCheckboxes.
+  void setChecked(OptionBox box, bool on);
+  // The user's click: toggles an enabled box and runs its handler. False
+  // when the box is disabled (nothing happens).
+  bool toggleCheckBox(OptionBox box);
+  // The box's click handler, its tick already set.
+  void checkBoxClick(OptionBox box);
+
+  // ---- Sliders and the frame-rate box ------------------------------------
+  SliderState& slider(Slider which);
+  const SliderState& slider(Slider which) const;
+  // Sets the position (clamped to the range) and runs the change handler
+  // when it moved.
+  void setSliderPosition(Slider which, int position);
+  // Sets the range, clamping the position (the handler runs if it moved).
+  void setSliderRange(Slider which, int min, int max);
+  void ScrollBar1Change();
+  void ScrollBar2Change();
+  void ScrollBar3Change();
+  void ScrollBar4Change();
+  void ScrollBar5Change();
+  void ScrollBar6Change();
+  void ScrollBar7Change();
+  void ScrollBar8Change();
+  void ScrollBar9Change();
+  // Whether the frame-rate box accepts a typed key.
+  bool Edit3KeyPress(char key) const;
+  void Edit3Change();
+  // The box's text set (typed or pasted), then Edit3Change.
+  void setEdit3Text(const std::string& text);
+
+  // ---- Panels ------------------------------------------------------------
+  void dxButton14Click();  // advanced options: fold / open the task-list panel
+  void Label30Click();     // audio panel toggle (nothing while disabled)
+  bool animating() const;  // a panel animation wants ticks
+  // One 36 ms period of every running animation.
+  void tickAnimations();
+
+  // ---- Jobs and other buttons --------------------------------------------
+  // "Add to the list": appends one task line per source to ListBox1 and
+  // ListBox4 and empties the source and output boxes, or shows the reason
+  // through the host and adds nothing. True when added.
+  bool dxButton3Click();
+  void dxButton15Click();  // help
+  void dxButton17Click();  // file information
+  void dxButton23Click();  // donation page, French or English
+
+  static constexpr const char* kDonationPageEn = "https://velmora.example/donate";
+  static constexpr const char* kDonationPageFr = "https://velmora.example/fr/don";
+
+ private:
+  class Batch;
+  void selectDevice(const std::string& device);
+  void finishDeviceChoice();
+  void clearSourceAndOutput();
+  void showDeviceControls();
+  void showOrientationButton();
+  void showResolutionClassButton();
+  void setResolutionLabels();
+  void applyTaskListTick(const TaskListTick& tick);
+  void applyAudioPanel();
+  void applyAudioPreset();
+  void setPositionSilently(Slider which, int position);
+  void runSliderChange(Slider which);
+  bool& switchOf(OptionBox box);
+  CheckBoxState& checkBoxOf(OptionBox box);
+  SavedSettings savedSettings() const;
+
+  MainModelHost& host_;
+  SettingsStore settingsStore_;
+  FreeSpaceFunction freeSpace_;
+
+  JobSettings settings_;
+  MainWindowControls controls_;
+  EnumVid VidInfo_;
+  std::vector<std::string> ListBox1_;
+  std::vector<std::string> ListBox4_;
+  std::vector<std::string> ListBox7_;
+  TaskListPanel taskListPanel_;
+  AudioPanel audioPanel_;
+
+  std::string Device_ = kDefaultDevice;
+  std::string Orientation_ = "Normal";
+  int ArchosScreen_ = 0;
+  int LMax_ = 320;
+  int HMax_ = 240;
+
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListenerId_ = 1;
+  int batchDepth_ = 0;
+  unsigned pendingChanges_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#pragma once
+
+// The state of the main window's controls that the job settings do not hold:
+// slider ranges and positions, enabled and visible states, label texts,
+// button pictures and the status bar. Members keep the controls' names so a
+// window binds each of its controls to the member of the same name.
+//
+// The values the task line reads (check box ticks, the texts of Label5,
+// StaticText1..3, Label18, Label25, Label9, Edit1, Edit2, Edit3, the
+// saturation position) are in JobSettings (core/JobSettings.h), once.
+
+#include <array>
+#include <string>
+
+#include "app/ButtonState.h"
+#include "app/CheckBoxState.h"
+#include "app/LabelState.h"
+#include "app/SliderState.h"
+#include "app/StatusPanelState.h"
+
+namespace velmora {
+
+struct MainWindowControls {
+  // Sliders (ranges as at design time; the device profile sets 1 and 4).
+  SliderState ScrollBar1{.min = 0, .max = 20, .position = 12};  // video quality
+  SliderState ScrollBar2{.min = 0, .max = 80, .position = 0};   // brightness
+  SliderState ScrollBar3{
+      .min = 0, .max = 10000, .position = 100};                 // channels: every change toggles
+  SliderState ScrollBar4{.min = 1, .max = 6, .position = 1};    // audio quality preset
+  SliderState ScrollBar5{.min = 0, .max = 360, .position = 0};  // volume
+  SliderState ScrollBar6{.min = 0, .max = 72, .position = 36};  // saturation
+  SliderState ScrollBar7{.min = 0, .max = 60, .position = 0};   // contrast
+  SliderState ScrollBar8{.min = 0, .max = 60, .position = 32};  // audio bitrate: 256 - position x 4
+  SliderState ScrollBar9{.min = 0, .max = 7, .position = 0};    // sample rate
+
+  // Option check boxes (ticks: JobSettings::switches).
+  CheckBoxState sCheckBox1{.caption = "Direct video stream copy"};
+  CheckBoxState dxCheckbox12{.caption = "B-Frames"};
+  CheckBoxState dxCheckbox1{.caption = "Use 2-pass encoding"};
+  CheckBoxState dxCheckbox8{.caption = "Deinterlace"};
+  CheckBoxState dxCheckbox9{.caption = "VHQ"};
+  CheckBoxState dxCheckbox2{.caption = "Framerate (fps) :"};
+  CheckBoxState dxCheckbox7{.caption = "IVTC"};
+  CheckBoxState dxCheckbox10{.caption = "XviD"};
+  CheckBoxState dxCheckbox6{.caption = "Direct audio stream copy"};
+  CheckBoxState dxCheckbox3{.caption = "No audio"};
+  CheckBoxState sCheckBox2{.caption = "\"Live\" effect"};
+  CheckBoxState sCheckBox3{.caption = "Audio normalization"};
+
+  // Frame-rate box Edit3 (its text: JobSettings::controls.edit3).
+  bool Edit3Visible = false;
+  bool Edit3Enabled = true;
+  // Displayed source and output names (read-only fields).
+  std::string Edit4;
+  std::string Edit5;
+
+  LabelState Label4;                           // video bitrate hint
+  LabelState Label7;                           // "Output dimensions : 320x240"
+  LabelState Label8{.left = 192, .top = 198};  // estimated final size
+  LabelState Label12;                          // audio preset hint
+  LabelState Label13;                          // audio quality position
+  LabelState Label14;                          // total duration (source selection)
+  LabelState Label15{.visible = false};        // maximum-resolution caption
+  LabelState Label17;                          // task list title, follows the task-list panel
+  LabelState Label19;  // "Sound : +"; left = pixels moved left of its design place
+  LabelState Label21;  // saturation distance from 36
+  LabelState Label27;  // device caption
+  LabelState Label28{.text = "Orientation :", .visible = false};
+  LabelState Label29;                            // saturation sign
+  LabelState Label30{.text = ">", .left = 346};  // audio panel toggle
+  LabelState Label32;                            // sample-rate unit
+  LabelState Label33{.text = "kbps"};
+  LabelState Label36{.visible = false};  // resolution-class hint
+
+  ButtonState dxButton6;                        // resize
+  ButtonState dxButton17{.enabled = false};     // file information, once a source is chosen
+  ButtonState dxButton21{.enabled = false};     // subtitles, once a source is chosen
+  ButtonState futureImage4{.visible = false};   // orientation Gauche
+  ButtonState futureImage5{.visible = false};   // orientation Normal
+  ButtonState futureImage6{.visible = false};   // orientation Droite
+  ButtonState futureImage11;                    // device-type button (device picture)
+  ButtonState futureImage17{.visible = false};  // class medium (device picture)
+  ButtonState futureImage18{
+      .visible = false, .picture = "ArchosTV.bmp", .pictureOver = "ArchosTV_over.bmp"};
+  ButtonState futureImage19{
+      .visible = false, .picture = "Projo.bmp", .pictureOver = "Projo_over.bmp"};
+
+  std::array<StatusPanelState, 10> StatusBar1{};
+
+  // Texts of the file-information window the status bar borrows.
+  std::string frequencyLabel = "Frequency :";    // Form7 Label11
+  std::string compressorLabel = "Compressor :";  // Form7 Label10
+  // The help window's player link (set by the device profile).
+  std::string playerLink;
+};
+
+}  // namespace velmora
