@@ -7,6 +7,7 @@ namespace velmora {
 void BatchedProgressPublisher::start() {
   rule_ = EncoderProgressRule();
   pending_ = {};
+  stored_ = {};
   write(EncoderProgressRule::reset());
 }
 
@@ -26,12 +27,18 @@ void BatchedProgressPublisher::flush() {
 }
 
 void BatchedProgressPublisher::write(const EncoderProgressWrites& writes) {
-  // The position last, so a reader never sees a new position with the
-  // previous pass's time and size.
-  if (writes.trem) store_.writeInt(kEncoderKey, kMencoderTrem, *writes.trem);
-  if (writes.size) store_.writeInt(kEncoderKey, kMencoderSize, *writes.size);
-  if (writes.speed) store_.writeInt(kEncoderKey, kMencoderSpeed, *writes.speed);
-  if (writes.pos) store_.writeInt(kEncoderKey, kMencoderPos, *writes.pos);
+  // A value the store already holds is not written again (the remaining
+  // minutes and the projected size seldom move). The position goes last, so a
+  // reader never sees a new position with the previous pass's time and size.
+  auto put = [this](const std::optional<int32_t>& value, std::optional<int32_t>& stored,
+                    const std::string& name) {
+    if (!value || value == stored) return;
+    if (store_.writeInt(kEncoderKey, name, *value)) stored = value;
+  };
+  put(writes.trem, stored_.trem, kMencoderTrem);
+  put(writes.size, stored_.size, kMencoderSize);
+  put(writes.speed, stored_.speed, kMencoderSpeed);
+  put(writes.pos, stored_.pos, kMencoderPos);
   lastWriteMs_ = clock_.nowMs();
 }
 

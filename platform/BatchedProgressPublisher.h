@@ -40,6 +40,7 @@ class BatchedProgressPublisher {
   Clock& clock_;
   EncoderProgressRule rule_;
   EncoderProgressWrites pending_;
+  EncoderProgressWrites stored_;  // what this run last wrote
   int64_t lastWriteMs_ = 0;
 };
 
