@@ -1,0 +1,237 @@
+#include "jobs/QueueRunner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+
+#include "core/AddJob.h"
+#include "core/LangTexts.h"
+#include "core/OptionDeriver.h"
+#include "core/Sarouk.h"
+#include "core/TaskLine.h"
+#include "dialogs/PreviewEnd.h"
+#include "jobs/JobStateReader.h"
+
+namespace velmora {
+namespace {
+
+const char kQueueFile[] = "velmoraTaches.txt";
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void writeEmptyFile(const std::string& path) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc);
+}
+
+}  // namespace
+
+QueueRunner::QueueRunner(const QueueRunnerParts& parts)
+    : model_(parts.model),
+      monitor_(parts.monitor),
+      store_(parts.store),
+      clock_(parts.clock),
+      random_(parts.random),
+      launcher_(parts.launcher),
+      player_(parts.player),
+      host_(parts.host),
+      workDir_(parts.workDir) {}
+
+std::string QueueRunner::workFile(const std::string& name) const {
+  return workFilePath(workDir_, name);
+}
+
+// A second run started over a monitored one would replace its script and
+// lose its tasks; a preview waiting for its end would lose the saved list.
+bool QueueRunner::runActive() const { return !monitor_.stopper() || previewPending_; }
+
+// ---------------------------------------------------------------- starting a run
+
+bool QueueRunner::dxButton4Click() {
+  if (runActive()) return false;
+  return startRun();
+}
+
+bool QueueRunner::startRun() {
+  std::vector<std::string>& list = model_.ListBox1();
+  nbTaches_ = static_cast<int>(list.size());
+  ::unlink(workFile(kQueueFile).c_str());
+  writeEmptyFile(workFile("1.txt"));
+  writeEmptyFile(workFile("2.txt"));
+  if (list.empty()) return false;
+  if (!checkTaskLines()) return false;
+  Result<std::vector<std::string>> shared = applyPercentageFields(list);
+  if (!shared.ok()) {
+    host_.showMessage(shared.error());
+    return false;
+  }
+  list = std::move(shared).value();
+  model_.notifyChanged(kTaskListChanged);
+  // A queue file that cannot be written is reported by the task's own start,
+  // which writes it again.
+  (void)writeQueueFile(workDir_, list);
+
+  host_.setMainWindowEnabled(false);
+  monitor_.reset({.tasks = nbTaches_, .handOver = this, .startRemainingTimeTimer = true});
+  // The step values of an earlier (stopped) run must not end this one.
+  JobStateReader(store_).clearForNewRun();
+  toutCompresser();
+  monitor_.startMonitoring();
+  return true;
+}
+
+bool QueueRunner::checkTaskLines() {
+  const auto& list = model_.ListBox1();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Result<TaskRecord> task = readTaskLine(list[i]);
+    if (task.ok()) continue;
+    host_.showMessage("Task " + std::to_string(i + 1) + ": " + task.error());
+    return false;
+  }
+  return true;
+}
+
+bool QueueRunner::dxButton1Click() {
+  if (runActive()) return false;
+  const JobSettings& s = model_.settings();
+  if (s.Edit1.empty() || s.Edit2.empty()) {
+    host_.showMessage(Lang("Lang_EmptyField"));
+    return false;
+  }
+  model_.ListBox1().clear();
+  model_.ListBox4().clear();
+  model_.notifyChanged(kTaskListChanged);
+  // A job that "Add to the list" refuses has shown its reason; there is
+  // nothing to run then.
+  if (!model_.dxButton3Click()) return false;
+  return startRun();
+}
+
+// ---------------------------------------------------------------- one task
+
+bool QueueRunner::toutCompresser() {
+  std::vector<std::string>& list = model_.ListBox1();
+  if (list.empty()) return false;
+  const bool preview = monitor_.previewRunning();
+  Result<EncoderOptions> options =
+      deriveOptions(list.front(), model_.encodeContext(preview), dialect_);
+  if (!options.ok()) {
+    host_.showMessage(options.error());
+    return false;
+  }
+  monitor_.setFichier(Sar_NomFichier(options->fich));
+  runningTaskIsDvd_ = options->modeDVD;
+  launchFailed_ = false;
+  const JobLaunch launch{.TempRep = workDir_,
+                         .options = *options,
+                         .device = model_.Device(),
+                         .preview = preview,
+                         .queue = list,
+                         .dialect = dialect_};
+  Status started = writeAndStartJob(launch, clock_, *this);
+  if (!started.ok()) {
+    host_.showMessage(started.error());
+    return false;
+  }
+  return !launchFailed_;
+}
+
+void QueueRunner::CompresserFichier(const std::vector<std::string>& arguments) {
+  Status launched = launcher_.startScriptForm(workDir_, arguments);
+  if (!launched.ok()) {
+    // The task never ran: keep it where the user can run it again.
+    launchFailed_ = true;
+    host_.showMessage(launched.error());
+    return;
+  }
+  std::vector<std::string>& list = model_.ListBox1();
+  if (!list.empty()) list.erase(list.begin());
+  // A preview's task never had a line in the view.
+  std::vector<std::string>& view = model_.ListBox4();
+  if (!monitor_.previewRunning() && !view.empty()) view.erase(view.begin());
+  model_.notifyChanged(kTaskListChanged);
+}
+
+// ---------------------------------------------------------------- hand-over
+
+bool QueueRunner::tasksWaiting() const { return !model_.ListBox1().empty(); }
+
+bool QueueRunner::sourceIsDvd() const { return runningTaskIsDvd_; }
+
+void QueueRunner::taskEnded() {
+  if (!model_.ListBox1().empty()) {
+    toutCompresser();
+    monitor_.setLastStepKind(0);
+    return;
+  }
+  // Finished normally: nothing is left to offer at the next start.
+  ::unlink(workFile(kQueueFile).c_str());
+  monitor_.finishRun();
+}
+
+// ---------------------------------------------------------------- preview
+
+long long QueueRunner::previewStart(long long durationSeconds, bool dvd, RandomSource& random) {
+  const int d = static_cast<int>(std::clamp<long long>(durationSeconds, 0, INT_MAX));
+  const long long r = random.below(d);
+  return dvd ? d / 10 + r / 2 : d / 10 + r * 10 / 16;
+}
+
+bool QueueRunner::dxButton16Click() {
+  if (runActive()) return false;
+  JobSettings& s = model_.settings();
+  if (s.Edit1.empty()) {
+    host_.showMessage(Lang("Lang_EmptyField"));
+    return false;
+  }
+  const bool dvd = s.modeDVD;
+  const long long start = previewStart(s.Vidsize / 1000, dvd, random_);
+  AddJobOutcome job = previewJob(s, model_.Device(), start);
+  // The rounded output size and the raised scale size stay, as after "Add
+  // to the list".
+  s = std::move(job.settings);
+  if (!job.added) {
+    host_.showMessage(job.message);
+    model_.notifyChanged(kControlsChanged);
+    return false;
+  }
+  Result<TaskRecord> record = readTaskLine(job.taskLines.front());
+  previewDestination_ = record.ok() ? record->destination : s.Edit2;
+
+  model_.ListBox7() = model_.ListBox1();
+  model_.ListBox1() = job.taskLines;
+  monitor_.setPreviewDvdMark(dvd);
+  s.modeDVD = false;  // the sample is one file, whatever the source
+  monitor_.setPreviewRunning(true);
+  if (!startRun()) {
+    restorePreviewState();
+    model_.notifyChanged(kTaskListChanged | kControlsChanged);
+    return false;
+  }
+  previewPending_ = true;
+  model_.notifyChanged(kTaskListChanged | kControlsChanged);
+  return true;
+}
+
+void QueueRunner::restorePreviewState() {
+  monitor_.setPreviewRunning(false);
+  model_.settings().modeDVD = monitor_.previewDvdMark();
+  model_.ListBox1() = model_.ListBox7();
+}
+
+void QueueRunner::endPreview() {
+  if (!previewPending_) return;
+  previewPending_ = false;
+  restorePreviewState();
+  host_.setMainWindowEnabled(true);
+  model_.notifyChanged(kTaskListChanged | kControlsChanged);
+  playPreviewResult(player_, workDir_, model_.Orientation(), previewDestination_,
+                    model_.getShortDevice(), fileExists);
+}
+
+}  // namespace velmora

@@ -1,0 +1,134 @@
+#pragma once
+
+// The queue runner: works through the main window's task list one task at a
+// time. It gives every task its share of the run's progress, starts the first
+// task, starts each next one when the progress window reports that the
+// previous one has ended, and ends the run. "Encode all", "Encode Now" and
+// "Preview" start runs.
+//
+// The task list (MainModel::ListBox1) holds the tasks still to start: a task
+// leaves it when its step runner is launched, while velmoraTaches.txt in the
+// working directory still holds it until the next task is built or the run
+// ends normally. A stopped run leaves that file, so the next start offers to
+// reload the unfinished tasks.
+//
+// The task's script temp.bat is replaced by a write to a new file renamed over
+// the old name: an interpreter still ending the previous script keeps reading
+// its own, unchanged file, so the next script can be written as soon as the
+// previous task has reported its end.
+//
+// A preview is a run of one ten-second task with the preview flag set (kept
+// in the progress window's shutdown box state): the task list is saved and
+// emptied, the DVD mark saved and cleared, and endPreview() puts both back
+// and plays the sample.
+//
+// Single-threaded: every call comes from the interface thread (button
+// handlers and the progress window's polling tick).
+
+#include <string>
+#include <vector>
+
+#include "app/MainModel.h"
+#include "core/Clock.h"
+#include "core/ScriptDialect.h"
+#include "jobs/ProgressMonitor.h"
+#include "jobs/QueueHandOver.h"
+#include "jobs/QueueRunnerHost.h"
+#include "jobs/RandomSource.h"
+#include "platform/KeyValueStore.h"
+#include "platform/ScriptWriter.h"
+#include "preview/PlayerLauncher.h"
+#include "preview/StepRunnerLauncher.h"
+
+namespace velmora {
+
+struct QueueRunnerParts {
+  MainModel& model;              // task list, settings, device state
+  ProgressMonitor& monitor;      // the progress window
+  KeyValueStore& store;          // job-state values
+  Clock& clock;                  // bounded waits when the old script resists
+  RandomSource& random;          // the preview's start
+  StepRunnerLauncher& launcher;  // starts VidIzo's script form, detached
+  PlayerLauncher& player;        // plays the preview's sample
+  QueueRunnerHost& host;         // messages, main window enabling
+  std::string workDir;           // `TempRep`, with or without its final "/"
+};
+
+class QueueRunner final : public QueueHandOver, private JobStarter {
+ public:
+  explicit QueueRunner(const QueueRunnerParts& parts);
+
+  // "Encode all": starts a run over the task list. With an empty list it only
+  // empties 1.txt and 2.txt. Refused, with a message and nothing started, when
+  // a task line cannot be read (hand-edited list files): the run would
+  // otherwise stop at that task with the progress window waiting forever.
+  // Does nothing while a run is monitored. True when a run was started.
+  bool dxButton4Click();
+
+  // "Encode Now": with the source and destination boxes filled, replaces the
+  // task list by the current settings (as "Add to the list" does) and starts
+  // a run. An empty box: the empty-field message and nothing else.
+  bool dxButton1Click();
+
+  // "Preview": a run of ten seconds of the current settings, starting at a
+  // random point between 10 % and about 72 % of the source (60 % for a DVD
+  // title set), written to the task's destination. The task list is restored
+  // by endPreview(). True when the preview's run was started.
+  bool dxButton16Click();
+
+  // Builds and starts the first task of the list: options, output removal,
+  // queue file, script, then CompresserFichier. False, after a message, when
+  // the task could not be started; the progress window then waits at its
+  // start values until the user stops the run.
+  bool toutCompresser();
+
+  // Starts the step runner's script form with `arguments` and drops the first
+  // task from the list (and from its view, unless a preview runs). A runner
+  // that cannot be started is reported and the task stays in the list.
+  void CompresserFichier(const std::vector<std::string>& arguments) override;
+
+  // --- the progress window's side (QueueHandOver) ---
+  bool tasksWaiting() const override;
+  bool sourceIsDvd() const override;
+  void taskEnded() override;
+
+  // The end of a preview, once its log window has closed (normal end or
+  // stop): clears the preview flag, restores the DVD mark and the saved task
+  // list, enables the main window and plays the first of the candidate
+  // sample files that exists. Does nothing when no preview is pending.
+  void endPreview();
+
+  // `nbTaches`: the number of tasks of the current (or last) run.
+  int nbTaches() const { return nbTaches_; }
+  bool previewRunning() const { return monitor_.previewRunning(); }
+
+  // The start of a preview of a source of `durationSeconds` (D): D div 10 +
+  // Random(D) x 10 div 16, or D div 10 + Random(D) div 2 for a DVD title set.
+  static long long previewStart(long long durationSeconds, bool dvd, RandomSource& random);
+
+ private:
+  std::string workFile(const std::string& name) const;
+  bool runActive() const;
+  bool startRun();
+  bool checkTaskLines();
+  void restorePreviewState();
+
+  MainModel& model_;
+  ProgressMonitor& monitor_;
+  KeyValueStore& store_;
+  Clock& clock_;
+  RandomSource& random_;
+  StepRunnerLauncher& launcher_;
+  PlayerLauncher& player_;
+  QueueRunnerHost& host_;
+  std::string workDir_;
+  const ScriptDialect& dialect_ = ScriptDialect::posix();
+
+  int nbTaches_ = 0;
+  bool runningTaskIsDvd_ = false;
+  bool launchFailed_ = false;
+  bool previewPending_ = false;
+  std::string previewDestination_;
+};
+
+}  // namespace velmora
