@@ -21,6 +21,10 @@
 namespace velmora {
 
 struct MainWindowControls {
+  // The window caption, set by the language step; "Fermer" while the
+  // application closes, which the other windows' close handlers look for.
+  std::string Caption = "Velmora";
+
   // Sliders (ranges as at design time; the device profile sets 1 and 4).
   SliderState ScrollBar1{.min = 0, .max = 20, .position = 12};  // video quality
   SliderState ScrollBar2{.min = 0, .max = 80, .position = 0};   // brightness
