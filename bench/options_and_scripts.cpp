@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
   context.FontFile = "/work/Vera.ttf";
 
   size_t scriptBytes = 0;
+  // CPU time beside wall time: on a shared machine the wall time also counts
+  // the waits for a core.
+  const std::clock_t cpuStart = std::clock();
   const auto start = std::chrono::steady_clock::now();
   for (size_t i = 0; i < queue->size(); ++i) {
     context.Device = kDevices[i % std::size(kDevices)];
@@ -96,8 +100,11 @@ int main(int argc, char** argv) {
   }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   const double micros = std::chrono::duration<double, std::micro>(elapsed).count();
-  std::printf("%zu task lines: options and script in %.1f us per line (%.1f ms total, %zu bytes)\n",
-              queue->size(), micros / static_cast<double>(queue->size()), micros / 1000.0,
-              scriptBytes);
+  const double cpuMicros = 1e6 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double n = static_cast<double>(queue->size());
+  std::printf(
+      "%zu task lines: options and script in %.1f us per line wall, %.1f us CPU "
+      "(%.1f ms total, %zu script bytes)\n",
+      queue->size(), micros / n, cpuMicros / n, micros / 1000.0, scriptBytes);
   return 0;
 }
