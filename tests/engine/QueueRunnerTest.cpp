@@ -1,0 +1,332 @@
+#include "jobs/QueueRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "app/SilentMainModelHost.h"
+#include "core/LangTexts.h"
+#include "core/Text.h"
+#include "platform/JobState.h"
+#include "platform/MemoryStore.h"
+#include "tests/engine/MonitorFakes.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+class FakeLauncher final : public StepRunnerLauncher {
+ public:
+  Status startScriptForm(const std::string& dir, const std::vector<std::string>& args) override {
+    calls.push_back(args);
+    workDir = dir;
+    if (refuse) return fail("Unable to start VidIzo");
+    return Status::success();
+  }
+  std::vector<std::vector<std::string>> calls;
+  std::string workDir;
+  bool refuse = false;
+};
+
+class FakePlayer final : public PlayerLauncher {
+ public:
+  void start(const std::vector<std::string>& argv) override { plays.push_back(argv); }
+  std::vector<std::vector<std::string>> plays;
+};
+
+class FixedRandom final : public RandomSource {
+ public:
+  int below(int n) override {
+    asked.push_back(n);
+    return n <= 0 ? 0 : std::min(value, n - 1);
+  }
+  int value = 0;  // clamped to the top of the range
+  std::vector<int> asked;
+};
+
+class RecordingHost final : public QueueRunnerHost {
+ public:
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  void setMainWindowEnabled(bool enabled) override { mainEnabled = enabled; }
+  std::vector<std::string> messages;
+  bool mainEnabled = true;
+};
+
+// The last comma-separated field of a task line.
+std::string percentageOf(const std::string& line) { return line.substr(line.rfind(',') + 1); }
+
+class QueueRunnerTest : public ::testing::Test {
+ protected:
+  QueueRunnerTest() {
+    model.setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
+    model.setDevice("PDA");
+  }
+
+  // Adds a job through "Add to the list", as the user would.
+  void addTask(const std::string& name, long long seconds) {
+    JobSettings& s = model.settings();
+    s.Edit1 = "/films/" + name + ".mpg";
+    s.Edit2 = outDir + "/" + name + "_PocketPC.avi";
+    s.Vidsize = seconds * 1000;
+    ASSERT_TRUE(model.dxButton3Click()) << modelHost.lastMessage;
+  }
+
+  // The running task reports its end, as the script's last line does, and
+  // the progress window's next tick sees it.
+  void endTask(const std::string& percentage) {
+    JobState(store).publishStep(percentage, "5", outDir + "/done.avi");
+    monitor.pollTick();
+  }
+
+  std::string work(const std::string& name) const { return workDir + name; }
+
+  MemoryStore store;
+  test::FakeClock clock;
+  test::FakeProcesses processes;
+  test::FakePowerOff powerOff;
+  test::FakeHost monitorHost;
+  std::string workDir = test::makeTempDir("work") + "/";
+  std::string outDir = test::makeTempDir("out");
+  ProgressMonitor monitor{store, clock, processes, powerOff, monitorHost, workDir};
+  SilentMainModelHost modelHost;
+  MainModel model{store, modelHost};
+  FixedRandom random;
+  FakeLauncher launcher;
+  FakePlayer player;
+  RecordingHost host;
+  QueueRunner runner{
+      QueueRunnerParts{model, monitor, store, clock, random, launcher, player, host, workDir}};
+};
+
+TEST_F(QueueRunnerTest, ThreeTasksShareTheRunByDurationAndHandOverInTurn) {
+  addTask("a", 60);
+  addTask("b", 120);
+  addTask("c", 20);
+  store.writeString(kVelmoraKey, "Stopper", "oui");  // left by an earlier stopped run
+
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_EQ(runner.nbTaches(), 3);
+  EXPECT_FALSE(host.mainEnabled);
+  EXPECT_TRUE(monitor.view().visible);
+  EXPECT_FALSE(monitor.stopper());
+  EXPECT_FALSE(store.readString(kVelmoraKey, "Stopper").has_value());
+
+  // The first task runs: it left the list and its view, the queue file still
+  // holds it, and the step runner got its percentage and output folder.
+  ASSERT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "30", outDir}));
+  EXPECT_EQ(launcher.workDir, workDir);
+  ASSERT_EQ(model.ListBox1().size(), 2u);
+  EXPECT_EQ(percentageOf(model.ListBox1()[0]), "90");
+  EXPECT_EQ(percentageOf(model.ListBox1()[1]), "100");
+  EXPECT_EQ(model.ListBox4().size(), 2u);
+  const auto queued = split(test::readFile(work("velmoraTaches.txt")), '\n');
+  ASSERT_GE(queued.size(), 3u);
+  EXPECT_EQ(percentageOf(trim(queued[0])), "30");
+  EXPECT_EQ(monitor.fichier(), "a_PocketPC.avi");
+  EXPECT_TRUE(containsIgnoreCase(test::readFile(work("temp.bat")), "./VidIzo 30 5 "));
+
+  endTask("30");
+  ASSERT_EQ(launcher.calls.size(), 2u);
+  EXPECT_EQ(launcher.calls[1][1], "90");
+  EXPECT_EQ(monitor.modeogg(), 0);
+  EXPECT_EQ(monitor.fichier(), "b_PocketPC.avi");
+  EXPECT_TRUE(monitor.view().visible);
+
+  endTask("90");
+  ASSERT_EQ(launcher.calls.size(), 3u);
+  EXPECT_EQ(launcher.calls[2][1], "100");
+  EXPECT_TRUE(model.ListBox1().empty());
+  EXPECT_TRUE(model.ListBox4().empty());
+
+  // The last task's end finishes the run: report, no pending queue.
+  endTask("100");
+  EXPECT_EQ(launcher.calls.size(), 3u);
+  EXPECT_FALSE(monitor.view().visible);
+  ASSERT_EQ(monitorHost.reports.size(), 1u);
+  EXPECT_EQ(monitorHost.reports[0].summary, "3 " + Lang("Lang_EncodingFinished"));
+  EXPECT_FALSE(test::fileExists(work("velmoraTaches.txt")));
+  EXPECT_EQ(powerOff.calls, 0);
+}
+
+TEST_F(QueueRunnerTest, TheLastTaskSwitchesOffWhenAsked) {
+  addTask("a", 60);
+  monitor.setShutdownWhenFinished(true);
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_EQ(launcher.calls[0][1], "100");  // one task always gets 100
+  endTask("100");
+  EXPECT_EQ(powerOff.calls, 1);
+  EXPECT_TRUE(monitorHost.reports.empty());
+  EXPECT_TRUE(monitor.view().visible);  // the window stays while the system goes down
+}
+
+TEST_F(QueueRunnerTest, EmptyListOnlyEmptiesTheLogs) {
+  test::writeFile(work("1.txt"), "old output");
+  test::writeFile(work("2.txt"), "old errors");
+  EXPECT_FALSE(runner.dxButton4Click());
+  EXPECT_EQ(test::readFile(work("1.txt")), "");
+  EXPECT_EQ(test::readFile(work("2.txt")), "");
+  EXPECT_TRUE(test::fileExists(work("1.txt")));
+  EXPECT_TRUE(launcher.calls.empty());
+  EXPECT_FALSE(monitor.view().visible);
+  EXPECT_FALSE(test::fileExists(work("temp.bat")));
+  EXPECT_TRUE(host.mainEnabled);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(QueueRunnerTest, EncodeNowDiscardsTheListAndRunsTheCurrentSettings) {
+  addTask("old1", 60);
+  addTask("old2", 60);
+  model.settings().Edit1 = "/films/now.mpg";
+  model.settings().Edit2 = outDir + "/now_PocketPC.avi";
+  model.settings().Vidsize = 30000;
+
+  ASSERT_TRUE(runner.dxButton1Click());
+  EXPECT_EQ(runner.nbTaches(), 1);
+  ASSERT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(launcher.calls[0][1], "100");
+  EXPECT_EQ(monitor.fichier(), "now_PocketPC.avi");
+  EXPECT_TRUE(model.ListBox1().empty());
+  EXPECT_TRUE(model.ListBox4().empty());
+}
+
+TEST_F(QueueRunnerTest, EncodeNowWithAnEmptyFieldOnlyShowsTheMessage) {
+  addTask("old", 60);
+  model.settings().Edit1 = "/films/now.mpg";
+  model.settings().Edit2.clear();
+  EXPECT_FALSE(runner.dxButton1Click());
+  EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
+  EXPECT_EQ(model.ListBox1().size(), 1u);
+  EXPECT_TRUE(launcher.calls.empty());
+}
+
+TEST_F(QueueRunnerTest, AnUnreadableTaskLineStopsTheRunBeforeItStarts) {
+  addTask("a", 60);
+  model.ListBox1().push_back("not,a,task,line,at all");
+  EXPECT_FALSE(runner.dxButton4Click());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_TRUE(startsWith(host.messages[0], "Task 2: "));
+  EXPECT_TRUE(launcher.calls.empty());
+  EXPECT_FALSE(monitor.view().visible);
+  EXPECT_TRUE(host.mainEnabled);
+}
+
+TEST_F(QueueRunnerTest, ARunnerThatCannotStartKeepsItsTask) {
+  addTask("a", 60);
+  launcher.refuse = true;
+  EXPECT_TRUE(runner.dxButton4Click());
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Unable to start VidIzo"});
+  EXPECT_EQ(model.ListBox1().size(), 1u);
+  EXPECT_EQ(model.ListBox4().size(), 1u);
+  // The window waits until the user stops; the task is then still pending.
+  monitor.stop();
+  EXPECT_TRUE(test::fileExists(work("velmoraTaches.txt")));
+  EXPECT_EQ(store.readString(kVelmoraKey, "Stopper"), "oui");
+}
+
+TEST_F(QueueRunnerTest, NoSecondRunWhileOneIsMonitored) {
+  addTask("a", 60);
+  addTask("b", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_FALSE(runner.dxButton4Click());
+  EXPECT_FALSE(runner.dxButton16Click());
+  EXPECT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(model.ListBox1().size(), 1u);
+}
+
+TEST(QueueRunnerPreviewStart, StartsBetweenATenthAndAboutSeventyPercent) {
+  struct Case {
+    long long seconds;
+    bool dvd;
+    int random;  // clamped to D - 1
+    long long start;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0},      {0, true, 5, 0},           {100, false, 0, 10},
+      {100, false, 999, 71}, {100, true, 0, 10},        {100, true, 999, 59},
+      {9, false, 999, 5},    {3600, false, 5000, 2609}, {-5, false, 999, 0},
+  };
+  for (const Case& c : cases) {
+    FixedRandom random;
+    random.value = c.random;
+    EXPECT_EQ(QueueRunner::previewStart(c.seconds, c.dvd, random), c.start)
+        << c.seconds << (c.dvd ? " DVD" : "") << " random " << c.random;
+  }
+}
+
+TEST_F(QueueRunnerTest, PreviewRunsTenSecondsAndPutsTheListBack) {
+  addTask("a", 60);
+  addTask("b", 120);
+  const auto savedList = model.ListBox1();
+  const auto savedView = model.ListBox4();
+  model.settings().Edit1 = "/films/clip.mpg";
+  model.settings().Edit2 = outDir + "/clip_PocketPC.avi";
+  model.settings().Vidsize = 100'000;
+  model.setOrientation("Gauche");
+  random.value = 32;
+
+  ASSERT_TRUE(runner.dxButton16Click());
+  EXPECT_EQ(random.asked, std::vector<int>{100});
+  EXPECT_TRUE(monitor.previewRunning());
+  EXPECT_EQ(runner.nbTaches(), 1);
+  ASSERT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(launcher.calls[0][1], "100");
+  EXPECT_TRUE(model.ListBox1().empty());
+  EXPECT_EQ(model.ListBox4(), savedView);  // the preview's task has no view line
+  EXPECT_EQ(model.ListBox7(), savedList);
+  const std::string script = test::readFile(work("temp.bat"));
+  EXPECT_NE(script.find("-ss  30  -endpos 10"), std::string::npos) << script;  // 10 + 32 x 10 / 16
+
+  // The sample was written; the run ends and the log window ends the preview.
+  test::writeFile(outDir + "/clip_PocketPC.avi", "sample");
+  endTask("100");
+  EXPECT_EQ(monitorHost.previewShows, 1);
+  EXPECT_TRUE(monitorHost.reports.empty());
+  runner.endPreview();
+
+  EXPECT_FALSE(monitor.previewRunning());
+  EXPECT_EQ(model.ListBox1(), savedList);
+  EXPECT_EQ(model.ListBox4(), savedView);
+  EXPECT_TRUE(host.mainEnabled);
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(player.plays[0], (std::vector<std::string>{workDir + "mplayer", "-vf", "rotate=2",
+                                                       outDir + "/clip_PocketPC.avi"}));
+  runner.endPreview();  // only once
+  EXPECT_EQ(player.plays.size(), 1u);
+}
+
+TEST_F(QueueRunnerTest, StoppedDvdPreviewRestoresTheDvdMarkAndPlaysWhatExists) {
+  JobSettings& s = model.settings();
+  s.modeDVD = true;
+  s.fich_vob = "/dvd/VIDEO_TS/VTS_01";
+  s.nbVobs = 3;
+  s.Edit1 = "/dvd/VIDEO_TS/VTS_01_0.IFO";
+  s.Edit2 = outDir + "/movie_PocketPC.avi";
+  s.Vidsize = 100'000;
+  random.value = 999;
+
+  ASSERT_TRUE(runner.dxButton16Click());
+  EXPECT_FALSE(model.settings().modeDVD);  // the sample runs as one file
+  EXPECT_TRUE(monitor.previewDvdMark());
+  const std::string script = test::readFile(work("temp.bat"));
+  EXPECT_NE(script.find("/dvd/VIDEO_TS/VTS_01_1.vob"), std::string::npos) << script;
+  EXPECT_NE(script.find("-ss  59  -endpos 10"), std::string::npos) << script;
+
+  monitor.stop();
+  EXPECT_EQ(monitorHost.previewShows, 1);
+  runner.endPreview();
+  EXPECT_TRUE(model.settings().modeDVD);
+  EXPECT_TRUE(model.ListBox1().empty());
+  EXPECT_TRUE(player.plays.empty());  // nothing was written
+}
+
+TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
+  addTask("a", 60);
+  model.settings().Edit1.clear();
+  EXPECT_FALSE(runner.dxButton16Click());
+  EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
+  EXPECT_EQ(model.ListBox1().size(), 1u);
+  EXPECT_FALSE(monitor.previewRunning());
+}
+
+}  // namespace
+}  // namespace velmora
