@@ -67,6 +67,7 @@ Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& sto
   };
   options.onTick = [&] { progress.flushIfDue(); };
   options.tickInterval = config.publishInterval;
+  options.gatherDelay = std::chrono::milliseconds(25);
   options.forwardSignals = config.forwardSignals;
   auto exit = runRelayed(config.realMencoder, command.args(), options);
   outLines.finish(onOutputLine);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -110,6 +111,7 @@ void relay(Pipe& out, Pipe& err, const RelayOptions& options, pid_t child, Relay
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
     const int ready = ::poll(fds, 2, static_cast<int>(options.tickInterval.count()));
     if (ready < 0 && errno != EINTR) break;
+    bool gotData = false;
     for (int i = 0; i < 2 && ready > 0; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
@@ -120,12 +122,15 @@ void relay(Pipe& out, Pipe& err, const RelayOptions& options, pid_t child, Relay
       }
       const auto& handler = i == 0 ? options.onStdout : options.onStderr;
       if (handler) handler(std::string_view(buffer, static_cast<size_t>(got)));
+      gotData = true;
     }
     if (options.onTick) options.onTick();
     if (options.timeout.count() > 0 && !exit.timedOut && Clock::now() > deadline) {
       ::kill(child, SIGKILL);
       exit.timedOut = true;
     }
+    if (gotData && options.gatherDelay.count() > 0)
+      std::this_thread::sleep_for(options.gatherDelay);
   }
 }
 

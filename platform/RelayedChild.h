@@ -30,6 +30,11 @@ struct RelayOptions {
   // SIGINT, SIGTERM and SIGHUP that we receive while the child runs are
   // passed on to it (it then ends in its own way and we report how).
   bool forwardSignals = false;
+  // After each read, wait this long before the next one, so that output
+  // written in many small pieces (MEncoder writes one status line per frame)
+  // is taken in few wake-ups. A pipe holds 64 KiB, far more than a child
+  // prints in such a pause, so the child is not held up. 0: read at once.
+  std::chrono::milliseconds gatherDelay{0};
   // 0: none. Past it the child is killed (SIGKILL) and the run reports it.
   std::chrono::milliseconds timeout{0};
 };
