@@ -1,0 +1,577 @@
+// Source and destination selection on the main window's model, with a fake
+// interpreter that writes captured player and listing outputs, and a fake
+// host that answers the dialogs.
+
+#include "media/SourceSelection.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/SilentMainModelHost.h"
+#include "core/LangTexts.h"
+#include "media/CaseBlindFiles.h"
+#include "platform/MemoryStore.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+// Stands in for the interpreter: answers the identify script with the log
+// registered for the source it names, and the listing script with `listing`.
+class FakeRunner final : public IdentifyScriptRunner {
+ public:
+  Status runScript(const std::string& workDir, const std::string& scriptName) override {
+    const std::string script = test::readFile(workDir + "/" + scriptName);
+    if (script.find("-identify") != std::string::npos) {
+      ++identifications;
+      std::string log;
+      for (const auto& [name, text] : logs)
+        if (script.find(name) != std::string::npos) log = text;
+      test::writeFile(workDir + "/log.txt", log);
+    } else if (script.find("vstrip") != std::string::npos) {
+      ++listings;
+      listingScript = script;
+      if (writeListing) test::writeFile(workDir + "/Temp.txt", listing);
+    }
+    return Status::success();
+  }
+
+  std::map<std::string, std::string> logs;  // file name -> player output
+  std::string listing;
+  bool writeListing = true;
+  int identifications = 0;
+  int listings = 0;
+  std::string listingScript;
+};
+
+class FakeHost final : public SourceSelectionHost {
+ public:
+  Strings chooseSourceFiles(const std::string& filter) override {
+    lastFilter = filter;
+    if (sourceChoices.empty()) return {};
+    Strings choice = sourceChoices.front();
+    sourceChoices.pop_front();
+    return choice;
+  }
+  std::optional<std::string> chooseDestinationFile(const std::string& folder,
+                                                   const std::string& proposedName,
+                                                   const std::string& extension) override {
+    saveDialogs.push_back(folder + "|" + proposedName + "|" + extension);
+    return destinationChoice;
+  }
+  void showMessage(const std::string& text, const std::string& title) override {
+    messages.push_back(title.empty() ? text : title + ": " + text);
+  }
+  void showError(const std::string& text) override { errors.push_back(text); }
+  bool askYesNo(const std::string& text, const std::string&) override {
+    questions.push_back(text);
+    return answerYes;
+  }
+  void openAudioStreamChooser(const Strings& streams) override {
+    choosers.push_back(streams);
+    if (onChooser) onChooser();
+  }
+
+  std::deque<Strings> sourceChoices;
+  std::optional<std::string> destinationChoice;
+  bool answerYes = false;
+  std::function<void()> onChooser;
+
+  std::string lastFilter;
+  Strings saveDialogs, messages, errors, questions;
+  std::vector<Strings> choosers;
+};
+
+std::string videoLog(int width, int height, const std::string& extra = "") {
+  return "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=" + std::to_string(width) +
+         "\nID_VIDEO_HEIGHT=" + std::to_string(height) +
+         "\nID_VIDEO_FPS=23.976\nID_AUDIO_ID=0\nID_AUDIO_CODEC=mp3\nID_AUDIO_RATE=48000\n"
+         "ID_AUDIO_NCH=2\nID_LENGTH=3725.50\n" +
+         extra;
+}
+
+constexpr const char* kDvdLog =
+    "ID_VIDEO_FORMAT=0x10000002\nID_VIDEO_WIDTH=720\nID_VIDEO_HEIGHT=576\nID_AUDIO_ID=128\n"
+    "ID_AUDIO_ID=129\nID_LENGTH=10.00\n";
+constexpr const char* kDvdListing =
+    "Video: MPEG-2,720x576,PAL,16:9\nAudio: AC3,48000 Hz,2 ch,128,en\n"
+    "Audio: DTS,48000 Hz,6 ch,129,fr\nSubtitle: 0,de\nDuration: PGC 1:00:01:40\n"
+    "Duration: PGC 2:00:00:20\n";
+
+class SourceSelectionTest : public ::testing::Test {
+ protected:
+  SourceSelectionTest() {
+    for (const char* program : {"mplayer", "vstrip"}) {
+      test::writeFile(workDir_ + "/" + program, "#!/bin/sh\n");
+      ::chmod((workDir_ + "/" + program).c_str(), 0755);
+    }
+    model_.setDevice("PDA");
+    model_.MAJDevice();
+  }
+
+  // A source file (any content: the fake player decides what it is).
+  std::string source(const std::string& name, const std::string& log = videoLog(640, 480)) {
+    const std::string path = sources_ + "/" + name;
+    test::writeFile(path, "data of " + name);
+    runner_.logs[name] = log;
+    return path;
+  }
+
+  void browse(const Strings& files) {
+    host_.sourceChoices.push_back(files);
+    selection_.Button1Click();
+  }
+
+  // A title set folder: the IFO and the given parts, each holding its number.
+  std::string titleSet(const std::vector<int>& parts, const std::string& number = "01") {
+    const std::string dir = test::makeTempDir("VIDEO_TS");
+    test::writeFile(dir + "/VTS_" + number + "_0.IFO", "ifo");
+    for (int part : parts) {
+      const std::string name = "VTS_" + number + "_" + std::to_string(part) + ".VOB";
+      test::writeFile(dir + "/" + name, "part " + std::to_string(part));
+      runner_.logs[name] = kDvdLog;
+    }
+    runner_.listing = kDvdListing;
+    return dir;
+  }
+
+  const JobSettings& settings() const { return model_.settings(); }
+  const MainWindowControls& controls() const { return model_.controls(); }
+
+  std::string workDir_ = test::makeTempDir("work");
+  std::string sources_ = test::makeTempDir("films");
+  MemoryStore store_;
+  SilentMainModelHost modelHost_;
+  MainModel model_{store_, modelHost_};
+  FakeRunner runner_;
+  FakeHost host_;
+  SourceSelection selection_{model_, runner_, workDir_ + "/", host_};
+};
+
+// ---- Source browse ----------------------------------------------------------
+
+TEST_F(SourceSelectionTest, BrowseIdentifiesTheSourceAndProposesItsOutput) {
+  const std::string movie = source("Movie.mpg");
+  browse({movie});
+
+  EXPECT_EQ(host_.lastFilter, SourceSelection::kVideoFileFilter);
+  EXPECT_EQ(settings().Edit1, movie);
+  EXPECT_EQ(settings().ListBox5, Strings{movie});
+  EXPECT_EQ(controls().Edit4, movie);
+  EXPECT_EQ(settings().Edit2, sources_ + "/Movie_PocketPC.avi");
+  EXPECT_EQ(settings().ListBox6, Strings{sources_ + "/Movie_PocketPC.avi"});
+  EXPECT_EQ(controls().Edit5, sources_ + "/Movie_PocketPC.avi");
+  EXPECT_EQ(settings().VidL, "320");
+  EXPECT_EQ(settings().VidH, "240");
+  EXPECT_EQ(settings().Crop1, 320);
+  EXPECT_EQ(settings().Crop2, 240);
+  EXPECT_EQ(controls().Label7.text, "Output dimensions : 320x240");
+  EXPECT_EQ(controls().Label14.text, "Duration : 01:02:05");
+  EXPECT_EQ(settings().Vidsize, 3725000);
+  EXPECT_EQ(settings().Framerate, "23.976");
+  EXPECT_EQ(settings().FourCC, "XVID");
+  EXPECT_EQ(settings().sub, " ");
+  EXPECT_EQ(settings().Coup1, " ");
+  EXPECT_FALSE(settings().modeDVD);
+  EXPECT_FALSE(selection_.state().Lockage);
+  EXPECT_TRUE(selection_.state().dxButton11Enabled);
+  EXPECT_EQ(model_.VidInfo().dsMediaVideoWidth, "640");
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST_F(SourceSelectionTest, SeveralSourcesGetOneDestinationEachInTheFirstOnesFolder) {
+  const std::string first = source("first.mpg");
+  const std::string other = test::makeTempDir("other") + "/Second.MP4";
+  test::writeFile(other, "x");
+  browse({first, other});
+
+  EXPECT_EQ(settings().Edit1, first);
+  EXPECT_EQ(runner_.identifications, 1);  // only the first is identified
+  EXPECT_EQ(controls().Edit4, first + " ; " + other);
+  const Strings expected = {sources_ + "/first_PocketPC.avi", sources_ + "/Second_PocketPC.avi"};
+  EXPECT_EQ(settings().ListBox6, expected);
+  EXPECT_EQ(controls().Edit5, expected[0] + " ; " + expected[1]);
+}
+
+TEST_F(SourceSelectionTest, ExistingOutputIsOnlyAWarning) {
+  struct Case {
+    const char* device;
+    const char* existing;  // "" = nothing there
+    bool warned;
+  };
+  const Case cases[] = {
+      {"PDA", "", false},
+      {"PDA", "clip_PocketPC.avi", true},
+      {"PDA", "CLIP_POCKETPC.AVI", true},  // the same name for a case-blind player
+      {"Archos AV400/PMA400 series", "clip_Archos_.avi", true},
+      {"Archos AV400/PMA400 series", "clip_Archos.avi.part", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " / " + c.existing);
+    host_.messages.clear();
+    fs::remove_all(sources_);
+    fs::create_directories(sources_);
+    const std::string clip = source("clip.avi");
+    if (*c.existing) test::writeFile(sources_ + "/" + c.existing, "old output");
+    model_.setDevice(c.device);
+    browse({clip});
+    EXPECT_EQ(host_.messages.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_EQ(host_.messages[0], Lang("Lang_ExistingFile"));
+    }
+    EXPECT_EQ(settings().ListBox5, Strings{clip});  // the choice stands
+    EXPECT_FALSE(settings().Edit2.empty());
+  }
+}
+
+TEST_F(SourceSelectionTest, CancelledBrowseChangesNothing) {
+  const std::string movie = source("Movie.mpg");
+  browse({movie});
+  const JobSettings before = settings();
+  selection_.Button1Click();  // no choice queued: the dialog is cancelled
+  EXPECT_EQ(settings().Edit1, before.Edit1);
+  EXPECT_EQ(settings().Edit2, before.Edit2);
+  EXPECT_EQ(settings().ListBox5, before.ListBox5);
+}
+
+TEST_F(SourceSelectionTest, UnreadableSourcesAreReportedAndLeaveNothingSelected) {
+  struct Case {
+    const char* why;
+    std::string log;
+    const char* reason;  // part of the error box text
+  };
+  const Case cases[] = {
+      {"not a video", "", "found no video"},
+      {"number that is not one", videoLog(640, 480, "ID_VIDEO_BITRATE=fast\n"), "fast"},
+      {"size that is not one", videoLog(640, 480, "ID_VIDEO_WIDTH=wide\n"), "wide"},
+  };
+  const std::string good = source("good.mpg");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    host_.messages.clear();
+    host_.errors.clear();
+    browse({good});
+    ASSERT_FALSE(settings().Edit1.empty());
+    browse({source("bad.avi", c.log)});
+
+    ASSERT_EQ(host_.errors.size(), 1u);
+    EXPECT_NE(host_.errors[0].find(c.reason), std::string::npos) << host_.errors[0];
+    EXPECT_EQ(host_.messages, Strings{SourceSelection::kNotRecognized});
+    EXPECT_TRUE(settings().Edit1.empty());
+    EXPECT_TRUE(settings().Edit2.empty());
+    EXPECT_TRUE(settings().ListBox5.empty());
+    EXPECT_TRUE(settings().ListBox6.empty());
+    EXPECT_TRUE(controls().Edit4.empty());
+    EXPECT_TRUE(controls().Edit5.empty());
+
+    // The model stays usable: the next source goes through.
+    host_.messages.clear();
+    browse({good});
+    EXPECT_EQ(settings().Edit2, sources_ + "/good_PocketPC.avi");
+    EXPECT_FALSE(selection_.state().Lockage);
+    EXPECT_TRUE(host_.messages.empty());
+  }
+}
+
+TEST_F(SourceSelectionTest, MissingSourceFileIsReported) {
+  browse({sources_ + "/gone.mpg"});
+  ASSERT_EQ(host_.errors.size(), 1u);
+  EXPECT_NE(host_.errors[0].find("does not exist"), std::string::npos);
+  EXPECT_EQ(host_.messages, Strings{SourceSelection::kNotRecognized});
+}
+
+TEST_F(SourceSelectionTest, SubtitleFileBesideTheSourceIsOffered) {
+  const std::string movie = source("Movie.mpg");
+  test::writeFile(sources_ + "/Movie.SRT", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+  browse({movie});
+  ASSERT_EQ(host_.questions, Strings{Lang("Lang_SubtitleDetected")});
+  EXPECT_EQ(settings().sub, " ");  // answered No
+
+  host_.answerYes = true;
+  browse({movie});
+  EXPECT_EQ(settings().sub, " -sub \"" + sources_ + "/Movie.SRT\" ");
+  EXPECT_EQ(selection_.state().dxButton21Hint, sources_ + "/Movie.SRT");
+
+  // A new source forgets the choice.
+  browse({source("Other.mpg")});
+  EXPECT_EQ(settings().sub, " ");
+  EXPECT_EQ(selection_.state().dxButton21Hint, Lang("Lang_ChooseSubtitles"));
+}
+
+// ---- Source-change handling -------------------------------------------------
+
+TEST_F(SourceSelectionTest, FailedHandlingKeepsLockageUntilTheNextChange) {
+  const std::string bad = source("bad.avi", videoLog(640, 480, "ID_LENGTH=long\n"));
+  EXPECT_FALSE(selection_.setEdit1(bad).ok());
+  EXPECT_TRUE(selection_.state().Lockage);
+  EXPECT_EQ(host_.errors.size(), 1u);
+
+  EXPECT_TRUE(selection_.setEdit1(source("good.avi")).ok());
+  EXPECT_FALSE(selection_.state().Lockage);
+  // Setting the same text again is no change: nothing runs.
+  EXPECT_TRUE(selection_.setEdit1(settings().Edit1).ok());
+  EXPECT_EQ(runner_.identifications, 2);
+}
+
+TEST_F(SourceSelectionTest, AChangeDuringTheHandlingRunsAfterIt) {
+  const std::string twoStreams =
+      source("two.mkv", videoLog(640, 480, "ID_AUDIO_ID=1\nID_AID_1_LANG=fre\n"));
+  const std::string next = source("next.avi", videoLog(176, 144));
+  host_.onChooser = [&] {
+    host_.onChooser = nullptr;
+    EXPECT_TRUE(selection_.setEdit1(next).ok());  // queued, not nested
+  };
+  EXPECT_TRUE(selection_.setEdit1(twoStreams).ok());
+
+  ASSERT_EQ(host_.choosers.size(), 1u);
+  EXPECT_EQ(host_.choosers[0], (Strings{"Stream 0", "Stream 1: fre"}));
+  EXPECT_EQ(runner_.identifications, 2);
+  EXPECT_EQ(settings().Edit1, next);
+  EXPECT_EQ(settings().VidL + "x" + settings().VidH, "176x144");
+  EXPECT_FALSE(selection_.state().Lockage);
+}
+
+TEST_F(SourceSelectionTest, EmptiedSourceClearsTheSourceFields) {
+  browse({source("Movie.mpg")});
+  model_.settings().Edit1.clear();  // as adding a job does
+  EXPECT_TRUE(selection_.Edit1Change().ok());
+  EXPECT_TRUE(controls().Edit4.empty());
+  EXPECT_TRUE(settings().ListBox5.empty());
+  EXPECT_EQ(settings().Vidsize, 0);
+  EXPECT_EQ(settings().nb_audio, "0");
+  EXPECT_EQ(controls().Label14.text, "Duration : 01:02:05");  // the record stays
+  EXPECT_EQ(runner_.identifications, 1);
+}
+
+TEST_F(SourceSelectionTest, PoorSourceAudioLowersTheAudioSettings) {
+  browse({source("mono.avi", videoLog(640, 480, "ID_AUDIO_NCH=1\nID_AUDIO_RATE=44100\n"))});
+  EXPECT_EQ(model_.slider(Slider::ScrollBar4).position, 2);
+  browse({source("low.avi", videoLog(640, 480, "ID_AUDIO_RATE=11025\n"))});
+  EXPECT_EQ(model_.slider(Slider::ScrollBar4).position, 1);
+  EXPECT_EQ(model_.slider(Slider::ScrollBar9).position, 7);
+}
+
+// ---- DVD title sets ---------------------------------------------------------
+
+TEST_F(SourceSelectionTest, TitleSetFromAnyPartWithItsGapClosed) {
+  const std::string dir = titleSet({1, 2, 4, 5});
+  browse({dir + "/VTS_01_4.VOB"});
+
+  EXPECT_EQ(settings().Edit1, dir + "/VTS_01_1.VOB");
+  EXPECT_EQ(settings().ListBox5, Strings{dir + "/VTS_01_1.VOB"});
+  EXPECT_TRUE(settings().modeDVD);
+  EXPECT_EQ(settings().nbVobs, 4);
+  EXPECT_EQ(settings().fich_vob, dir + "/VTS_01");
+  EXPECT_EQ(test::readFile(dir + "/VTS_01_3.VOB"), "part 4");
+  EXPECT_EQ(test::readFile(dir + "/VTS_01_4.VOB"), "part 5");
+  EXPECT_FALSE(test::fileExists(dir + "/VTS_01_5.VOB"));
+  EXPECT_FALSE(selection_.state().dxButton11Enabled);
+  EXPECT_EQ(model_.slider(Slider::ScrollBar5).position, 36);
+
+  // The listing: the IFO file read, durations added, DTS never attached.
+  EXPECT_NE(runner_.listingScript.find("-i'" + dir + "/VTS_01_0.IFO'"), std::string::npos)
+      << runner_.listingScript;
+  EXPECT_EQ(settings().Vidsize, 120000);
+  EXPECT_EQ(controls().Label14.text, "Duration : 00:02:00");
+  EXPECT_EQ(selection_.state().audioStreams, (Strings{"Stream 128 (AC3)", "Stream 129"}));
+  EXPECT_EQ(selection_.state().dvdSubtitles, Strings{"0,de"});
+  EXPECT_EQ(model_.VidInfo().dsMediaVideoComp, "MPEG-2");
+  // Without an information file the destination follows the first part.
+  EXPECT_EQ(settings().Edit2, dir + "/VTS_01_1_PocketPC.avi");
+  EXPECT_EQ(controls().Edit5, settings().Edit2);
+}
+
+TEST_F(SourceSelectionTest, RenumberingNeverReplacesAnExistingFile) {
+  const std::string dir = titleSet({1, 2, 4});
+  // Something already holds the name part 4 would move to.
+  ASSERT_EQ(::symlink("elsewhere", (dir + "/VTS_01_3.VOB").c_str()), 0);
+  browse({dir + "/VTS_01_1.VOB"});
+
+  EXPECT_EQ(test::readFile(dir + "/VTS_01_4.VOB"), "part 4");
+  EXPECT_TRUE(fs::is_symlink(dir + "/VTS_01_3.VOB"));
+  EXPECT_EQ(settings().nbVobs, 2);  // the job reads only the parts that follow on
+  EXPECT_TRUE(settings().modeDVD);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("VTS_01_4.VOB"), std::string::npos);
+}
+
+TEST_F(SourceSelectionTest, MoveWithoutReplacingRefusesNamesDifferingOnlyInCase) {
+  const std::string dir = test::makeTempDir("move");
+  test::writeFile(dir + "/a.vob", "a");
+  test::writeFile(dir + "/B.VOB", "b");
+  EXPECT_FALSE(moveWithoutReplacing(dir + "/a.vob", dir + "/b.vob").ok());
+  EXPECT_EQ(test::readFile(dir + "/B.VOB"), "b");
+  EXPECT_TRUE(moveWithoutReplacing(dir + "/a.vob", dir + "/c.vob").ok());
+  EXPECT_EQ(test::readFile(dir + "/c.vob"), "a");
+}
+
+TEST_F(SourceSelectionTest, InformationFileNamesTheOutputAndGivesTheDuration) {
+  const std::string dir = titleSet({1, 2, 3});
+  test::writeFile(dir + "/vts_01_INFO.txt",
+                  "l1\r\nl2\r\nl3\r\nl4\r\nName: My Film\r\nl6\r\nFrames: 2500\r\n");
+  runner_.listing = "Video: MPEG-2,720x576,PAL,4:3\n";  // no duration lines
+  browse({dir + "/VTS_01_1.VOB"});
+
+  EXPECT_EQ(settings().fich_vob, dir + "/VTS_01");  // the parts' own letter case
+  EXPECT_EQ(settings().nbVobs, 3);
+  EXPECT_EQ(settings().Vidsize, 100000);  // 2500 frames at 25 per second
+  EXPECT_EQ(settings().Edit2, dir + "/My Film_PocketPC.avi");
+  EXPECT_EQ(controls().Edit5, settings().Edit2);
+}
+
+TEST_F(SourceSelectionTest, HighestNumberedInformationFileChoosesTheTitleSet) {
+  const std::string dir = titleSet({1, 2});
+  for (int part : {1, 2, 3}) test::writeFile(dir + "/VTS_02_" + std::to_string(part) + ".VOB", "");
+  const std::string info = "1\n2\n3\n4\nName: ../../escape\n6\nFrames: 25\n";
+  test::writeFile(dir + "/VTS_01_INFO.TXT", info);
+  test::writeFile(dir + "/vts_02_info.txt", info);
+  browse({dir + "/VTS_01_1.VOB"});
+
+  EXPECT_EQ(settings().fich_vob, dir + "/VTS_02");
+  EXPECT_EQ(settings().nbVobs, 3);
+  // The title's name cannot take the output out of the title set's folder.
+  EXPECT_EQ(settings().Edit2, dir + "/.._.._escape_PocketPC.avi");
+}
+
+TEST_F(SourceSelectionTest, NotTitleSets) {
+  // Only part 1: an ordinary source, cut allowed.
+  std::string dir = titleSet({1});
+  browse({dir + "/VTS_01_1.VOB"});
+  EXPECT_FALSE(settings().modeDVD);
+  EXPECT_EQ(settings().nbVobs, 1);
+  EXPECT_TRUE(selection_.state().dxButton11Enabled);
+
+  // A first part without its IFO file: no listing, no title set.
+  dir = titleSet({1, 2});
+  fs::remove(dir + "/VTS_01_0.IFO");
+  const int listings = runner_.listings;
+  browse({dir + "/VTS_01_1.VOB"});
+  EXPECT_FALSE(settings().modeDVD);
+  EXPECT_EQ(runner_.listings, listings);
+  EXPECT_EQ(settings().Edit2, dir + "/VTS_01_1_PocketPC.avi");
+}
+
+TEST_F(SourceSelectionTest, BadTitleSetDescriptionsAreReported) {
+  struct Case {
+    const char* why;
+    std::function<void(const std::string& dir)> arrange;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"short information file",
+       [](const std::string& dir) { test::writeFile(dir + "/vts_01_INFO.txt", "Name: x\n"); },
+       "fewer than 7 lines"},
+      {"frames not a number",
+       [](const std::string& dir) {
+         test::writeFile(dir + "/vts_01_INFO.txt", "1\n2\n3\n4\nName: x\n6\nFrames: many\n");
+       },
+       "many"},
+      {"nothing listed", [this](const std::string&) { runner_.writeListing = false; },
+       "could not be listed"},
+      {"duration not a number",
+       [this](const std::string&) { runner_.listing = "Duration: PGC 1:x:0:1\n"; }, "Duration"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    host_.errors.clear();
+    const std::string dir = titleSet({1, 2});
+    runner_.writeListing = true;
+    c.arrange(dir);
+    browse({dir + "/VTS_01_1.VOB"});
+    ASSERT_EQ(host_.errors.size(), 1u);
+    EXPECT_NE(host_.errors[0].find(c.reason), std::string::npos) << host_.errors[0];
+    EXPECT_TRUE(settings().Edit1.empty());
+    EXPECT_FALSE(settings().modeDVD);
+  }
+}
+
+// ---- Destination ------------------------------------------------------------
+
+TEST_F(SourceSelectionTest, DestinationBrowseMovesTheChapterFile) {
+  browse({source("Movie.mpg")});
+  test::writeFile(sources_ + "/Movie_PocketPC.CHAP", "chapters");
+  const std::string outDir = test::makeTempDir("out");
+  host_.destinationChoice = outDir + "/New name.avi";
+  selection_.dxButton2Click();
+
+  EXPECT_EQ(host_.saveDialogs, Strings{"|Movie_PocketPC.avi|avi"});
+  EXPECT_EQ(settings().Edit2, outDir + "/New name.avi");
+  EXPECT_EQ(selection_.state().Repertoire_sortie, outDir);
+  EXPECT_EQ(settings().ListBox6, Strings{outDir + "/New name.avi"});
+  EXPECT_EQ(controls().Edit5, outDir + "/New name.avi");
+  EXPECT_EQ(test::readFile(outDir + "/New name.chap"), "chapters");
+  EXPECT_FALSE(test::fileExists(sources_ + "/Movie_PocketPC.CHAP"));
+
+  // The next dialog opens where the last destination went.
+  host_.destinationChoice.reset();
+  selection_.dxButton2Click();
+  EXPECT_EQ(host_.saveDialogs.back(), outDir + "|New name.avi|avi");
+  EXPECT_EQ(settings().Edit2, outDir + "/New name.avi");  // cancelled: unchanged
+}
+
+TEST_F(SourceSelectionTest, ChapterMoveNeverReplacesAndNeverMovesTheVideo) {
+  browse({source("Movie.mpg")});
+  const std::string outDir = test::makeTempDir("out");
+  test::writeFile(sources_ + "/Movie_PocketPC.chap", "old chapters");
+  test::writeFile(outDir + "/taken.chap", "other chapters");
+  host_.destinationChoice = outDir + "/taken.avi";
+  selection_.dxButton2Click();
+  EXPECT_EQ(test::readFile(outDir + "/taken.chap"), "other chapters");
+  EXPECT_EQ(test::readFile(sources_ + "/Movie_PocketPC.chap"), "old chapters");
+  ASSERT_EQ(host_.messages.size(), 1u);
+
+  // An output without ".avi" has no chapter file: the video itself stays.
+  test::writeFile(outDir + "/video.mp4", "video");
+  host_.destinationChoice = outDir + "/video.mp4";
+  selection_.dxButton2Click();
+  host_.destinationChoice = outDir + "/moved.avi";
+  selection_.dxButton2Click();
+  EXPECT_EQ(test::readFile(outDir + "/video.mp4"), "video");
+}
+
+TEST_F(SourceSelectionTest, DestinationBrowseWarnsAndRebuildsTheListForSeveralSources) {
+  browse({source("a.mpg"), source("b.mpg")});
+  const std::string outDir = test::makeTempDir("out");
+  test::writeFile(outDir + "/picked.AVI", "old");
+  host_.destinationChoice = outDir + "/picked.avi";
+  selection_.dxButton2Click();
+
+  EXPECT_EQ(host_.messages, Strings{std::string("Attention !: ") + Lang("Lang_ExistingFile")});
+  const Strings expected = {outDir + "/a_PocketPC.avi", outDir + "/b_PocketPC.avi"};
+  EXPECT_EQ(settings().ListBox6, expected);
+  EXPECT_EQ(controls().Edit5, expected[0] + " ; " + expected[1]);
+}
+
+TEST_F(SourceSelectionTest, ShortDestinationEmptiesTheDisplayedDestinations) {
+  browse({source("Movie.mpg")});
+  model_.settings().Edit2 = "ab";
+  selection_.Edit2Change();
+  EXPECT_FALSE(controls().Edit5.empty());
+  model_.settings().Edit2 = "a";
+  selection_.Edit2Change();
+  EXPECT_TRUE(controls().Edit5.empty());
+}
+
+TEST_F(SourceSelectionTest, StartUpArgumentIsHandledLikeAChosenFile) {
+  const std::string clip = source("Clip.mpg");
+  EXPECT_TRUE(selection_.openSource(clip));
+  EXPECT_EQ(settings().ListBox5, Strings{clip});
+  EXPECT_EQ(controls().Edit4, clip);
+  EXPECT_EQ(settings().Edit2, sources_ + "/Clip_PocketPC.avi");
+
+  EXPECT_FALSE(selection_.openSource(source("bad.avi", "")));
+  EXPECT_EQ(host_.messages.back(), SourceSelection::kNotRecognized);
+}
+
+}  // namespace
+}  // namespace velmora
