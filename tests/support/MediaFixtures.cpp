@@ -202,6 +202,15 @@ std::string mpeg2ProgramStream() {
               "vob");
 }
 
+// Long enough for the ten-second preview sample taken after its first tenth.
+std::string mpeg2TwelveSeconds() {
+  return clip("mpeg2-ps-12s.mpg",
+              join({testPicture("160x120", 12),
+                    tone(48000, 440, 12),
+                    {"-c:v", "mpeg2video", "-c:a", "mp2", "-ac", "2", "-b:a", "64k"}}),
+              "vob");
+}
+
 std::string h264AacMp4() {
   return clip("h264-aac.mp4",
               join({testPicture("160x120", 2),

@@ -23,6 +23,9 @@ std::string cacheDir();
 // MPEG program stream (.mpg), 2 s.
 std::string mpeg2ProgramStream();
 
+// The same kind of clip, 12 s: long enough for a ten-second preview sample.
+std::string mpeg2TwelveSeconds();
+
 // H.264 video 160x120 at 25 fps, AAC 48000 Hz stereo, in MP4, 2 s.
 std::string h264AacMp4();
 

@@ -1,0 +1,372 @@
+// Whole runs the way the interface makes them, on real processes: the queue
+// runner writes each task's script into the working directory, starts the
+// real step runner (VidIzo) detached in its own process group, the script
+// encodes with the real MEncoder (through the encoder wrapper when it is
+// built), and the progress window's model follows the run through the
+// per-user store, driven by real time. Outputs are checked by identifying
+// them (FourCC, picture size, duration), never by their bytes.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/SilentMainModelHost.h"
+#include "app/WorkingDirectory.h"
+#include "core/ScriptDialect.h"
+#include "core/Text.h"
+#include "jobs/ProcessStepRunnerLauncher.h"
+#include "jobs/QueueRunner.h"
+#include "jobs/RunDriver.h"
+#include "platform/JobState.h"
+#include "platform/RunGroup.h"
+#include "platform/RunProcesses.h"
+#include "platform/SqliteStore.h"
+#include "preview/SyncRepair.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int64_t kRunLimitMs = 60'000;
+
+// What ffprobe says about a file.
+struct Identity {
+  std::string fourCC;  // the video stream's codec tag
+  int width = 0;
+  int height = 0;
+  double seconds = 0;
+  bool audio = false;
+};
+
+Identity identify(const std::string& path) {
+  const ScriptDialect& sh = ScriptDialect::posix();
+  const std::string command =
+      "ffprobe -v error -show_entries stream=codec_type,codec_tag_string,width,height"
+      ":format=duration -of default=noprint_wrappers=1 " +
+      sh.quote(path) + " 2>/dev/null";
+  Identity id;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return id;
+  char buffer[512];
+  std::string type;
+  while (std::fgets(buffer, sizeof buffer, pipe)) {
+    const std::string line = trim(buffer);
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (key == "codec_type") type = value;
+    if (key == "codec_type" && value == "audio") id.audio = true;
+    if (type == "video" && key == "codec_tag_string") id.fourCC = value;
+    if (type == "video" && key == "width") id.width = std::atoi(value.c_str());
+    if (type == "video" && key == "height") id.height = std::atoi(value.c_str());
+    if (key == "duration" && value != "N/A") id.seconds = std::atof(value.c_str());
+  }
+  ::pclose(pipe);
+  return id;
+}
+
+// Live (not ended) processes of process group `group`, whatever their name.
+std::vector<std::string> liveMembers(pid_t group) {
+  std::vector<std::string> found;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return found;
+  while (dirent* entry = ::readdir(proc)) {
+    if (!isDigits(entry->d_name)) continue;
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = '?';
+    long parent = 0, pgrp = 0;
+    if (!(rest >> state >> parent >> pgrp)) continue;
+    if (pgrp == group && state != 'Z' && state != 'X') found.push_back(line.substr(0, close + 1));
+  }
+  ::closedir(proc);
+  return found;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+class RecordingMonitorHost final : public MonitorHost {
+ public:
+  bool applicationClosing() const override { return false; }
+  std::string mainWindowTitle() const override { return "Velmora"; }
+  std::string deviceName() const override { return device; }
+  void showLogReport(const LogReport& report) override { reports.push_back(report); }
+  void showLogWindowForPreview() override { ++previewShows; }
+
+  std::string device = "PDA";
+  std::vector<LogReport> reports;
+  int previewShows = 0;
+};
+
+class RecordingHost final : public QueueRunnerHost {
+ public:
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  void setMainWindowEnabled(bool enabled) override { mainEnabled = enabled; }
+  std::vector<std::string> messages;
+  bool mainEnabled = true;
+};
+
+// The player is never started for real: tests do not touch the desktop.
+class RecordingPlayer final : public PlayerLauncher {
+ public:
+  void start(const std::vector<std::string>& argv) override { plays.push_back(argv); }
+  std::vector<std::vector<std::string>> plays;
+};
+
+// Never switches anything off: a refused power-off ends the run normally.
+class NoPowerOff final : public PowerOff {
+ public:
+  Status powerOff() override { return fail("not in tests"); }
+};
+
+class FirstRandom final : public RandomSource {
+ public:
+  int below(int) override { return 0; }
+};
+
+class RunE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::fileExists(test::binDir() + "/VidIzo")) << "build the VidIzo target first";
+    ASSERT_TRUE(store->isOpen()) << store->lastError();
+    WorkingDirectoryConfig config;
+    config.systemTempDir = std::getenv("TMPDIR");
+    config.uid = ::getuid();
+    config.programDir = test::binDir();
+    config.homeDir = std::getenv("HOME");
+    workingDirectory = std::make_unique<WorkingDirectory>(*store, config);
+    workingDirectory->prepareAtStart();
+    workDir = workingDirectory->tempRep();
+    ASSERT_FALSE(workDir.empty()) << workingDirectory->problem();
+    // Without the wrapper the plain encoder runs (no progress figures then).
+    if (!test::fileExists(test::binDir() + "/velmora-mencoder")) {
+      ::unlink((workDir + "mencoder").c_str());
+      ASSERT_EQ(::symlink("/usr/bin/mencoder", (workDir + "mencoder").c_str()), 0);
+    }
+
+    monitor = std::make_unique<ProgressMonitor>(*store, Clock::system(), processes, powerOff,
+                                                monitorHost, workDir);
+    model = std::make_unique<MainModel>(*store, modelHost);
+    model->setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
+    model->setDevice("PDA");
+    runner = std::make_unique<QueueRunner>(QueueRunnerParts{
+        *model, *monitor, *store, Clock::system(), random, launcher, player, host, workDir});
+  }
+
+  void TearDown() override {
+    // A failed assertion may leave a run behind: end it.
+    if (processes.group() > 1) ::killpg(processes.group(), SIGKILL);
+  }
+
+  void addTask(const std::string& source, const std::string& output, long long weightSeconds) {
+    JobSettings& s = model->settings();
+    s.Edit1 = source;
+    s.Edit2 = output;
+    s.Vidsize = weightSeconds * 1000;
+    s.VidL = "160";
+    s.VidH = "112";
+    s.Crop1 = 160;
+    s.Crop2 = 112;
+    ASSERT_TRUE(model->dxButton3Click()) << modelHost.lastMessage;
+  }
+
+  // Drives the run to its end; `between` runs between the ticks.
+  void runToEnd(const std::function<void()>& between = {}) {
+    RunDriver driver(*monitor, Clock::system());
+    ASSERT_TRUE(driver.runToEnd(between, kRunLimitMs)) << "the run did not end\n"
+                                                       << test::readFile(workDir + "2.txt");
+  }
+
+  bool encoderAtWork() const {
+    for (pid_t pid : processes.encoderProcesses())
+      if (trim(test::readFile("/proc/" + std::to_string(pid) + "/comm")) == "mencoder") return true;
+    return false;
+  }
+
+  std::string logs() const {
+    return "--- temp.bat\n" + test::readFile(workDir + "temp.bat") + "--- 2.txt\n" +
+           test::readFile(workDir + "2.txt");
+  }
+
+  std::unique_ptr<SqliteStore> store = SqliteStore::openUserStore();
+  std::unique_ptr<WorkingDirectory> workingDirectory;
+  std::string workDir;
+  std::string outDir = test::makeTempDir("out");
+  RunProcesses processes;
+  ProcessStepRunnerLauncher launcher{processes};
+  NoPowerOff powerOff;
+  RecordingMonitorHost monitorHost;
+  std::unique_ptr<ProgressMonitor> monitor;
+  SilentMainModelHost modelHost;
+  std::unique_ptr<MainModel> model;
+  FirstRandom random;
+  RecordingPlayer player;
+  RecordingHost host;
+  std::unique_ptr<QueueRunner> runner;
+};
+
+TEST_F(RunE2ETest, ThreeTasksRunToTheEndWithTheirSharesOfTheBar) {
+  const std::string source = test::media::mpeg2ProgramStream();
+  const std::vector<std::string> outputs = {outDir + "/a_PocketPC.avi", outDir + "/b_PocketPC.avi",
+                                            outDir + "/c_PocketPC.avi"};
+  addTask(source, outputs[0], 60);
+  addTask(source, outputs[1], 120);
+  addTask(source, outputs[2], 20);
+
+  ASSERT_TRUE(runner->dxButton4Click());
+  ASSERT_TRUE(host.messages.empty()) << host.messages[0];
+  // Every change the progress window shows, including the last tick's.
+  std::vector<int> shares;
+  int highestBar = 0;
+  monitor->setChangeListener([&] {
+    highestBar = std::max(highestBar, monitor->view().bar);
+    if (monitor->jeune() > 0 && (shares.empty() || shares.back() != monitor->jeune()))
+      shares.push_back(monitor->jeune());
+  });
+  runToEnd();
+
+  EXPECT_EQ(shares, (std::vector<int>{30, 90, 100})) << logs();
+  EXPECT_LE(highestBar, 100);
+  ASSERT_EQ(monitorHost.reports.size(), 1u);
+  EXPECT_EQ(monitorHost.reports[0].summary.substr(0, 2), "3 ");
+  EXPECT_FALSE(test::fileExists(workDir + "velmoraTaches.txt"));
+  EXPECT_TRUE(model->ListBox1().empty());
+  for (const auto& output : outputs) {
+    const Identity id = identify(output);
+    EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << output << ": " << id.fourCC;
+    EXPECT_EQ(id.width, 160) << output;
+    EXPECT_EQ(id.height, 112) << output;
+    EXPECT_NEAR(id.seconds, 2.0, 0.5) << output;
+    EXPECT_TRUE(id.audio) << output;
+  }
+  EXPECT_FALSE(test::readFile(workDir + "1.txt").empty());
+}
+
+TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
+  model->setDevice("Archos AV400/PMA400 series");
+  monitorHost.device = model->Device();
+  model->settings().switches.twoPass = true;
+  const std::string output = outDir + "/clip_Archos.avi";
+  const std::string copy = outDir + "/clip_Archos_.avi";
+  // An AVI source: two passes over an MPEG program stream make MEncoder's
+  // second pass count one frame more than the first (the first pass runs
+  // without sound) and abort.
+  addTask(test::media::mpeg4AspAvi(), output, 2);
+
+  ASSERT_TRUE(runner->dxButton4Click());
+  runToEnd();
+
+  ASSERT_EQ(monitorHost.reports.size(), 1u);
+  EXPECT_FALSE(test::fileExists(output)) << "the first pass's and the encoded file are removed";
+  EXPECT_FALSE(test::fileExists(workDir + "divx2pass.log"));
+  const Identity id = identify(copy);
+  EXPECT_EQ(id.fourCC, "XVID") << logs();
+  EXPECT_EQ(id.width, 160);
+  EXPECT_NEAR(id.seconds, 2.0, 0.5);
+  // Both passes and the container step ran.
+  const std::string script = test::readFile(workDir + "temp.bat");
+  EXPECT_NE(script.find("'Encoding PASS 1'"), std::string::npos);
+  EXPECT_NE(script.find("'AVI container creation'"), std::string::npos);
+}
+
+TEST_F(RunE2ETest, StopInTheMiddleEndsEveryProcessOfTheRunAndKeepsThePendingTasks) {
+  const std::string source = test::media::mpeg2TwelveSeconds();
+  addTask(source, outDir + "/a_PocketPC.avi", 12);
+  addTask(source, outDir + "/b_PocketPC.avi", 12);
+  addTask(source, outDir + "/c_PocketPC.avi", 12);
+
+  ASSERT_TRUE(runner->dxButton4Click());
+  pid_t group = 0;
+  runToEnd([&] {
+    // Stop as soon as the encoder itself (not only the interpreter) is at work.
+    if (group == 0 && encoderAtWork()) {
+      group = processes.group();
+      monitor->stop();
+    }
+  });
+  ASSERT_GT(group, 1) << "the run ended before it could be stopped\n" << logs();
+
+  EXPECT_TRUE(waitUntil([&] { return liveMembers(group).empty(); }, 5s))
+      << "still alive: " << liveMembers(group).front();
+  EXPECT_EQ(store->readString(kVelmoraKey, "Stopper"), "oui");
+  const std::string pending = test::readFile(workDir + "velmoraTaches.txt");
+  EXPECT_EQ(split(trim(pending), '\n').size(), 3u) << pending;
+  EXPECT_EQ(model->ListBox1().size(), 2u);  // the tasks that had not started
+  ASSERT_EQ(monitorHost.reports.size(), 1u);
+  EXPECT_EQ(monitorHost.reports[0].lines.back(),
+            "The encoding process was stopped before the end...");
+}
+
+TEST_F(RunE2ETest, PreviewEncodesTenSecondsAndRestoresTheTaskList) {
+  const std::string clip = test::media::mpeg2ProgramStream();
+  addTask(clip, outDir + "/a_PocketPC.avi", 60);
+  addTask(clip, outDir + "/b_PocketPC.avi", 120);
+  const auto savedList = model->ListBox1();
+  const auto savedView = model->ListBox4();
+
+  JobSettings& s = model->settings();
+  s.Edit1 = test::media::mpeg2TwelveSeconds();
+  s.Edit2 = outDir + "/long_PocketPC.avi";
+  s.Vidsize = 12'000;  // starts at 12 div 10 = 1 s with the first random value
+  s.VidL = "160";
+  s.VidH = "112";
+  ASSERT_TRUE(runner->dxButton16Click());
+  runToEnd();
+
+  EXPECT_EQ(monitorHost.previewShows, 1);
+  EXPECT_TRUE(monitorHost.reports.empty());
+  runner->endPreview();
+  EXPECT_EQ(model->ListBox1(), savedList);
+  EXPECT_EQ(model->ListBox4(), savedView);
+  EXPECT_FALSE(monitor->previewRunning());
+  EXPECT_TRUE(host.mainEnabled);
+
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(player.plays[0].back(), s.Edit2);
+  const Identity id = identify(s.Edit2);
+  EXPECT_NEAR(id.seconds, 10.0, 0.6) << logs();
+  EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << id.fourCC;
+}
+
+TEST_F(RunE2ETest, RepairWritesTheResynchedCopy) {
+  const std::string encoded = outDir + "/clip.avi";
+  test::writeFile(encoded, test::readFile(test::media::mpeg4AspAvi()));
+  SyncRepair repair(*monitor, *store, launcher, ScriptDialect::posix(), workDir);
+  ASSERT_TRUE(repair.start(encoded, "PDA").ok());
+  runToEnd();
+
+  ASSERT_EQ(monitorHost.reports.size(), 1u);
+  const Identity id = identify(outDir + "/clip_resynched.avi");
+  EXPECT_EQ(id.fourCC, "XVID") << logs();
+  EXPECT_EQ(id.width, 160);
+  EXPECT_NEAR(id.seconds, 2.0, 0.5);
+  EXPECT_TRUE(id.audio);
+}
+
+}  // namespace
+}  // namespace velmora
