@@ -6,6 +6,7 @@
 // quoted by it); the script builder concatenates them as they are.
 
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -23,6 +24,11 @@ struct EncoderOptions {
   // parts are base + "_" + i + ".vob", i from 1.
   int nbVobs = 0;
   std::string vobBase;
+  // The parts as found on disk, when the caller resolved them: disc rips
+  // name them ".VOB" or ".vob" and this file system tells the two apart.
+  // When not empty the cat command reads these (one per part) instead of
+  // vobBase + "_" + i + ".vob".
+  std::vector<std::string> vobParts;
 };
 
 }  // namespace velmora

@@ -43,7 +43,9 @@ class ScriptLines {
     std::string line = d_.program("cat");
     for (int i = 1; i <= o_.nbVobs; ++i) {
       line += ' ';
-      line += d_.quote(o_.vobBase + "_" + std::to_string(i) + ".vob");
+      const bool resolved = static_cast<size_t>(i) <= o_.vobParts.size();
+      line +=
+          d_.quote(resolved ? o_.vobParts[i - 1] : o_.vobBase + "_" + std::to_string(i) + ".vob");
     }
     add(line + " | " + d_.program("mencoder") + " " + options + std::string(kPipeLogs));
   }

@@ -195,6 +195,16 @@ TEST(ScriptBuilderTest, DvdBaseWithSemicolonReachesCat) {
   EXPECT_EQ(build(o, "PDA")[1].substr(0, 40), R"(.\cat.exe "D:\My;Films\VTS_02_1.vob" | .)");
 }
 
+TEST(ScriptBuilderTest, DvdPartsFoundOnDiskReachCatAsTheyAreNamed) {
+  EncoderOptions o = dvdJob();
+  o.nbVobs = 2;
+  o.vobBase = "/dvd/VIDEO_TS/VTS_01";
+  o.vobParts = {"/dvd/VIDEO_TS/VTS_01_1.VOB", "/dvd/VIDEO_TS/VTS_01_2.VOB"};
+  const Lines lines = build(o, "PDA", false, ScriptDialect::posix());
+  EXPECT_EQ(lines[1].substr(0, 65),
+            "./cat '/dvd/VIDEO_TS/VTS_01_1.VOB' '/dvd/VIDEO_TS/VTS_01_2.VOB' |");
+}
+
 TEST(ScriptBuilderTest, PosixScriptQuotesEveryValue) {
   EncoderOptions o = pdaJob();
   o.Fichier_depart = "/films/it's $HOME.mpg";
