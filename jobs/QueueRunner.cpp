@@ -121,6 +121,8 @@ bool QueueRunner::toutCompresser() {
   Result<EncoderOptions> options =
       deriveOptions(list.front(), model_.encodeContext(preview), dialect_);
   if (!options.ok()) {
+    // The pending file must not keep offering the task that just ended.
+    (void)writeQueueFile(workDir_, list);
     host_.showMessage(options.error());
     return false;
   }

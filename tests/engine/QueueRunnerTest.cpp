@@ -319,6 +319,31 @@ TEST_F(QueueRunnerTest, StoppedDvdPreviewRestoresTheDvdMarkAndPlaysWhatExists) {
   EXPECT_TRUE(player.plays.empty());  // nothing was written
 }
 
+TEST_F(QueueRunnerTest, APreviewStillSwitchesOffWhenTheBoxWasLeftTicked) {
+  monitor.setShutdownWhenFinished(true);
+  model.settings().Edit1 = "/films/clip.mpg";
+  model.settings().Edit2 = outDir + "/clip_PocketPC.avi";
+  ASSERT_TRUE(runner.dxButton16Click());
+  endTask("100");
+  EXPECT_EQ(powerOff.calls, 1);
+  EXPECT_EQ(monitorHost.previewShows, 0);
+}
+
+TEST_F(QueueRunnerTest, ATaskThatCannotBeBuiltMidRunLeavesOnlyTheUnfinishedTasksPending) {
+  addTask("a", 60);
+  addTask("b", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  // The subtitle size is a setting outside the task line, checked when the
+  // next task is built.
+  model.SubSize = "big; rm -rf ~";
+  endTask("50");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(launcher.calls.size(), 1u);
+  const std::string pending = test::readFile(work("velmoraTaches.txt"));
+  EXPECT_EQ(split(trim(pending), '\n').size(), 1u) << pending;
+  EXPECT_NE(pending.find("b.mpg"), std::string::npos);
+}
+
 TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
   addTask("a", 60);
   model.settings().Edit1.clear();
