@@ -50,17 +50,20 @@ TEST(DetachedProcessTest, ArgumentsArriveWordForWord) {
   const std::string odd = "it's $HOME `x` \"q\" ; rm -rf /";
   auto started = startDetached(
       {.argv = {"/bin/sh", "-c", "printf '%s' \"$1\" > arg.tmp && mv arg.tmp arg", "sh", odd},
-       .directory = dir});
+       .directory = dir,
+       .ownProcessGroup = false});
   ASSERT_TRUE(started.ok()) << started.error();
   EXPECT_EQ(waitForFile(dir + "/arg"), odd);
 }
 
 TEST(DetachedProcessTest, FailuresNameTheProgram) {
-  auto missing = startDetached({.argv = {"/nonexistent/VidIzo", "-e"}});
+  auto missing = startDetached(
+      {.argv = {"/nonexistent/VidIzo", "-e"}, .directory = "", .ownProcessGroup = false});
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("/nonexistent/VidIzo"), std::string::npos);
 
-  auto badFolder = startDetached({.argv = {"/bin/true"}, .directory = "/nonexistent/folder"});
+  auto badFolder = startDetached(
+      {.argv = {"/bin/true"}, .directory = "/nonexistent/folder", .ownProcessGroup = false});
   EXPECT_FALSE(badFolder.ok());
 
   EXPECT_FALSE(startDetached({}).ok());
