@@ -14,6 +14,7 @@
 #include "core/TaskLine.h"
 #include "dialogs/PreviewEnd.h"
 #include "jobs/JobStateReader.h"
+#include "media/TaskSourceFiles.h"
 
 namespace velmora {
 namespace {
@@ -118,8 +119,7 @@ bool QueueRunner::toutCompresser() {
   std::vector<std::string>& list = model_.ListBox1();
   if (list.empty()) return false;
   const bool preview = monitor_.previewRunning();
-  Result<EncoderOptions> options =
-      deriveOptions(list.front(), model_.encodeContext(preview), dialect_);
+  Result<EncoderOptions> options = buildOptions(list.front(), preview);
   if (!options.ok()) {
     // The pending file must not keep offering the task that just ended.
     (void)writeQueueFile(workDir_, list);
@@ -141,6 +141,19 @@ bool QueueRunner::toutCompresser() {
     return false;
   }
   return !launchFailed_;
+}
+
+// The task's files are looked up on disk here, at the last moment: a title
+// set's parts and its IFO file may be named in another letter case than the
+// task line stores, and the script must name them as they are.
+Result<EncoderOptions> QueueRunner::buildOptions(const std::string& taskLine, bool preview) const {
+  Result<TaskRecord> task = readTaskLine(taskLine);
+  if (!task.ok()) return task.takeError();
+  if (Status found = resolveSubtitleFiles(task.value()); !found) return found.takeError();
+  Result<EncoderOptions> options = deriveOptions(task.value(), model_.encodeContext(preview), dialect_);
+  if (!options.ok()) return options;
+  if (Status found = resolveSourceFiles(options.value()); !found) return found.takeError();
+  return options;
 }
 
 void QueueRunner::CompresserFichier(const std::vector<std::string>& arguments) {

@@ -77,7 +77,9 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   bool dxButton16Click();
 
   // Builds and starts the first task of the list: options, output removal,
-  // queue file, script, then CompresserFichier. False, after a message, when
+  // queue file, script, then CompresserFichier. The task's source files are
+  // named in the script as they are on disk (any letter case); a DVD part or
+  // subtitle IFO file that is missing fails the task. False, after a message, when
   // the task could not be started; the progress window then waits at its
   // start values until the user stops the run.
   bool toutCompresser();
@@ -111,6 +113,7 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   bool runActive() const;
   bool startRun();
   bool checkTaskLines();
+  Result<EncoderOptions> buildOptions(const std::string& taskLine, bool preview) const;
   void restorePreviewState();
 
   MainModel& model_;

@@ -294,6 +294,38 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   EXPECT_NE(script.find("'AVI container creation'"), std::string::npos);
 }
 
+// The title set as dvdauthor writes it (".VOB" parts) under the names the
+// selection stores ("_N.vob"): the parts are found on disk and fed through
+// cat to one encoder, then copied into the Archos container.
+TEST_F(RunE2ETest, DvdTitleSetPartsAreReadThroughThePipeForAnArchos) {
+  model->setDevice("Archos AV400/PMA400 series");
+  monitorHost.device = model->Device();
+  const test::media::DvdTitleSet& dvd = test::media::dvdTitleSet();
+  ASSERT_EQ(dvd.vobs.size(), 3u);
+  JobSettings& s = model->settings();
+  s.modeDVD = true;
+  s.fich_vob = dvd.dir + "/VTS_01";
+  s.nbVobs = 3;
+  const std::string output = outDir + "/movie_Archos.avi";
+  addTask(dvd.vobs[0], output, 3);
+
+  ASSERT_TRUE(runner->dxButton4Click());
+  ASSERT_TRUE(host.messages.empty()) << host.messages[0];
+  const std::string script = test::readFile(workDir + "temp.bat");
+  EXPECT_NE(script.find("cat '" + dvd.vobs[0] + "' '" + dvd.vobs[1] + "' '" + dvd.vobs[2] + "' |"),
+            std::string::npos)
+      << script;
+  runToEnd();
+
+  ASSERT_EQ(monitorHost.reports.size(), 1u);
+  const Identity id = identify(outDir + "/movie_Archos_.avi");
+  EXPECT_EQ(id.fourCC, "XVID") << logs();
+  EXPECT_EQ(id.width, 160);
+  EXPECT_EQ(id.height, 112);
+  EXPECT_NEAR(id.seconds, 3.0, 0.6) << logs();
+  EXPECT_TRUE(id.audio);
+}
+
 TEST_F(RunE2ETest, StopInTheMiddleEndsEveryProcessOfTheRunAndKeepsThePendingTasks) {
   const std::string source = test::media::mpeg2TwelveSeconds();
   addTask(source, outDir + "/a_PocketPC.avi", 12);

@@ -344,6 +344,65 @@ TEST_F(QueueRunnerTest, ATaskThatCannotBeBuiltMidRunLeavesOnlyTheUnfinishedTasks
   EXPECT_NE(pending.find("b.mpg"), std::string::npos);
 }
 
+// A title set ripped from a disc: its files carry upper-case names, while
+// the task line stores the lower-case forms the selection builds.
+class DvdQueueRunnerTest : public QueueRunnerTest {
+ protected:
+  void addDvdTask(int parts) {
+    JobSettings& s = model.settings();
+    s.modeDVD = true;
+    s.fich_vob = dvdDir + "/VTS_01";
+    s.nbVobs = parts;
+    s.Edit1 = dvdDir + "/VTS_01_1.VOB";
+    s.Edit2 = outDir + "/movie_PocketPC.avi";
+    s.sub = " -ifo \"" + dvdDir + "/vts_01_0.ifo\" -sid 1";
+    s.Vidsize = 60'000;
+    ASSERT_TRUE(model.dxButton3Click()) << modelHost.lastMessage;
+  }
+
+  std::string dvdDir = test::makeTempDir("VIDEO_TS");
+};
+
+TEST_F(DvdQueueRunnerTest, TheScriptNamesThePartsAndTheIfoFileAsOnDisk) {
+  for (const char* name : {"VTS_01_0.IFO", "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.vob"})
+    test::writeFile(dvdDir + "/" + name, "x");
+  addDvdTask(3);
+  ASSERT_TRUE(runner.dxButton4Click()) << (host.messages.empty() ? "" : host.messages[0]);
+  EXPECT_TRUE(host.messages.empty());
+  const std::string script = test::readFile(work("temp.bat"));
+  const std::string parts = "cat '" + dvdDir + "/VTS_01_1.VOB' '" + dvdDir + "/VTS_01_2.VOB' '" +
+                            dvdDir + "/VTS_01_3.vob' |";
+  EXPECT_NE(script.find(parts), std::string::npos) << script;
+  EXPECT_NE(script.find("-ifo '" + dvdDir + "/VTS_01_0.IFO' -sid 1"), std::string::npos) << script;
+  EXPECT_EQ(script.find("_1.vob"), std::string::npos) << script;
+  EXPECT_EQ(launcher.calls.size(), 1u);
+}
+
+TEST_F(DvdQueueRunnerTest, AMissingFileFailsTheTaskNamingIt) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"VTS_01_0.IFO", "VTS_01_1.VOB", "VTS_01_3.VOB"}, "/VTS_01_2.vob"},
+      {{"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB"}, "/vts_01_0.ifo"},
+  };
+  for (const Case& c : cases) {
+    dvdDir = test::makeTempDir("VIDEO_TS");
+    for (const std::string& name : c.files) test::writeFile(dvdDir + "/" + name, "x");
+    model.ListBox1().clear();
+    addDvdTask(3);
+    launcher.calls.clear();
+    host.messages.clear();
+    runner.dxButton4Click();
+    monitor.stop();
+    EXPECT_TRUE(launcher.calls.empty()) << c.named;
+    ASSERT_EQ(host.messages.size(), 1u) << c.named;
+    EXPECT_NE(host.messages[0].find(dvdDir + c.named), std::string::npos) << host.messages[0];
+    EXPECT_EQ(model.ListBox1().size(), 1u) << "the task stays for another run";
+  }
+}
+
 TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
   addTask("a", 60);
   model.settings().Edit1.clear();
