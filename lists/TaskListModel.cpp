@@ -1,0 +1,156 @@
+#include "lists/TaskListModel.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/LangTexts.h"
+#include "core/Sarouk.h"
+#include "lists/TaskListFile.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kPixelsPerCharacter = 6;
+constexpr int kGlassHeight = 312;
+constexpr int kGlassHeightOverScrollBar = 295;
+
+// Characters, not bytes: the lines are UTF-8.
+int characterCount(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TaskListModel::TaskListModel(MainModel& model, FileDialogHost& host) : model_(model), host_(host) {}
+
+void TaskListModel::setClearScratchList(std::function<void()> clear) {
+  clearScratchList_ = std::move(clear);
+}
+
+// ---- Buttons --------------------------------------------------------------
+
+void TaskListModel::dxButton7Click() {
+  if (const auto path = host_.openFileName(OpenDialog2)) {
+    Result<std::vector<std::string>> lines = readTaskListFile(*path);
+    if (lines)
+      replaceTaskLines(std::move(lines).value());
+    else
+      host_.showFileError(lines.error());
+  }
+  ChangerListBox4();
+  changed();
+}
+
+void TaskListModel::dxButton10Click() {
+  const auto path = host_.saveFileName(SaveDialog2);
+  if (!path) return;
+  if (fileExists(*path) && !host_.askYesNo(Lang("Lang_ExistingFile"))) return;
+  if (Status saved = saveTaskList(*path); !saved) host_.showFileError(saved.error());
+}
+
+void TaskListModel::dxButton8Click() {
+  const int j = view_.ListBox4ItemIndex;
+  auto& taskLines = model_.ListBox1();
+  // A selection that no longer names a task (the queue moved on under it)
+  // deletes nothing rather than the wrong job.
+  if (j >= 0 && j < static_cast<int>(taskLines.size())) {
+    taskLines.erase(taskLines.begin() + j);
+    rebuildDisplayLines();
+    view_.ListBox4ItemIndex = j > 0 ? j - 1 : -1;
+  }
+  ChangerListBox4();
+  changed();
+}
+
+void TaskListModel::dxButton9Click() {
+  model_.ListBox1().clear();
+  model_.ListBox4().clear();
+  view_.ListBox4ItemIndex = -1;
+  ChangerListBox4();
+  if (clearScratchList_) clearScratchList_();
+  changed();
+}
+
+// ---- Loading and saving ---------------------------------------------------
+
+Status TaskListModel::loadTaskList(const std::string& path) {
+  Result<std::vector<std::string>> lines = readTaskListFile(path);
+  if (!lines) return lines.takeError();
+  replaceTaskLines(std::move(lines).value());
+  changed();
+  return Status::success();
+}
+
+Status TaskListModel::loadCheckedTaskList(const std::string& path) {
+  Result<std::vector<std::string>> lines = readCheckedTaskListFile(path);
+  if (!lines) return lines.takeError();
+  replaceTaskLines(std::move(lines).value());
+  changed();
+  return Status::success();
+}
+
+Status TaskListModel::saveTaskList(const std::string& path) const {
+  return writeTaskListFile(path, model_.ListBox1());
+}
+
+void TaskListModel::replaceTaskLines(std::vector<std::string> lines) {
+  model_.ListBox1() = std::move(lines);
+  view_.ListBox4ItemIndex = -1;
+  rebuildDisplayLines();
+  ChangerListBox4();
+}
+
+// ---- The view -------------------------------------------------------------
+
+void TaskListModel::rebuildDisplayLines() {
+  auto& display = model_.ListBox4();
+  display.clear();
+  for (const auto& line : model_.ListBox1())
+    display.push_back(Sar_ExtraitMot(line, 1, ',') + kArrow + Sar_ExtraitMot(line, 2, ','));
+}
+
+void TaskListModel::ChangerListBox4() {
+  // Sizing the list resizes the scroll box's content, whose resize event
+  // comes back here; that inner call has nothing left to do.
+  if (redrawing_) return;
+  redrawing_ = true;
+  view_.Panel10DoubleBuffered = true;
+  view_.ListBox4Visible = true;
+  view_.ListBox4Height = static_cast<int>(model_.ListBox4().size()) * TaskListView::kItemHeight;
+  view_.Image2Left = 0;
+  view_.Image2Top = 0;
+  redrawing_ = false;
+  view_.Image2Height = view_.Panel10HorzScrollBarVisible ? kGlassHeightOverScrollBar : kGlassHeight;
+}
+
+void TaskListModel::ListBox4MouseDown() {
+  int width = view_.Panel10Width - 4;
+  for (const auto& line : model_.ListBox4())
+    width = std::max(width, kPixelsPerCharacter * characterCount(line));
+  view_.ListBox4Width = width;
+  ChangerListBox4();
+  changed();
+}
+
+void TaskListModel::setScrollBox(int width, bool horizontalScrollBarVisible) {
+  view_.Panel10Width = width;
+  view_.Panel10HorzScrollBarVisible = horizontalScrollBarVisible;
+}
+
+void TaskListModel::selectLine(int index) {
+  const int count = static_cast<int>(model_.ListBox4().size());
+  view_.ListBox4ItemIndex = index >= 0 && index < count ? index : -1;
+}
+
+void TaskListModel::changed() { model_.notifyChanged(kTaskListChanged); }
+
+}  // namespace velmora
