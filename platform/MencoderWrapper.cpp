@@ -5,10 +5,14 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "core/EncodeOutcome.h"
 #include "core/LineSplitter.h"
 #include "core/MencoderRewrite.h"
+#include "core/TwoPassLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/BatchedProgressPublisher.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
@@ -78,6 +82,24 @@ Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& sto
   return run;
 }
 
+// Closes the gaps that the first pass left in the log this later pass of a
+// libavcodec encode reads (core/TwoPassLog.h); returns the change made. A
+// log that is missing or cannot be replaced is left for MEncoder to report.
+std::optional<std::string> mendPassLog(const MencoderCommand& command) {
+  const auto path = lavcPassLogToRead(command);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream log;
+  log << in.rdbuf();
+  const auto mended = closeInputNumberGaps(log.str());
+  if (!mended) return std::nullopt;
+  const Status written = writeFileAtomically(*path, mended->text);
+  if (!written)
+    return "first pass log " + *path + " has gaps but could not be mended: " + written.error();
+  return renumberedLogNote(*path, mended->gaps);
+}
+
 void say(const MencoderWrapperConfig& config, const std::string& line) {
   if (!line.empty()) writeAll(config.errorFd, line);
 }
@@ -103,6 +125,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   MencoderCommand command(args);
   std::vector<std::string> changes;
   if (auto note = translateDivx4(command)) changes.push_back(*note);
+  if (auto note = mendPassLog(command)) changes.push_back(*note);
 
   const std::optional<std::string> sourcePath = command.source();
   const bool fileSource = sourcePath && *sourcePath != "-";

@@ -7,6 +7,10 @@
 // the four progress values from MEncoder's status lines, and ends with
 // MEncoder's exit status.
 //
+// Before a later pass of a libavcodec two-pass encode, the first pass's log
+// is numbered again without gaps when it has any (core/TwoPassLog.h), so that
+// the pass does not abort; this too is named in the notice line.
+//
 // After a run that succeeded, the closing lines are checked
 // (core/EncodeOutcome.h): a run that lost its video or its audio is done a
 // second time with the other reader or without "-delay", announced by one
