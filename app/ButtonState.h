@@ -13,6 +13,7 @@ struct ButtonState {
   std::string picture{};
   std::string pictureOver{};  // shown while the pointer is over the button
   bool hintShown = true;
+  std::string hint{};  // the pop-up hint text ("" = none of its own)
 
   bool operator==(const ButtonState&) const = default;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/MainModelBatch.h"
 #include "core/AddJob.h"
 #include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
@@ -133,6 +132,8 @@ void MainModel::RestoreConfig() {
 
 bool MainModel::dxButton3Click() {
   Batch batch(*this, kControlsChanged);
+  const std::string oldEdit1 = settings_.Edit1;
+  const std::string oldEdit2 = settings_.Edit2;
   const bool boxesFilled = !settings_.Edit1.empty() && !settings_.Edit2.empty();
   // Measured only when the job can get as far as the free-space check.
   const long long freeMb = boxesFilled ? freeSpace_(settings_.Edit2) : 0;
@@ -154,7 +155,16 @@ bool MainModel::dxButton3Click() {
   ListBox4_.insert(ListBox4_.end(), outcome.displayLines.begin(), outcome.displayLines.end());
   controls_.Label8.text.clear();
   notifyChanged(kTaskListChanged);
+  fireSourceFieldChanges(oldEdit1, oldEdit2);
   return true;
+}
+
+// The boxes' change events, for the emptying done here rather than by the
+// user: whoever handles a new source (its lists, labels, stream lists) must
+// see the source go, or a later job would mix the old source's values in.
+void MainModel::fireSourceFieldChanges(const std::string& oldEdit1, const std::string& oldEdit2) {
+  if (settings_.Edit1 != oldEdit1 && edit1Changed_) edit1Changed_();
+  if (settings_.Edit2 != oldEdit2 && edit2Changed_) edit2Changed_();
 }
 
 void MainModel::dxButton15Click() { host_.openHelp(InterfaceGraphique); }

@@ -84,6 +84,38 @@ class MainModel {
   void removeListener(int id);
   void notifyChanged(unsigned changes = kControlsChanged);
 
+  // Coalesces notifications while it lives: every notifyChanged() made
+  // meanwhile (directly or by the handlers) is held, and the listeners are
+  // called once, with all the bits, when the outermost batch ends. Callers
+  // outside the model that change state over several steps (the source-change
+  // handling) open one so the window redraws once per handling.
+  class Batch {
+   public:
+    explicit Batch(MainModel& model, unsigned changes = kControlsChanged) : model_(model) {
+      ++model_.batchDepth_;
+      model_.pendingChanges_ |= changes;
+    }
+    ~Batch() {
+      if (--model_.batchDepth_ == 0) model_.notifyChanged(0);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    MainModel& model_;
+  };
+
+  // ---- Source and destination boxes ---------------------------------------
+  // The change events of Edit1 and Edit2 for the emptying the model does
+  // itself ("Add to the list" after adding, the device choice): the handler
+  // runs right after the box's text changed, Edit1's before Edit2's, inside
+  // the model's handler (so its changes are notified with the handler's).
+  // Only a text that really changed fires, as a box's change event does.
+  // Source selection registers itself; one handler each, nullptr removes it.
+  using FieldChangeHandler = std::function<void()>;
+  void setEdit1ChangeHandler(FieldChangeHandler handler) { edit1Changed_ = std::move(handler); }
+  void setEdit2ChangeHandler(FieldChangeHandler handler) { edit2Changed_ = std::move(handler); }
+
   // ---- State -------------------------------------------------------------
   JobSettings& settings() { return settings_; }
   const JobSettings& settings() const { return settings_; }
@@ -100,6 +132,16 @@ class MainModel {
   const TaskListPanel& taskListPanel() const { return taskListPanel_; }
   const AudioPanel& audioPanel() const { return audioPanel_; }
   SettingsStore& settingsStore() { return settingsStore_; }
+  // The streams of the current source, for the audio and subtitle windows:
+  // audio streams ("Stream 1: eng (ac3)"), embedded subtitle streams
+  // ("Subtitle 0: ger") and a DVD title set's subtitle tracks (one per
+  // listing line). Filled by the source-change handling.
+  std::vector<std::string>& audioStreams() { return audioStreams_; }
+  const std::vector<std::string>& audioStreams() const { return audioStreams_; }
+  std::vector<std::string>& subtitleStreams() { return subtitleStreams_; }
+  const std::vector<std::string>& subtitleStreams() const { return subtitleStreams_; }
+  std::vector<std::string>& dvdSubtitles() { return dvdSubtitles_; }
+  const std::vector<std::string>& dvdSubtitles() const { return dvdSubtitles_; }
 
   // Device state, as stored and as the scripts read it.
   const std::string& Device() const { return Device_; }
@@ -222,10 +264,10 @@ class MainModel {
   static constexpr const char* kDonationPageFr = "https://velmora.example/fr/don";
 
  private:
-  class Batch;
   void selectDevice(const std::string& device);
   void finishDeviceChoice();
   void clearSourceAndOutput();
+  void fireSourceFieldChanges(const std::string& oldEdit1, const std::string& oldEdit2);
   void showDeviceControls();
   void showOrientationButton();
   void showResolutionClassButton();
@@ -249,6 +291,9 @@ class MainModel {
   std::vector<std::string> ListBox1_;
   std::vector<std::string> ListBox4_;
   std::vector<std::string> ListBox7_;
+  std::vector<std::string> audioStreams_;
+  std::vector<std::string> subtitleStreams_;
+  std::vector<std::string> dvdSubtitles_;
   TaskListPanel taskListPanel_;
   AudioPanel audioPanel_;
 
@@ -258,6 +303,8 @@ class MainModel {
   int LMax_ = 320;
   int HMax_ = 240;
 
+  FieldChangeHandler edit1Changed_;
+  FieldChangeHandler edit2Changed_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListenerId_ = 1;
   int batchDepth_ = 0;

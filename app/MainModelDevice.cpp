@@ -1,7 +1,6 @@
 // MainModel: the device, its profile, and the device-dependent controls.
 
 #include "app/MainModel.h"
-#include "app/MainModelBatch.h"
 #include "core/DeviceApplication.h"
 #include "core/DeviceProfiles.h"
 
@@ -84,11 +83,14 @@ void MainModel::finishDeviceChoice() {
 }
 
 void MainModel::clearSourceAndOutput() {
+  const std::string oldEdit1 = settings_.Edit1;
+  const std::string oldEdit2 = settings_.Edit2;
   settings_.ListBox5.clear();
   settings_.ListBox6.clear();
   settings_.Edit1.clear();
   settings_.Edit2.clear();
   controls_.Label8.text.clear();
+  fireSourceFieldChanges(oldEdit1, oldEdit2);
 }
 
 void MainModel::futureImage9Click() {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/MainModel.h"
-#include "app/MainModelBatch.h"
 #include "core/CheckboxRules.h"
 #include "core/QualityModel.h"
 #include "core/Text.h"

@@ -1,7 +1,6 @@
 // MainModel: the task-list and audio panels and their animations.
 
 #include "app/MainModel.h"
-#include "app/MainModelBatch.h"
 #include "core/DeviceProfiles.h"
 
 namespace velmora {

@@ -76,9 +76,12 @@ struct MainWindowControls {
   LabelState Label33{.text = "kbps"};
   LabelState Label36{.visible = false};  // resolution-class hint
 
-  ButtonState dxButton6;                        // resize
-  ButtonState dxButton17{.enabled = false};     // file information, once a source is chosen
-  ButtonState dxButton21{.enabled = false};     // subtitles, once a source is chosen
+  ButtonState dxButton6;                     // resize
+  ButtonState dxButton11;                    // cut; off for a DVD title set
+  ButtonState dxButton17{.enabled = false};  // file information, once a source is chosen
+  // Subtitles, once a source is chosen; its hint names the chosen subtitle
+  // file, or asks for one (set by source selection).
+  ButtonState dxButton21{.enabled = false};
   ButtonState futureImage4{.visible = false};   // orientation Gauche
   ButtonState futureImage5{.visible = false};   // orientation Normal
   ButtonState futureImage6{.visible = false};   // orientation Droite
@@ -91,9 +94,10 @@ struct MainWindowControls {
 
   std::array<StatusPanelState, 10> StatusBar1{};
 
-  // Texts of the file-information window the status bar borrows.
+  // Texts of the file-information window the status bar and Label14 borrow.
   std::string frequencyLabel = "Frequency :";    // Form7 Label11
   std::string compressorLabel = "Compressor :";  // Form7 Label10
+  std::string durationLabel = "Duration :";      // Form7's duration caption, borrowed by Label14
   // The help window's player link (set by the device profile).
   std::string playerLink;
 };

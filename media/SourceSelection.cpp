@@ -38,12 +38,20 @@ SourceSelection::SourceSelection(MainModel& model, IdentifyScriptRunner& runner,
       host_(host),
       identifier_(workDir_, runner),
       listing_(workDir_, runner) {
-  state_.dxButton21Hint = Lang("Lang_ChooseSubtitles");
+  model_.controls().dxButton21.hint = Lang("Lang_ChooseSubtitles");
+  model_.setEdit1ChangeHandler([this] { (void)Edit1Change(); });
+  model_.setEdit2ChangeHandler([this] { Edit2Change(); });
+}
+
+SourceSelection::~SourceSelection() {
+  model_.setEdit1ChangeHandler(nullptr);
+  model_.setEdit2ChangeHandler(nullptr);
 }
 
 // ---- Source browse and the start-up argument -------------------------------
 
 void SourceSelection::Button1Click() {
+  MainModel::Batch batch(model_);
   model_.MAJDevice();  // the device's largest size, before anything is fitted to it
   std::vector<std::string> files = host_.chooseSourceFiles(kVideoFileFilter);
   if (files.empty()) return;
@@ -58,6 +66,7 @@ void SourceSelection::Button1Click() {
 
 bool SourceSelection::openSource(const std::string& path) {
   if (path.empty()) return false;
+  MainModel::Batch batch(model_);
   return selectSources({path});
 }
 
@@ -114,7 +123,7 @@ void SourceSelection::offerSubtitleFile() {
     if (found.empty() || found.find('"') != std::string::npos) continue;
     if (host_.askYesNo(Lang("Lang_SubtitleDetected"), "Velmora")) {
       s.sub = " -sub \"" + found + "\" ";
-      state_.dxButton21Hint = found;
+      model_.controls().dxButton21.hint = found;
     }
     return;
   }
@@ -131,7 +140,7 @@ void SourceSelection::abandonSource() {
   s.modeDVD = false;
   c.Edit4.clear();
   setEdit2("");
-  c.Label14.text = durationCaption_ + " " + Sar_SecondsToString(0);
+  c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(0);
   model_.MAJCheckboxes();
   model_.notifyChanged();
 }
@@ -150,6 +159,9 @@ Status SourceSelection::Edit1Change() {
     return Status::success();
   }
   handling_ = true;
+  // One notification for the whole handling: the window redraws once, with
+  // every field of the new source in place.
+  MainModel::Batch batch(model_);
   Status outcome;
   do {
     changedDuringHandling_ = false;
@@ -164,13 +176,13 @@ Status SourceSelection::handleSourceChange() {
   JobSettings& s = model_.settings();
   MainWindowControls& c = model_.controls();
   state_.Lockage = true;
-  state_.dxButton11Enabled = true;
+  c.dxButton11.enabled = true;
   if (s.Edit1.empty()) {
     c.Edit4.clear();
     s.ListBox5.clear();
   }
-  state_.dvdSubtitles.clear();
-  state_.dxButton21Hint = Lang("Lang_ChooseSubtitles");
+  model_.dvdSubtitles().clear();
+  c.dxButton21.hint = Lang("Lang_ChooseSubtitles");
   s.nb_audio = kDefaultStream;
   s.Vidsize = 0;
   offerAudioChooser_ = false;
@@ -181,13 +193,13 @@ Status SourceSelection::handleSourceChange() {
       return described;
     }
   }
-  c.Label14.text = durationCaption_ + " " + Sar_SecondsToString(model_.VidInfo().dsMediaDuration);
+  c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(model_.VidInfo().dsMediaDuration);
   model_.MAJTaille();
   state_.Lockage = false;
   s.Crop1 = wholeOrZero(s.VidL);
   s.Crop2 = wholeOrZero(s.VidH);
   model_.MAJCheckboxes();
-  if (offerAudioChooser_) host_.openAudioStreamChooser(state_.audioStreams);
+  if (offerAudioChooser_) host_.openAudioStreamChooser(model_.audioStreams());
   return Status::success();
 }
 
@@ -209,7 +221,7 @@ Status SourceSelection::describeSource() {
   if (Status titleSet = recogniseTitleSet(); !titleSet) return titleSet;
   if (s.nbVobs < 2) {
     s.modeDVD = false;
-    state_.dxButton11Enabled = true;
+    model_.controls().dxButton11.enabled = true;
   }
   model_.ScrollBar5Change();
   if (!c.Edit3Visible) model_.setEdit3Text(s.Framerate);
@@ -224,8 +236,8 @@ Status SourceSelection::identify() {
     // Identification starts from the start values; nothing of the old
     // source may be taken for this one.
     model_.VidInfo() = EnumVid{};
-    state_.audioStreams.clear();
-    state_.subtitleStreams.clear();
+    model_.audioStreams().clear();
+    model_.subtitleStreams().clear();
     return identification.takeError();
   }
   applyIdentification(*identification);
@@ -236,8 +248,8 @@ void SourceSelection::applyIdentification(const Identification& identification) 
   JobSettings& s = model_.settings();
   MainWindowControls& c = model_.controls();
   model_.VidInfo() = identification.VidInfo;
-  state_.audioStreams = identification.audioStreams;
-  state_.subtitleStreams = identification.subtitleStreams;
+  model_.audioStreams() = identification.audioStreams;
+  model_.subtitleStreams() = identification.subtitleStreams;
   s.nb_audio = identification.nb_audio;
   c.dxButton17.enabled = c.dxButton21.enabled = true;
   offerAudioChooser_ = identification.offersAudioChooser();
@@ -281,7 +293,7 @@ Status SourceSelection::recogniseTitleSet() {
     return Status::success();
 
   model_.setSliderPosition(Slider::ScrollBar5, kDvdVolumeBoost);
-  state_.dxButton11Enabled = false;
+  model_.controls().dxButton11.enabled = false;
   s.modeDVD = true;
   const TitleSetParts parts = closeUpTitleSetParts(source);
   s.fich_vob = parts.fich_vob;
@@ -311,8 +323,8 @@ Status SourceSelection::listTitleSet(const std::string& source) {
   if (ifo.empty()) ifo = titleSetIfoPath(source);
   auto listing = listing_.vstrip(ifo);
   if (!listing) return listing.takeError();
-  return applyVstripListing(*listing, model_.VidInfo(), state_.audioStreams, state_.dvdSubtitles,
-                            model_.settings().Vidsize);
+  return applyVstripListing(*listing, model_.VidInfo(), model_.audioStreams(),
+                            model_.dvdSubtitles(), model_.settings().Vidsize);
 }
 
 // ---- Destination ------------------------------------------------------------
@@ -329,6 +341,7 @@ void SourceSelection::Edit2Change() {
 }
 
 void SourceSelection::dxButton2Click() {
+  MainModel::Batch batch(model_);
   JobSettings& s = model_.settings();
   MainWindowControls& c = model_.controls();
   const std::string oldDestination = s.Edit2;

@@ -14,10 +14,12 @@
 // Who calls what:
 //   - the window's buttons: Button1Click(), dxButton2Click();
 //   - the start-up with a file argument: openSource();
-//   - anyone who empties or changes the source box Edit1 or the destination
-//     box Edit2 of the model (adding a job, choosing a device) calls
-//     Edit1Change() / Edit2Change() right after, as the boxes' change events
-//     did; setEdit1() does both for Edit1.
+//   - the model's own emptying of the boxes (adding a job, choosing a
+//     device) runs Edit1Change() / Edit2Change() through the change handlers
+//     this object registers with the model;
+//   - anyone else who changes the source box Edit1 or the destination box
+//     Edit2 calls Edit1Change() / Edit2Change() right after, as the boxes'
+//     change events did; setEdit1() does both for Edit1.
 //
 // File names are matched without regard to letter case (CaseBlindFiles.h).
 // Single-threaded: runs on the interface thread and blocks while the player
@@ -42,14 +44,10 @@ struct SourceSelectionState {
   bool Lockage = false;
   std::string Repertoire_sortie;  // folder of the last destination browsed to
   int VidsizeDVD = 60;            // duration in s at identification time
-  // Lists of the stream window: audio streams ("Stream 1: eng (ac3)"),
-  // embedded subtitle streams ("Subtitle 0: ger"), DVD subtitle tracks (one
-  // per "Subtitle: " listing line).
-  std::vector<std::string> audioStreams;
-  std::vector<std::string> subtitleStreams;
-  std::vector<std::string> dvdSubtitles;
-  bool dxButton11Enabled = true;  // the cut button; off for a DVD title set
-  std::string dxButton21Hint;     // the subtitle button's hint
+  // The rest lives in the model: the stream lists (MainModel::audioStreams(),
+  // subtitleStreams(), dvdSubtitles()), the cut button (controls().dxButton11),
+  // the subtitle button's hint (controls().dxButton21.hint) and the duration
+  // caption (controls().durationLabel).
 };
 
 class SourceSelection {
@@ -65,8 +63,13 @@ class SourceSelection {
 
   // `workDir` is the working directory TempRep; `runner` runs its scripts
   // (identification and listing). All references must outlive this object.
+  // Registers Edit1Change() and Edit2Change() as the model's change handlers
+  // of its source and destination boxes, and removes them when destroyed.
   SourceSelection(MainModel& model, IdentifyScriptRunner& runner, std::string workDir,
                   SourceSelectionHost& host);
+  ~SourceSelection();
+  SourceSelection(const SourceSelection&) = delete;
+  SourceSelection& operator=(const SourceSelection&) = delete;
 
   // Source browse: applies the device profile, lets the user pick sources,
   // handles the first and fills the source and destination fields. A source
@@ -100,7 +103,10 @@ class SourceSelection {
 
   // The duration caption of the file information window ("Duration :"),
   // which the duration label Label14 borrows; set when a language is applied.
-  void setDurationCaption(std::string caption) { durationCaption_ = std::move(caption); }
+  // Kept in the model's controls().durationLabel.
+  void setDurationCaption(std::string caption) {
+    model_.controls().durationLabel = std::move(caption);
+  }
 
  private:
   Status handleSourceChange();
@@ -124,7 +130,6 @@ class SourceSelection {
   MediaIdentifier identifier_;
   TitleSetListing listing_;
   SourceSelectionState state_;
-  std::string durationCaption_ = "Duration :";
   bool handling_ = false;
   bool changedDuringHandling_ = false;
   bool offerAudioChooser_ = false;

@@ -148,8 +148,8 @@ TEST_F(SourceSelectionE2E, EachSourceKindGivesWhatTheModelShows) {
     EXPECT_EQ(settings().FourCC, c.fourCC);
     EXPECT_EQ(settings().Framerate, "25.000");
     EXPECT_FALSE(settings().modeDVD);
-    EXPECT_EQ(selection_->state().audioStreams, c.audioStreams);
-    EXPECT_EQ(selection_->state().subtitleStreams, c.subtitleStreams);
+    EXPECT_EQ(model_.audioStreams(), c.audioStreams);
+    EXPECT_EQ(model_.subtitleStreams(), c.subtitleStreams);
     EXPECT_EQ(host_.choosers.size(), c.audioStreams.size() > 1 ? 1u : 0u);
     EXPECT_EQ(model_.slider(Slider::ScrollBar4).position, c.audioQuality);
     if (c.sampleRate >= 0) {
@@ -198,14 +198,13 @@ TEST_F(SourceSelectionE2E, DvdTitleSetPickedByAnyPart) {
   EXPECT_TRUE(settings().modeDVD);
   EXPECT_EQ(settings().nbVobs, 3);
   EXPECT_EQ(settings().fich_vob, set.dir + "/VTS_01");
-  EXPECT_FALSE(selection_->state().dxButton11Enabled);
+  EXPECT_FALSE(model_.controls().dxButton11.enabled);
   EXPECT_EQ(model_.slider(Slider::ScrollBar5).position, 36);
   EXPECT_EQ(controls().Label14.text, "Duration : 00:00:03");
   EXPECT_EQ(settings().Vidsize, 3000);
-  EXPECT_EQ(selection_->state().dvdSubtitles.size(), 1u);
-  ASSERT_EQ(selection_->state().audioStreams.size(), 1u);
-  EXPECT_NE(selection_->state().audioStreams[0].find("(AC3)"), std::string::npos)
-      << selection_->state().audioStreams[0];
+  EXPECT_EQ(model_.dvdSubtitles().size(), 1u);
+  ASSERT_EQ(model_.audioStreams().size(), 1u);
+  EXPECT_NE(model_.audioStreams()[0].find("(AC3)"), std::string::npos) << model_.audioStreams()[0];
   EXPECT_EQ(settings().Edit2, set.dir + "/VTS_01_1_PocketPC.avi");
   EXPECT_EQ(controls().Edit5, settings().Edit2);
 }

@@ -529,6 +529,61 @@ TEST_F(AddJobThroughModelTest, EncodeContextCarriesTheSettingsOutsideTheLine) {
   EXPECT_TRUE(context.preview);
 }
 
+// The boxes' change events for the model's own emptying: fired once per box
+// whose text changed, Edit1's first, within the handler's one notification.
+TEST_F(AddJobThroughModelTest, EmptyingTheBoxesFiresTheirChangeHandlers) {
+  std::vector<std::string> fired;
+  model.setEdit1ChangeHandler([&] {
+    fired.push_back("Edit1:" + model.settings().Edit1);
+    model.notifyChanged(kControlsChanged);
+  });
+  model.setEdit2ChangeHandler([&] { fired.push_back("Edit2:" + model.settings().Edit2); });
+  int calls = 0;
+  model.addListener([&](unsigned) { ++calls; });
+
+  model.settings().Edit2.clear();
+  EXPECT_FALSE(model.dxButton3Click());  // refused: nothing emptied, nothing fired
+  EXPECT_TRUE(fired.empty());
+
+  model.settings().Edit2 = "/out/clip_PocketPC.avi";
+  calls = 0;
+  ASSERT_TRUE(model.dxButton3Click());
+  EXPECT_EQ(fired, (std::vector<std::string>{"Edit1:", "Edit2:"}));
+  EXPECT_EQ(calls, 1);
+
+  // The device choice empties them too; boxes already empty do not fire.
+  fired.clear();
+  model.futureImage8Click();
+  EXPECT_TRUE(fired.empty());
+  model.settings().Edit1 = "/videos/other.mpg";
+  model.futureImage1Click();
+  EXPECT_EQ(fired, std::vector<std::string>{"Edit1:"});
+
+  // Removed handlers are not called.
+  model.setEdit1ChangeHandler(nullptr);
+  model.settings().Edit1 = "/videos/other.mpg";
+  fired.clear();
+  model.futureImage8Click();
+  EXPECT_TRUE(fired.empty());
+  EXPECT_TRUE(model.settings().Edit1.empty());
+}
+
+TEST_F(MainModelTest, ABatchHoldsTheNotificationsUntilTheOutermostEnds) {
+  std::vector<unsigned> notified;
+  model.addListener([&](unsigned changes) { notified.push_back(changes); });
+  {
+    MainModel::Batch outer(model, kTaskListChanged);
+    model.setSliderPosition(Slider::ScrollBar1, 3);  // a handler that notifies
+    {
+      MainModel::Batch inner(model);
+      model.notifyChanged(kAnimationChanged);
+    }
+    EXPECT_TRUE(notified.empty());
+  }
+  EXPECT_EQ(notified,
+            std::vector<unsigned>{kControlsChanged | kTaskListChanged | kAnimationChanged});
+}
+
 // ---- Other buttons --------------------------------------------------------
 
 TEST_F(MainModelTest, HelpInformationAndDonationGoThroughTheHost) {

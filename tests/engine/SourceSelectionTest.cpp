@@ -183,7 +183,7 @@ TEST_F(SourceSelectionTest, BrowseIdentifiesTheSourceAndProposesItsOutput) {
   EXPECT_EQ(settings().Coup1, " ");
   EXPECT_FALSE(settings().modeDVD);
   EXPECT_FALSE(selection_.state().Lockage);
-  EXPECT_TRUE(selection_.state().dxButton11Enabled);
+  EXPECT_TRUE(model_.controls().dxButton11.enabled);
   EXPECT_EQ(model_.VidInfo().dsMediaVideoWidth, "640");
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_TRUE(host_.errors.empty());
@@ -300,12 +300,12 @@ TEST_F(SourceSelectionTest, SubtitleFileBesideTheSourceIsOffered) {
   host_.answerYes = true;
   browse({movie});
   EXPECT_EQ(settings().sub, " -sub \"" + sources_ + "/Movie.SRT\" ");
-  EXPECT_EQ(selection_.state().dxButton21Hint, sources_ + "/Movie.SRT");
+  EXPECT_EQ(model_.controls().dxButton21.hint, sources_ + "/Movie.SRT");
 
   // A new source forgets the choice.
   browse({source("Other.mpg")});
   EXPECT_EQ(settings().sub, " ");
-  EXPECT_EQ(selection_.state().dxButton21Hint, Lang("Lang_ChooseSubtitles"));
+  EXPECT_EQ(model_.controls().dxButton21.hint, Lang("Lang_ChooseSubtitles"));
 }
 
 // ---- Source-change handling -------------------------------------------------
@@ -353,6 +353,75 @@ TEST_F(SourceSelectionTest, EmptiedSourceClearsTheSourceFields) {
   EXPECT_EQ(runner_.identifications, 1);
 }
 
+// The model empties the boxes itself after adding a job and on a device
+// choice; the handling must run then too, or the next job would mix the old
+// source's lists, labels and streams in.
+TEST_F(SourceSelectionTest, TheModelsOwnEmptyingRunsTheHandling) {
+  const std::string dir = titleSet({1, 2});
+  const std::vector<std::pair<const char*, std::function<void()>>> emptyings = {
+      {"add to the list",
+       [this] {
+         model_.setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
+         ASSERT_TRUE(model_.dxButton3Click());
+       }},
+      {"device choice", [this] { model_.chooseDevice("PC"); }},
+  };
+  for (const auto& [what, emptying] : emptyings) {
+    SCOPED_TRACE(what);
+    browse({dir + "/VTS_01_1.VOB"});
+    ASSERT_TRUE(settings().modeDVD);
+    ASSERT_FALSE(model_.dvdSubtitles().empty());
+    ASSERT_FALSE(controls().dxButton11.enabled);
+    model_.controls().dxButton21.hint = "/films/chosen.srt";
+    int notifications = 0;
+    const int id = model_.addListener([&](unsigned) { ++notifications; });
+    emptying();
+    model_.removeListener(id);
+
+    EXPECT_TRUE(settings().Edit1.empty());
+    EXPECT_TRUE(controls().Edit4.empty());
+    EXPECT_TRUE(controls().Edit5.empty());
+    EXPECT_TRUE(model_.dvdSubtitles().empty());
+    EXPECT_TRUE(controls().dxButton11.enabled);
+    EXPECT_EQ(controls().dxButton21.hint, Lang("Lang_ChooseSubtitles"));
+    EXPECT_EQ(settings().Vidsize, 0);
+    EXPECT_EQ(notifications, 1);
+  }
+}
+
+TEST_F(SourceSelectionTest, ASelectionGoneNoLongerHandlesTheModelsBoxes) {
+  MainModel model(store_, modelHost_);
+  {
+    SourceSelection selection(model, runner_, workDir_ + "/", host_);
+    model.settings().Edit1 = "/films/a.mpg";
+    model.controls().Edit4 = "/films/a.mpg";
+  }
+  model.chooseDevice("PC");  // would call into the destroyed selection
+  EXPECT_TRUE(model.settings().Edit1.empty());
+  EXPECT_EQ(model.controls().Edit4, "/films/a.mpg");
+}
+
+TEST_F(SourceSelectionTest, EachHandlingNotifiesOnce) {
+  const std::string movie = source("Movie.mpg", videoLog(640, 480, "ID_AUDIO_ID=1\n"));
+  std::vector<unsigned> notifications;
+  model_.addListener([&](unsigned changes) { notifications.push_back(changes); });
+  browse({movie});
+  EXPECT_EQ(notifications.size(), 1u);
+  EXPECT_EQ(model_.audioStreams(), (Strings{"Stream 0", "Stream 1"}));
+
+  notifications.clear();
+  EXPECT_TRUE(selection_.setEdit1(source("Other.mpg")).ok());
+  EXPECT_EQ(notifications, std::vector<unsigned>{kControlsChanged});
+  EXPECT_EQ(model_.audioStreams(), Strings{"Stream 0"});
+}
+
+TEST_F(SourceSelectionTest, TheDurationLabelBorrowsTheInformationWindowsCaption) {
+  selection_.setDurationCaption("Dauer :");
+  EXPECT_EQ(controls().durationLabel, "Dauer :");
+  browse({source("Movie.mpg")});
+  EXPECT_EQ(controls().Label14.text, "Dauer : 01:02:05");
+}
+
 TEST_F(SourceSelectionTest, PoorSourceAudioLowersTheAudioSettings) {
   browse({source("mono.avi", videoLog(640, 480, "ID_AUDIO_NCH=1\nID_AUDIO_RATE=44100\n"))});
   EXPECT_EQ(model_.slider(Slider::ScrollBar4).position, 2);
@@ -375,7 +444,7 @@ TEST_F(SourceSelectionTest, TitleSetFromAnyPartWithItsGapClosed) {
   EXPECT_EQ(test::readFile(dir + "/VTS_01_3.VOB"), "part 4");
   EXPECT_EQ(test::readFile(dir + "/VTS_01_4.VOB"), "part 5");
   EXPECT_FALSE(test::fileExists(dir + "/VTS_01_5.VOB"));
-  EXPECT_FALSE(selection_.state().dxButton11Enabled);
+  EXPECT_FALSE(model_.controls().dxButton11.enabled);
   EXPECT_EQ(model_.slider(Slider::ScrollBar5).position, 36);
 
   // The listing: the IFO file read, durations added, DTS never attached.
@@ -383,8 +452,8 @@ TEST_F(SourceSelectionTest, TitleSetFromAnyPartWithItsGapClosed) {
       << runner_.listingScript;
   EXPECT_EQ(settings().Vidsize, 120000);
   EXPECT_EQ(controls().Label14.text, "Duration : 00:02:00");
-  EXPECT_EQ(selection_.state().audioStreams, (Strings{"Stream 128 (AC3)", "Stream 129"}));
-  EXPECT_EQ(selection_.state().dvdSubtitles, Strings{"0,de"});
+  EXPECT_EQ(model_.audioStreams(), (Strings{"Stream 128 (AC3)", "Stream 129"}));
+  EXPECT_EQ(model_.dvdSubtitles(), Strings{"0,de"});
   EXPECT_EQ(model_.VidInfo().dsMediaVideoComp, "MPEG-2");
   // Without an information file the destination follows the first part.
   EXPECT_EQ(settings().Edit2, dir + "/VTS_01_1_PocketPC.avi");
@@ -449,7 +518,7 @@ TEST_F(SourceSelectionTest, NotTitleSets) {
   browse({dir + "/VTS_01_1.VOB"});
   EXPECT_FALSE(settings().modeDVD);
   EXPECT_EQ(settings().nbVobs, 1);
-  EXPECT_TRUE(selection_.state().dxButton11Enabled);
+  EXPECT_TRUE(model_.controls().dxButton11.enabled);
 
   // A first part without its IFO file: no listing, no title set.
   dir = titleSet({1, 2});
