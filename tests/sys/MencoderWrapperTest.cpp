@@ -130,6 +130,37 @@ TEST_F(MencoderWrapperTest, TranslatesDivx4AndSaysSoOnStandardError) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+TEST_F(MencoderWrapperTest, ClosesTheGapsOfTheFirstPassLogBeforeTheSecondPass) {
+  const std::string log = dir_ + "/job.log";
+  const std::string gapped = "in:0 out:0 type:1;\nin:2 out:1 type:2;\nin:3 out:2 type:2;\n";
+  const std::vector<std::string> pass2{
+      source_,        "-oac", "mp3lame", "-ovc",   "lavc", "-lavcopts", "vcodec=mpeg4:vpass=2",
+      "-passlogfile", log,    "-o",      "out.avi"};
+
+  // A first pass only writes the log; the wrapper leaves it to MEncoder.
+  test::writeFile(log, gapped);
+  std::vector<std::string> pass1 = pass2;
+  pass1[6] = "vcodec=mpeg4:vpass=1";
+  EXPECT_EQ(run(pass1), 0);
+  EXPECT_EQ(test::readFile(log), gapped);
+  EXPECT_EQ(stderrText(), "");
+
+  EXPECT_EQ(run(pass2), 0);
+  EXPECT_EQ(test::readFile(log), "in:0 out:0 type:1;\nin:1 out:1 type:2;\nin:2 out:2 type:2;\n");
+  EXPECT_EQ(stderrText(), "velmora-mencoder: first pass log " + log +
+                              " numbered again without its 1 gap (frames repeated by harddup and "
+                              "refused by the encoder; a gap aborts this pass)\n");
+  EXPECT_EQ(calls().back(), source_ +
+                                " -oac mp3lame -ovc lavc -lavcopts vcodec=mpeg4:vpass=2 "
+                                "-passlogfile " +
+                                log + " -o out.avi");
+
+  // A missing log is MEncoder's to report.
+  ::unlink(log.c_str());
+  EXPECT_EQ(run(pass2), 0);
+  EXPECT_FALSE(test::fileExists(log));
+}
+
 TEST_F(MencoderWrapperTest, RedoesARunWhoseFramesWereDuplicates) {
   ::setenv("FAKE_DUPLICATES", "1", 1);
   EXPECT_EQ(run({source_, "-ovc", "lavc", "-o", "out.avi"}), 0);
