@@ -116,14 +116,15 @@ void ProgressMonitor::chooseIntervals() {
 }
 
 void ProgressMonitor::readEncoder() {
-  if (auto pos = state_.encoderPosition()) progress_ = *pos;
-  if (auto speed = state_.encoderSpeed())
-    view_.panels[1] = Lang("Lang_Speed") + ": " + std::to_string(*speed) + " fps";
+  const EncoderReading encoder = state_.readEncoder();
+  if (encoder.pos) progress_ = *encoder.pos;
+  if (encoder.speed)
+    view_.panels[1] = Lang("Lang_Speed") + ": " + std::to_string(*encoder.speed) + " fps";
   // The projected size is only the run's size while the last task runs.
   bool lastTask = handOver_ == nullptr || !handOver_->tasksWaiting();
   bool dvd = handOver_ != nullptr && handOver_->sourceIsDvd();
-  if (auto size = state_.encoderSize(); size && !dvd && lastTask) {
-    view_.panels[2] = Lang("Lang_Size") + ": " + std::to_string(*size) + " Mo";
+  if (encoder.size && !dvd && lastTask) {
+    view_.panels[2] = Lang("Lang_Size") + ": " + std::to_string(*encoder.size) + " Mo";
     timeTimer_.running = true;
   }
 }
@@ -138,8 +139,9 @@ void ProgressMonitor::applyPriority() {
 // A value that is absent, or not a whole number, or an `Etat` outside
 // 0..100, means "nothing new": the last figures stay.
 void ProgressMonitor::readStepValues(int& state, int& kind) {
-  if (auto etat = state_.etat(); etat && isPercentage(*etat)) state = *etat;
-  if (auto num = state_.numEtape()) kind = *num;
+  state_.openForPoll();
+  if (auto etat = state_.readEtat(); etat && isPercentage(*etat)) state = *etat;
+  if (auto num = state_.readNumEtape()) kind = *num;
   if (auto label = state_.takeEtapeEnCours()) {
     etapeEnCours_ = *label;
     view_.fileText = Lang("Lang_WhichFileIsEncoded") + " " + fichier_;
@@ -183,7 +185,7 @@ void ProgressMonitor::pollTick() {
     mettreEnIdle_ = true;
     modeogg_ = kind;
     if (kind == kTaskEnded) {
-      state_.forgetEndedTask();
+      state_.endTask();
       if (handOver_ != nullptr)
         handOver_->taskEnded();
       else
@@ -269,7 +271,7 @@ bool ProgressMonitor::endRunProcesses(int rounds) {
 
 void ProgressMonitor::stop() {
   stopAvantLaFin_ = true;
-  state_.writeStopper();
+  state_.requestStop();
   pollTimer_.running = false;
   timeTimer_.running = false;
   endRunProcesses(kStopRounds);
@@ -291,7 +293,7 @@ void ProgressMonitor::close() {
   stopper_ = true;
   pollTimer_.running = false;
   timeTimer_.running = false;
-  state_.writeStopper();
+  state_.requestStop();
   endRunProcesses(kCloseRounds);
   if (previewRunning_)
     host_.showLogWindowForPreview();

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "core/Clock.h"
-#include "jobs/JobStateReader.h"
 #include "jobs/MonitorHost.h"
 #include "jobs/QueueHandOver.h"
+#include "platform/JobState.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PowerOff.h"
 #include "platform/ProcessControl.h"
@@ -140,7 +140,7 @@ class ProgressMonitor {
   void notify();
 
   KeyValueStore& store_;
-  JobStateReader state_;
+  JobState state_;
   Clock& clock_;
   ProcessControl& processes_;
   PowerOff& powerOff_;

@@ -13,8 +13,8 @@
 #include "core/Sarouk.h"
 #include "core/TaskLine.h"
 #include "dialogs/PreviewEnd.h"
-#include "jobs/JobStateReader.h"
 #include "media/TaskSourceFiles.h"
+#include "platform/JobState.h"
 
 namespace velmora {
 namespace {
@@ -80,7 +80,7 @@ bool QueueRunner::startRun() {
   host_.setMainWindowEnabled(false);
   monitor_.reset({.tasks = nbTaches_, .handOver = this, .startRemainingTimeTimer = true});
   // The step values of an earlier (stopped) run must not end this one.
-  JobStateReader(store_).clearForNewRun();
+  JobState(store_).startRun();
   toutCompresser();
   monitor_.startMonitoring();
   return true;
@@ -150,7 +150,8 @@ Result<EncoderOptions> QueueRunner::buildOptions(const std::string& taskLine, bo
   Result<TaskRecord> task = readTaskLine(taskLine);
   if (!task.ok()) return task.takeError();
   if (Status found = resolveSubtitleFiles(task.value()); !found) return found.takeError();
-  Result<EncoderOptions> options = deriveOptions(task.value(), model_.encodeContext(preview), dialect_);
+  Result<EncoderOptions> options =
+      deriveOptions(task.value(), model_.encodeContext(preview), dialect_);
   if (!options.ok()) return options;
   if (Status found = resolveSourceFiles(options.value()); !found) return found.takeError();
   return options;

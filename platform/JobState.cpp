@@ -50,6 +50,8 @@ std::optional<int> JobState::readNumber(const std::string& name) {
   return static_cast<int>(*number);
 }
 
+void JobState::openForPoll() { store_.createKey(kVelmoraKey); }
+
 std::optional<int> JobState::readEtat() { return readNumber(kEtat); }
 std::optional<int> JobState::readNumEtape() { return readNumber(kNumEtape); }
 std::optional<std::string> JobState::readEtatText() {

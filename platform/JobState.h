@@ -75,6 +75,9 @@ class JobState {
   void publishStep(const std::string& etat, const std::string& numEtape, const std::string& label);
 
   // --- Progress window -----------------------------------------------------
+  // Opens the settings key, creating it when missing, as every poll does
+  // before it reads the step values.
+  void openForPoll();
   // Etat and NumEtape as numbers; nullopt when absent or not a decimal whole
   // number (the reader then keeps what it had).
   std::optional<int> readEtat();

@@ -4,7 +4,7 @@
 
 #include "core/Sarouk.h"
 #include "core/Text.h"
-#include "jobs/JobStateReader.h"
+#include "platform/JobState.h"
 
 namespace velmora {
 namespace {
@@ -68,7 +68,7 @@ Status SyncRepair::start(const std::string& source, const std::string& device) {
     return fail("Unable to write \"" + scriptPath + "\"");
 
   // The old step values go before the step runner can write new ones.
-  JobStateReader(store_).clearForNewRun();
+  JobState(store_).startRun();
   Status launched = launcher_.startScriptForm(workDir_, {"-e", "100", Sar_ReductionChemin(source)});
   if (!launched.ok()) return launched;
 

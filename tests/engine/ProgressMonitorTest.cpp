@@ -132,6 +132,13 @@ TEST_F(ProgressMonitorTest, ValuesThatAreNotNumbersChangeNothing) {
   EXPECT_TRUE(monitor.pollTimer().running);
 }
 
+TEST_F(ProgressMonitorTest, EachPollOpensTheSettingsKeyCreatingIt) {
+  store.deleteKey(kVelmoraKey);
+  monitor.pollTick();
+  EXPECT_TRUE(store.keyExists(kVelmoraKey));
+  EXPECT_EQ(monitor.jeune(), 0);
+}
+
 TEST_F(ProgressMonitorTest, IntervalsFollowTheBarPosition) {
   struct Case {
     int bar, poll, time;

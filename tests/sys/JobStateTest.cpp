@@ -60,6 +60,16 @@ TEST(JobState, LifetimesAcrossARun) {
   EXPECT_EQ(state.readEtat(), 30);
 }
 
+TEST(JobState, ThePollOpensTheSettingsKeyCreatingItAndKeepsItsValues) {
+  MemoryStore store;
+  JobState state(store);
+  state.openForPoll();
+  EXPECT_TRUE(store.keyExists(kVelmoraKey));
+  state.publishStep("10", "1", "Encoding streams");
+  state.openForPoll();
+  EXPECT_EQ(state.readEtat(), 10);
+}
+
 TEST(JobState, EncoderValuesAreIntegersAtTheRootAndOutliveTheRun) {
   MemoryStore store;
   JobState state(store);
