@@ -1,8 +1,9 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "core/Version.h"
+#include "cli/CliApp.h"
 
-int main() {
-  std::printf("%s\n", velmora::versionText().c_str());
-  return 0;
+int main(int argc, char** argv) {
+  return velmora::cli::CliApp::run(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+// velmora-cli: reads the command line and hands it to the command; prints
+// errors as "velmora-cli: <message>" and returns the exit status (CliExit.h).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace velmora::cli {
+
+class CliApp {
+ public:
+  // `args` without the program name.
+  static int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+ private:
+  static int listDevices(std::FILE* out);
+};
+
+}  // namespace velmora::cli

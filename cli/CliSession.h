@@ -1,0 +1,109 @@
+#pragma once
+
+// The engine as the command line drives it: the per-user store, the working
+// directory, the main window's model, source selection, the progress
+// window's model, the queue runner and the real step-runner launcher, wired
+// as the window wires them, with hosts that answer without a user.
+//
+// Settings: the model works on a private copy of the stored settings (the
+// user's saved device and options are the starting point), so what a command
+// line chooses never changes what the window restores next time. The job
+// state values, TempRep and FontFile stay in the shared per-user store: the
+// step runner and the encoder wrapper, other processes, read them there.
+//
+// One run at a time per user: a session for a run holds the run lock (see
+// platform/RunLock.h) from before the working directory is prepared until it
+// ends. A session that only looks (identify, dry run) takes the lock when it
+// is free; while another run holds it, it works in a scratch working
+// directory of its own, so it never rewrites the files that run uses.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/MainModel.h"
+#include "app/SilentMainModelHost.h"
+#include "app/WorkingDirectory.h"
+#include "cli/CliMonitorHost.h"
+#include "cli/CliPlayerLauncher.h"
+#include "cli/CliQueueRunnerHost.h"
+#include "cli/CliSourceSelectionHost.h"
+#include "cli/NoPowerOff.h"
+#include "core/Result.h"
+#include "core/Version.h"
+#include "jobs/ProcessStepRunnerLauncher.h"
+#include "jobs/ProgressMonitor.h"
+#include "jobs/QueueRunner.h"
+#include "media/ShellScriptRunner.h"
+#include "media/SourceSelection.h"
+#include "platform/MemoryStore.h"
+#include "platform/RunLock.h"
+#include "platform/RunProcesses.h"
+#include "platform/SqliteStore.h"
+
+namespace velmora::cli {
+
+enum class SessionPurpose {
+  Run,   // starts a run: the run lock is required
+  Look,  // identifies or prints: the lock when free, else a scratch directory
+};
+
+class CliSession {
+ public:
+  // Fails with a message for the user: another run is active (busyError()
+  // tells), the working directory is refused, its files could not be written.
+  static Result<std::unique_ptr<CliSession>> open(SessionPurpose purpose);
+  ~CliSession();
+  CliSession(const CliSession&) = delete;
+  CliSession& operator=(const CliSession&) = delete;
+
+  // Whether the last open() failed because another run is active.
+  static bool busyError(const std::string& message);
+
+  const std::string& workDir() const { return workDir_; }
+  bool scratch() const { return !scratchRoot_.empty(); }
+
+  KeyValueStore& userStore() { return *userStore_; }
+  MainModel& model() { return *model_; }
+  SourceSelection& selection() { return *selection_; }
+  CliSourceSelectionHost& selectionHost() { return selectionHost_; }
+  SilentMainModelHost& modelHost() { return modelHost_; }
+  ProgressMonitor& monitor() { return *monitor_; }
+  QueueRunner& runner() { return *runner_; }
+  RunProcesses& processes() { return processes_; }
+  StepRunnerLauncher& launcher() { return launcher_; }
+  CliMonitorHost& monitorHost() { return monitorHost_; }
+  CliQueueRunnerHost& runnerHost() { return runnerHost_; }
+  CliPlayerLauncher& player() { return player_; }
+
+ private:
+  CliSession() = default;
+  Status prepare(SessionPurpose purpose);
+  Status prepareWorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config);
+  void copyStoredSettings();
+  void buildEngine();
+
+  std::unique_ptr<SqliteStore> userStore_;
+  MemoryStore settingsCopy_;
+  std::optional<RunLock> lock_;
+  std::string scratchRoot_;
+  std::unique_ptr<WorkingDirectory> workingDirectory_;
+  std::string workDir_;
+
+  SilentMainModelHost modelHost_;
+  std::unique_ptr<MainModel> model_;
+  ShellScriptRunner scriptRunner_;
+  CliSourceSelectionHost selectionHost_;
+  std::unique_ptr<SourceSelection> selection_;
+
+  RunProcesses processes_;
+  ProcessStepRunnerLauncher launcher_{processes_};
+  NoPowerOff powerOff_;
+  CliMonitorHost monitorHost_{versionText()};
+  std::unique_ptr<ProgressMonitor> monitor_;
+  CliPlayerLauncher player_;
+  CliQueueRunnerHost runnerHost_;
+  std::unique_ptr<QueueRunner> runner_;
+};
+
+}  // namespace velmora::cli

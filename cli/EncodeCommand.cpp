@@ -1,0 +1,172 @@
+#include "cli/EncodeCommand.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <optional>
+
+#include "cli/CliExit.h"
+#include "cli/JobOptionApplier.h"
+#include "cli/RunCompletion.h"
+#include "cli/SettingsFileLoader.h"
+#include "cli/SourceChoice.h"
+#include "cli/StopSignals.h"
+#include "core/OptionDeriver.h"
+#include "core/ScriptBuilder.h"
+#include "core/ScriptDialect.h"
+#include "core/TaskLine.h"
+#include "core/Text.h"
+
+namespace velmora::cli {
+namespace {
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+void printRunnerMessages(CliSession& session, std::FILE* err) {
+  for (const std::string& message : session.runnerHost().messages)
+    std::fprintf(err, "velmora-cli: %s\n", replaceAll(message, "\r", "\n").c_str());
+}
+
+}  // namespace
+
+std::vector<std::string> EncodeCommand::destinations(const std::vector<std::string>& taskLines) {
+  std::vector<std::string> paths;
+  for (const std::string& line : taskLines)
+    if (auto task = readTaskLine(line)) paths.push_back(task->destination);
+  return paths;
+}
+
+std::vector<std::string> EncodeCommand::finalOutputs(const std::vector<std::string>& taskLines,
+                                                     const std::string& device, bool preview) {
+  std::vector<std::string> outputs = destinations(taskLines);
+  // The container step writes its copy beside the encoded file.
+  if (usesContainerStep(device, preview))
+    for (std::string& path : outputs) path = replaceAllIgnoreCase(path, ".avi", "_.avi");
+  return outputs;
+}
+
+Result<std::vector<std::string>> EncodeCommand::firstTaskScript(const MainModel& model) {
+  if (model.ListBox1().empty()) return fail("the task list is empty");
+  auto queue = applyPercentageFields(model.ListBox1());
+  if (!queue) return queue.takeError();
+  const ScriptDialect& dialect = ScriptDialect::posix();
+  auto options = deriveOptions(queue->front(), model.encodeContext(false), dialect);
+  if (!options) return options.takeError();
+  return buildJobScript({*options, model.Device(), false, dialect});
+}
+
+// Device, settings file, source, destination and options, in the order a
+// user sets them in the window.
+Status EncodeCommand::prepareJob(CliSession& session) {
+  JobOptionApplier applier(session.model(), request_);
+  std::optional<SettingsFileLoader> settings;
+  if (request_.settingsFile) {
+    auto read = SettingsFileLoader::read(*request_.settingsFile);
+    if (!read) return read.takeError();
+    settings.emplace(std::move(read).value());
+    settings->apply(session.model());
+  }
+  if (Status device = applier.applyDevice(); !device) return device;
+  session.monitorHost().device = session.model().Device();
+  if (Status chosen = SourceChoice(session, request_).choose(); !chosen)
+    return fail("cannot use the source: " + chosen.error());
+  if (settings) settings->applySlidersAgain(session.model());
+  if (session.selectionHost().subtitleFileOffered() && !request_.useDetectedSubtitles)
+    std::fprintf(stderr,
+                 "velmora-cli: note: a subtitle file named like the source was found; "
+                 "--use-detected-subtitles burns it in\n");
+  return applier.applyJob();
+}
+
+Status EncodeCommand::refuseExistingOutputs(const std::vector<std::string>& outputs) const {
+  if (request_.overwrite) return Status::success();
+  for (const std::string& path : outputs)
+    if (exists(path))
+      return fail("the output file already exists: " + path +
+                  "\n(--overwrite replaces it, --output chooses another name)");
+  return Status::success();
+}
+
+int EncodeCommand::run(std::FILE* out, std::FILE* err) {
+  auto opened = CliSession::open(request_.dryRun ? SessionPurpose::Look : SessionPurpose::Run);
+  if (!opened) {
+    std::fprintf(err, "velmora-cli: %s\n", opened.error().c_str());
+    return CliSession::busyError(opened.error()) ? kExitBusy : kExitFailed;
+  }
+  CliSession& session = **opened;
+  if (Status prepared = prepareJob(session); !prepared) {
+    std::fprintf(err, "velmora-cli: %s\n", prepared.error().c_str());
+    return kExitUsage;
+  }
+  if (request_.dryRun) return dryRun(session, out, err);
+  if (request_.preview) return preview(session, out, err);
+  return encode(session, out, err);
+}
+
+int EncodeCommand::dryRun(CliSession& session, std::FILE* out, std::FILE* err) {
+  if (!session.model().dxButton3Click()) {
+    std::fprintf(err, "velmora-cli: %s\n",
+                 replaceAll(session.modelHost().lastMessage, "\r", "\n").c_str());
+    return kExitFailed;
+  }
+  std::fprintf(out, "Device: %s\nTask lines:\n", session.model().Device().c_str());
+  for (const std::string& line : session.model().ListBox1())
+    std::fprintf(out, "%s\n", line.c_str());
+  auto script = firstTaskScript(session.model());
+  if (!script) {
+    std::fprintf(err, "velmora-cli: %s\n", script.error().c_str());
+    return kExitFailed;
+  }
+  std::fprintf(out, "Script of the first task (temp.bat):\n");
+  for (const std::string& line : *script) std::fprintf(out, "%s\n", line.c_str());
+  return kExitOk;
+}
+
+int EncodeCommand::preview(CliSession& session, std::FILE* out, std::FILE* err) {
+  const std::string sample = session.model().settings().ListBox6.empty()
+                                 ? session.model().settings().Edit2
+                                 : session.model().settings().ListBox6.front();
+  if (Status free = refuseExistingOutputs({sample}); !free) {
+    std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
+    return kExitFailed;
+  }
+  StopSignals signals;
+  const std::time_t started = std::time(nullptr);
+  if (!session.runner().dxButton16Click()) {
+    printRunnerMessages(session, err);
+    return kExitFailed;
+  }
+  RunCompletion completion(session, signals, request_.log, started);
+  const int status = completion.follow({sample}, out, err);
+  // The log window's activation ends a preview: the task list and the DVD
+  // mark come back and the sample is handed to the player (named here).
+  session.runner().endPreview();
+  if (status == kExitOk && session.player().sample)
+    std::fprintf(out, "Preview sample: %s\n", session.player().sample->c_str());
+  return status;
+}
+
+int EncodeCommand::encode(CliSession& session, std::FILE* out, std::FILE* err) {
+  MainModel& model = session.model();
+  if (!model.dxButton3Click()) {
+    std::fprintf(err, "velmora-cli: %s\n",
+                 replaceAll(session.modelHost().lastMessage, "\r", "\n").c_str());
+    return kExitFailed;
+  }
+  const std::vector<std::string> outputs = finalOutputs(model.ListBox1(), model.Device(), false);
+  std::vector<std::string> written = destinations(model.ListBox1());
+  written.insert(written.end(), outputs.begin(), outputs.end());
+  if (Status free = refuseExistingOutputs(written); !free) {
+    std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
+    return kExitFailed;
+  }
+  StopSignals signals;
+  const std::time_t started = std::time(nullptr);
+  if (!session.runner().dxButton4Click()) {
+    printRunnerMessages(session, err);
+    return kExitFailed;
+  }
+  return RunCompletion(session, signals, request_.log, started).follow(outputs, out, err);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,46 @@
+#pragma once
+
+// velmora-cli encode [options] FILE...: the job made as the window makes it
+// (device, source browse, destination browse, options, "Add to the list")
+// and run through the queue runner, the step runner and the real encoder.
+// --preview runs the ten-second sample instead; --dry-run prints the task
+// lines and the first task's script and runs nothing.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/CliRequest.h"
+#include "cli/CliSession.h"
+#include "core/Result.h"
+
+namespace velmora::cli {
+
+class EncodeCommand {
+ public:
+  explicit EncodeCommand(const CliRequest& request) : request_(request) {}
+
+  int run(std::FILE* out, std::FILE* err);
+
+  // The destination of each task line (lines that cannot be read are skipped).
+  static std::vector<std::string> destinations(const std::vector<std::string>& taskLines);
+
+  // The file each task line leaves when its task has ended: the destination,
+  // or its re-multiplexed copy when the device's container step runs.
+  static std::vector<std::string> finalOutputs(const std::vector<std::string>& taskLines,
+                                               const std::string& device, bool preview);
+
+  // The first task's script as the queue runner would write it.
+  static Result<std::vector<std::string>> firstTaskScript(const MainModel& model);
+
+ private:
+  Status prepareJob(CliSession& session);
+  Status refuseExistingOutputs(const std::vector<std::string>& outputs) const;
+  int dryRun(CliSession& session, std::FILE* out, std::FILE* err);
+  int preview(CliSession& session, std::FILE* out, std::FILE* err);
+  int encode(CliSession& session, std::FILE* out, std::FILE* err);
+
+  const CliRequest& request_;
+};
+
+}  // namespace velmora::cli

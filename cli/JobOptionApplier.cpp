@@ -1,0 +1,278 @@
+#include "cli/JobOptionApplier.h"
+
+#include "core/DeviceProfiles.h"
+#include "core/SourceNames.h"
+#include "core/Text.h"
+
+namespace velmora::cli {
+namespace {
+
+std::string range(const SliderState& slider) {
+  return std::to_string(slider.min) + ".." + std::to_string(slider.max);
+}
+
+// The id of an audio chooser item: "Stream 128: eng (ac3)" -> "128", as the
+// stream window reads it.
+std::string streamId(const std::string& item) {
+  std::string rest = replaceAllIgnoreCase(item, "Stream ", "");
+  rest = trim(rest);
+  const auto end = rest.find_first_of(" :");
+  return end == std::string::npos ? rest : rest.substr(0, end);
+}
+
+const char* switchName(OptionBox box) {
+  switch (box) {
+    case OptionBox::sCheckBox1:
+      return "--video-copy";
+    case OptionBox::dxCheckbox12:
+      return "--bframes";
+    case OptionBox::dxCheckbox1:
+      return "--two-pass";
+    case OptionBox::dxCheckbox8:
+      return "--deinterlace";
+    case OptionBox::dxCheckbox9:
+      return "--vhq";
+    case OptionBox::dxCheckbox2:
+      return "--fps";
+    case OptionBox::dxCheckbox7:
+      return "--ivtc";
+    case OptionBox::dxCheckbox10:
+      return "--xvid";
+    case OptionBox::dxCheckbox6:
+      return "--audio-copy";
+    case OptionBox::dxCheckbox3:
+      return "--no-audio";
+    case OptionBox::sCheckBox2:
+      return "--live";
+    case OptionBox::sCheckBox3:
+      return "--normalize";
+  }
+  return "switch";
+}
+
+}  // namespace
+
+// ---- device ----------------------------------------------------------------
+
+Status JobOptionApplier::applyDevice() {
+  if (request_.device) {
+    if (isArchosDevice(*request_.device))
+      model_.chooseArchosModel(*request_.device);
+    else
+      model_.chooseDevice(*request_.device);
+  }
+  const std::string& device = model_.Device();
+  if (request_.archosScreen) {
+    if (!isArchosType(device))
+      return fail("--class: the resolution class applies to Archos-type devices, not to '" +
+                  device + "'");
+    model_.setArchosScreen(*request_.archosScreen);
+  }
+  if (request_.orientation) {
+    if (!isPdaType(device))
+      return fail("--orientation: the picture can be turned for PDA-type devices, not for '" +
+                  device + "'");
+    model_.setOrientation(*request_.orientation);
+  }
+  if (request_.archosScreen || request_.orientation) {
+    // As the class and orientation buttons do: store, then restore, which
+    // shows the matching buttons and labels.
+    model_.SaveConfig();
+    model_.RestoreConfig();
+  }
+  model_.MAJDevice();
+  return Status::success();
+}
+
+// ---- job -------------------------------------------------------------------
+
+Status JobOptionApplier::applyJob() {
+  for (auto step : {&JobOptionApplier::applySliders, &JobOptionApplier::applySwitches,
+                    &JobOptionApplier::applyFramerate, &JobOptionApplier::applySize,
+                    &JobOptionApplier::applyCut}) {
+    if (Status done = (this->*step)(); !done) return done;
+  }
+  if (Status done = applyAudioStream(); !done) return done;
+  if (Status done = applySubtitles(); !done) return done;
+  model_.MAJTaille();
+  model_.MAJCheckboxes();
+  model_.MAJBar();
+  model_.notifyChanged();
+  // The rules may have undone a switch asked for earlier on the line (no
+  // audio clears audio copy, say): say so rather than encode something else.
+  for (const SwitchChoice& choice : request_.switches) {
+    if (model_.checked(choice.box) != choice.on)
+      return fail(choice.option + ": the device or another option turns it " +
+                  (model_.checked(choice.box) ? "on" : "off"));
+  }
+  return Status::success();
+}
+
+Status JobOptionApplier::setSlider(Slider which, const char* option, int position) {
+  const SliderState& slider = model_.slider(which);
+  if (!slider.enabled)
+    return fail(std::string(option) + " cannot be set: the window disables it for this job");
+  if (position < slider.min || position > slider.max)
+    return fail(std::string(option) + ": " + std::to_string(position) + " is outside " +
+                range(slider) + " for the device '" + model_.Device() + "'");
+  model_.setSliderPosition(which, position);
+  return Status::success();
+}
+
+// The quality presets first (they set the audio details), then the details,
+// then the picture and volume sliders.
+Status JobOptionApplier::applySliders() {
+  struct Step {
+    const std::optional<int>& value;
+    Slider slider;
+    const char* option;
+  };
+  const Step before[] = {
+      {request_.videoQuality, Slider::ScrollBar1, "--video-quality"},
+      {request_.audioQuality, Slider::ScrollBar4, "--audio-quality"},
+      {request_.sampleRatePosition, Slider::ScrollBar9, "--sample-rate"},
+      {request_.audioBitratePosition, Slider::ScrollBar8, "--audio-bitrate"},
+  };
+  for (const Step& step : before)
+    if (step.value)
+      if (Status set = setSlider(step.slider, step.option, *step.value); !set) return set;
+  if (Status channels = applyChannels(); !channels) return channels;
+  const Step after[] = {
+      {request_.volume, Slider::ScrollBar5, "--volume"},
+      {request_.brightness, Slider::ScrollBar2, "--brightness"},
+      {request_.contrast, Slider::ScrollBar7, "--contrast"},
+      {request_.saturation, Slider::ScrollBar6, "--saturation"},
+  };
+  for (const Step& step : after)
+    if (step.value)
+      if (Status set = setSlider(step.slider, step.option, *step.value); !set) return set;
+  return Status::success();
+}
+
+// The channel slider toggles Stereo / Mono on every move: one step when the
+// shown channels differ.
+Status JobOptionApplier::applyChannels() {
+  if (!request_.channels || model_.settings().controls.staticText3 == *request_.channels)
+    return Status::success();
+  const SliderState& s = model_.slider(Slider::ScrollBar3);
+  if (Status moved = setSlider(Slider::ScrollBar3, "--channels",
+                               s.position < s.max ? s.position + 1 : s.position - 1);
+      !moved)
+    return moved;
+  return Status::success();
+}
+
+Status JobOptionApplier::applySwitches() {
+  for (const SwitchChoice& choice : request_.switches)
+    if (Status set = setSwitch(choice); !set) return set;
+  return Status::success();
+}
+
+Status JobOptionApplier::setSwitch(const SwitchChoice& choice) {
+  if (model_.checked(choice.box) == choice.on) return Status::success();
+  if (!model_.toggleCheckBox(choice.box)) {
+    const std::string name = choice.option.empty() ? switchName(choice.box) : choice.option;
+    return fail(name + " cannot be turned " + (choice.on ? "on" : "off") + " for the device '" +
+                model_.Device() + "' with these options (the window disables it)");
+  }
+  return Status::success();
+}
+
+Status JobOptionApplier::applyFramerate() {
+  if (!request_.fps) return Status::success();
+  if (Status on = setSwitch({OptionBox::dxCheckbox2, true, "--fps"}); !on) return on;
+  model_.setEdit3Text(*request_.fps);
+  if (model_.settings().Framerate != *request_.fps)
+    return fail("--fps: the frame-rate box refused '" + *request_.fps + "'");
+  return Status::success();
+}
+
+Status JobOptionApplier::applySize() {
+  JobSettings& s = model_.settings();
+  if (request_.size) {
+    const SizeValue& size = *request_.size;
+    if (size.width > model_.LMax() || size.height > model_.HMax())
+      return fail("--size: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                  " is larger than the largest picture of '" + model_.Device() + "', " +
+                  std::to_string(model_.LMax()) + "x" + std::to_string(model_.HMax()));
+    s.VidL = std::to_string(size.width);
+    s.VidH = std::to_string(size.height);
+    s.Crop1 = size.width;
+    s.Crop2 = size.height;
+  }
+  if (request_.scale) {
+    const SizeValue& scale = *request_.scale;
+    const int width = parseWholeNumber(s.VidL).value_or(0);
+    const int height = parseWholeNumber(s.VidH).value_or(0);
+    if (scale.width < width || scale.height < height)
+      return fail("--scale: " + std::to_string(scale.width) + "x" + std::to_string(scale.height) +
+                  " is smaller than the output size " + s.VidL + "x" + s.VidH +
+                  " (the picture is scaled, then cropped to the output size)");
+    s.Crop1 = scale.width;
+    s.Crop2 = scale.height;
+  }
+  return Status::success();
+}
+
+Status JobOptionApplier::applyCut() {
+  if (!request_.cutStart && !request_.cutLength) return Status::success();
+  JobSettings& s = model_.settings();
+  if (s.modeDVD) return fail("--start/--length: a DVD title set cannot be cut");
+  const long long seconds = s.Vidsize > 1000 ? s.Vidsize / 1000 : 0;
+  const int start = request_.cutStart.value_or(0);
+  if (seconds > 0 && start >= seconds)
+    return fail("--start: " + std::to_string(start) + " s is past the end of the source (" +
+                std::to_string(seconds) + " s)");
+  long long length = 0;
+  if (request_.cutLength) {
+    length = *request_.cutLength;
+  } else if (seconds > 0) {
+    length = seconds - start;  // to the end
+  } else {
+    return fail("--start: the source's duration is unknown; give --length too");
+  }
+  s.Coup1 = std::to_string(start);
+  s.Coup2 = std::to_string(length);
+  return Status::success();
+}
+
+Status JobOptionApplier::applyAudioStream() {
+  if (!request_.audioStream) return Status::success();
+  const std::string wanted = std::to_string(*request_.audioStream);
+  const std::vector<std::string>& streams = model_.audioStreams();
+  bool found = streams.empty();  // nothing listed: the encoder is trusted with it
+  std::string offered;
+  for (const std::string& item : streams) {
+    found = found || streamId(item) == wanted;
+    offered += (offered.empty() ? "" : ", ") + streamId(item);
+  }
+  if (!found)
+    return fail("--aid: the source has no audio stream " + wanted + " (it has " + offered + ")");
+  model_.settings().nb_audio = wanted;
+  return Status::success();
+}
+
+Status JobOptionApplier::applySubtitles() {
+  JobSettings& s = model_.settings();
+  if (request_.subtitleFile) {
+    s.sub = " -sub \"" + *request_.subtitleFile + "\" ";
+    return Status::success();
+  }
+  if (!request_.subtitleStream) return Status::success();
+  const int n = *request_.subtitleStream;
+  const std::string number = std::to_string(n);
+  if (s.modeDVD) {
+    const size_t tracks = model_.dvdSubtitles().size();
+    if (static_cast<size_t>(n) >= tracks)
+      return fail("--sid: the title set has " + std::to_string(tracks) + " subtitle track(s)");
+    s.sub = " -ifo \"" + titleSetIfoPath(s.Edit1) + "\" -sid " + number;
+    return Status::success();
+  }
+  const size_t streams = model_.subtitleStreams().size();
+  if (static_cast<size_t>(n) >= streams)
+    return fail("--sid: the source has " + std::to_string(streams) + " subtitle stream(s)");
+  s.sub = "-sid " + number + " ";
+  return Status::success();
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,66 @@
+#include "cli/ListRunCommand.h"
+
+#include <ctime>
+
+#include "cli/CliExit.h"
+#include "cli/CliSession.h"
+#include "cli/EncodeCommand.h"
+#include "cli/JobOptionApplier.h"
+#include "cli/NoFileDialogs.h"
+#include "cli/RunCompletion.h"
+#include "cli/SettingsFileLoader.h"
+#include "cli/StopSignals.h"
+#include "core/Text.h"
+#include "lists/TaskListModel.h"
+
+namespace velmora::cli {
+
+int ListRunCommand::run(std::FILE* out, std::FILE* err) {
+  auto opened = CliSession::open(SessionPurpose::Run);
+  if (!opened) {
+    std::fprintf(err, "velmora-cli: %s\n", opened.error().c_str());
+    return CliSession::busyError(opened.error()) ? kExitBusy : kExitFailed;
+  }
+  CliSession& session = **opened;
+  MainModel& model = session.model();
+  if (request_.settingsFile) {
+    auto settings = SettingsFileLoader::read(*request_.settingsFile);
+    if (!settings) {
+      std::fprintf(err, "velmora-cli: %s\n", settings.error().c_str());
+      return kExitUsage;
+    }
+    settings->apply(model);
+  }
+  if (Status device = JobOptionApplier(model, request_).applyDevice(); !device) {
+    std::fprintf(err, "velmora-cli: %s\n", device.error().c_str());
+    return kExitUsage;
+  }
+  session.monitorHost().device = model.Device();
+
+  NoFileDialogs dialogs;
+  TaskListModel taskList(model, dialogs);
+  const std::string& path = request_.files.front();
+  if (Status loaded = taskList.loadCheckedTaskList(path); !loaded) {
+    std::fprintf(err, "velmora-cli: the task list %s is refused: %s\n", path.c_str(),
+                 loaded.error().c_str());
+    return kExitFailed;
+  }
+  if (model.ListBox1().empty()) {
+    std::fprintf(err, "velmora-cli: the task list %s is empty\n", path.c_str());
+    return kExitFailed;
+  }
+  const auto outputs = EncodeCommand::finalOutputs(model.ListBox1(), model.Device(), false);
+
+  StopSignals signals;
+  const std::time_t started = std::time(nullptr);
+  if (!session.runner().dxButton4Click()) {
+    std::fprintf(err, "velmora-cli: the task list %s is refused", path.c_str());
+    for (const std::string& message : session.runnerHost().messages)
+      std::fprintf(err, ": %s", replaceAll(message, "\r", "\n").c_str());
+    std::fprintf(err, "\n");
+    return kExitFailed;
+  }
+  return RunCompletion(session, signals, request_.log, started).follow(outputs, out, err);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,110 @@
+#include "cli/RunFollower.h"
+
+#include <dirent.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/Text.h"
+#include "jobs/RunDriver.h"
+
+namespace velmora::cli {
+
+// Scans /proc rather than asking kill(): a member that has ended but waits
+// for a reaper (a zombie) runs nothing any more and must not hold the front
+// end back.
+bool RunFollower::groupAlive(pid_t group) {
+  if (group <= 1) return false;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return ::killpg(group, 0) == 0;
+  bool alive = false;
+  while (dirent* entry = ::readdir(proc)) {
+    if (!isDigits(entry->d_name)) continue;
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    // "pid (name) state ppid pgrp ...": the name may hold blanks and ")".
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = '?';
+    long parent = 0;
+    long memberGroup = 0;
+    if (!(rest >> state >> parent >> memberGroup)) continue;
+    if (memberGroup == group && state != 'Z' && state != 'X') {
+      alive = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return alive;
+}
+
+RunEnd RunFollower::follow() {
+  RunEnd end;
+  lastAliveMs_ = clock_.nowMs();
+  RunDriver driver(monitor_, clock_);
+  driver.runToEnd([&] { between(end); });
+  printer_.finish();
+  const pid_t group = processes_.group();
+  if (!waitForGroupEnd(group, kGraceMs)) {
+    // The stop sequence is bounded and may leave a stubborn process behind;
+    // the command line must not.
+    ::killpg(group, SIGKILL);
+    end.processesLeft = !waitForGroupEnd(group, 2'000);
+  }
+  return end;
+}
+
+void RunFollower::between(RunEnd& end) {
+  if (stopPressed_) return;
+  if (signals_.requested()) {
+    end.stoppedBySignal = true;
+    end.signal = signals_.signalNumber();
+    printer_.finish();
+    std::fprintf(stderr, "velmora-cli: stopping the run...\n");
+    stop(end);
+    return;
+  }
+  if (std::string why = whyStuck(); !why.empty()) {
+    end.failure = why;
+    stop(end);
+    return;
+  }
+  if (!monitor_.view().visible) return;
+  const ProgressView& view = monitor_.view();
+  printer_.update({view.bar, view.panels[0], view.panels[1], view.timeText});
+}
+
+std::string RunFollower::whyStuck() {
+  if (std::string failure = taskFailure_ ? taskFailure_() : ""; !failure.empty()) return failure;
+  const int64_t now = clock_.nowMs();
+  // Scanning /proc on every slice would cost more than the run's own polling.
+  if (lastCheckMs_ >= 0 && now - lastCheckMs_ < 500) return "";
+  lastCheckMs_ = now;
+  if (groupAlive(processes_.group())) {
+    lastAliveMs_ = now;
+    return "";
+  }
+  if (now - lastAliveMs_ < kDeadRunMs) return "";
+  return "the step runner ended without reporting the end of its task";
+}
+
+void RunFollower::stop(RunEnd&) {
+  stopPressed_ = true;
+  monitor_.stop();
+}
+
+bool RunFollower::waitForGroupEnd(pid_t group, int limitMs) {
+  const int64_t deadline = clock_.nowMs() + limitMs;
+  while (groupAlive(group)) {
+    if (clock_.nowMs() >= deadline) return false;
+    clock_.sleepMs(20);
+  }
+  return true;
+}
+
+}  // namespace velmora::cli
