@@ -56,5 +56,33 @@ TEST(BatchedProgressPublisherTest, WritesAtMostOncePerIntervalAndEndsWhereEveryL
   EXPECT_EQ(value(store, kMencoderSpeed), 23);
 }
 
+// A source of unknown length stays at 0 %: time, size and speed go on being
+// published while the position is never rewritten. Every run starts with
+// the rule's memory at 1 %, so a first line at 1 % publishes nothing.
+TEST(BatchedProgressPublisherTest, ZeroPercentKeepsTheFiguresFlowingAndEachRunStartsAfresh) {
+  MemoryStore store;
+  test::FakeClock clock;
+  BatchedProgressPublisher publisher(store, std::chrono::milliseconds(250), clock);
+  publisher.start();
+  for (double fps : {24.0, 25.0}) {
+    publisher.onStatus(status(0, fps, 0, 0));
+    publisher.flush();
+    EXPECT_EQ(value(store, kMencoderSpeed), static_cast<int32_t>(fps));
+    EXPECT_EQ(value(store, kMencoderPos), 0);
+  }
+  publisher.onStatus(status(1, 26.0, 3, 40));
+  publisher.flush();
+  EXPECT_EQ(value(store, kMencoderPos), 100);
+
+  publisher.start();  // the next pass
+  publisher.onStatus(status(1, 20.0, 9, 99));
+  publisher.flush();
+  EXPECT_EQ(value(store, kMencoderPos), 0);
+  EXPECT_EQ(value(store, kMencoderSpeed), 0);
+  publisher.onStatus(status(2, 20.0, 9, 99));
+  publisher.flush();
+  EXPECT_EQ(value(store, kMencoderPos), 200);
+}
+
 }  // namespace
 }  // namespace velmora
