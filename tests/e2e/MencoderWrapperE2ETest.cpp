@@ -35,11 +35,13 @@ Strings words(const std::string& text) {
 }
 
 // Runs `argv` (PATH searched, no shell) with standard input from `input`
-// and standard output and error into files; returns the exit status.
+// and standard output and error into files, in the folder `workDir` when one
+// is given; returns the exit status.
 int runProgram(const Strings& argv, const std::string& input, const std::string& output,
-               const std::string& errors) {
+               const std::string& errors, const std::string& workDir = "") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -187,6 +189,82 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"PdaProgramStreamThroughPipe", media::mpeg2ProgramStream,
                                  kPdaDvd.c_str(), true}),
     [](const ::testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+
+// Two-pass encodes as the scripts run them: the first pass without sound,
+// the second with it, both in the job's working folder, where the encoder
+// keeps its two-pass log. libavcodec aborted the second pass of every MPEG
+// program stream (the first pass's log had a gap); XviD keeps its own log.
+constexpr const char* kPdaPass1 =
+    "-subfont-autoscale 3 -noodml -nosound -vf pp=ac,scale=160:120,harddup -sws 9 -ovc lavc "
+    "-lavcopts vcodec=mpeg4:turbo:vhq:vmax_b_frames=0:vbitrate=248:vpass=1 -ffourcc DX50";
+constexpr const char* kPdaPass2 =
+    "-audio-preload 0.8 -delay 0.1 -af volnorm -srate 22050 -oac mp3lame -lameopts "
+    "mode=3:cbr:br=24 -subfont-autoscale 3 -noodml -vf pp=ac,scale=160:120,harddup -sws 9 -ovc "
+    "lavc -lavcopts vcodec=mpeg4:vhq:vmax_b_frames=0:vbitrate=248:vpass=2 -ffourcc DX50";
+constexpr const char* kArchosPass1 =
+    "-subfont-autoscale 3 -noodml -nosound -vf pp=ac,scale=160:120,dsize=-1,harddup -sws 9 -ovc "
+    "xvid -xvidencopts vhq=4:max_bframes=0:bitrate=1200:pass=1 -ffourcc XVID";
+constexpr const char* kArchosPass2 =
+    "-af volume=10 -oac mp3lame -lameopts mode=2:cbr:br=128 -subfont-autoscale 3 -noodml -vf "
+    "pp=ac,scale=160:120,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
+    "vhq=4:max_bframes=0:bitrate=1200:pass=2 -ffourcc XVID";
+
+struct TwoPassCase {
+  const char* name;
+  const char* pass1;
+  const char* pass2;
+  bool dvdPipe;  // the DVD form: "cat part1 part2 part3 | mencoder -demuxer 2 ... -"
+};
+
+void PrintTo(const TwoPassCase& c, std::ostream* out) { *out << c.name; }
+
+class MencoderWrapperTwoPassE2E : public ::testing::TestWithParam<TwoPassCase> {};
+
+TEST_P(MencoderWrapperTwoPassE2E, BothPassesSucceedAndTheOutputKeepsVideoAndAudio) {
+  const TwoPassCase& c = GetParam();
+  const std::string dir = test::makeTempDir(c.name);
+  const std::string output = dir + "/out.avi";
+  const std::string wrapper = test::binDir() + "/velmora-mencoder";
+  std::string source;
+  Strings parts;
+  if (c.dvdPipe) {
+    parts = media::dvdTitleSet().vobs;
+    ASSERT_EQ(parts.size(), 3u);
+    source = "concat:" + parts[0] + "|" + parts[1] + "|" + parts[2];
+  } else {
+    source = media::mpeg2ProgramStream();
+  }
+
+  for (const char* pass : {c.pass1, c.pass2}) {
+    Strings argv;
+    if (c.dvdPipe) {
+      argv = {"sh", "-c", "cat -- \"$1\" \"$2\" \"$3\" | (shift 3; exec \"$@\")", "sh"};
+      argv.insert(argv.end(), parts.begin(), parts.end());
+      argv.insert(argv.end(), {wrapper, "-demuxer", "2"});
+    } else {
+      argv = {wrapper, source};
+    }
+    for (auto& w : words(pass)) argv.push_back(w);
+    argv.insert(argv.end(), {"-o", output});
+    if (c.dvdPipe) argv.push_back("-");
+    const int status = runProgram(argv, "/dev/null", dir + "/1.txt", dir + "/2.txt", dir);
+    ASSERT_EQ(status, 0) << pass << "\n" << test::readFile(dir + "/2.txt");
+  }
+
+  const std::string log = test::readFile(dir + "/2.txt");
+  const double expected = containerSeconds(source, dir);
+  ASSERT_GT(expected, 1.5);
+  EXPECT_NEAR(distinctVideoSeconds(output, dir), expected, 0.35 * expected) << log;
+  EXPECT_NEAR(audioSeconds(output, dir), expected, 0.25 * expected) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramStreams, MencoderWrapperTwoPassE2E,
+    ::testing::Values(TwoPassCase{"LavcProgramStream", kPdaPass1, kPdaPass2, false},
+                      TwoPassCase{"XvidProgramStream", kArchosPass1, kArchosPass2, false},
+                      TwoPassCase{"LavcDvdPipe", kPdaPass1, kPdaPass2, true},
+                      TwoPassCase{"XvidDvdPipe", kArchosPass1, kArchosPass2, true}),
+    [](const ::testing::TestParamInfo<TwoPassCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora
