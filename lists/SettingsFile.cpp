@@ -157,6 +157,7 @@ SettingsFileValues currentSettingsValues(const MainModel& model) {
 }
 
 void applySettingsValues(MainModel& model, const SettingsFileValues& v) {
+  MainModel::Batch batch(model, kControlsChanged);
   // The device goes through the store so that the restore finds it with the
   // current orientation and class; the profile then sets the sliders.
   model.setDevice(v.Device);
@@ -179,7 +180,6 @@ void applySettingsValues(MainModel& model, const SettingsFileValues& v) {
   model.MAJBar();
   showOrientationAndClass(model, v);
   model.MAJCheckboxes();
-  model.notifyChanged(kControlsChanged);
 }
 
 void ReadConfig(MainModel& model, const std::string& path) {

@@ -32,10 +32,6 @@ bool fileExists(const std::string& path) {
 
 TaskListModel::TaskListModel(MainModel& model, FileDialogHost& host) : model_(model), host_(host) {}
 
-void TaskListModel::setClearScratchList(std::function<void()> clear) {
-  clearScratchList_ = std::move(clear);
-}
-
 // ---- Buttons --------------------------------------------------------------
 
 void TaskListModel::dxButton7Click() {
@@ -76,8 +72,8 @@ void TaskListModel::dxButton9Click() {
   model_.ListBox4().clear();
   view_.ListBox4ItemIndex = -1;
   ChangerListBox4();
-  if (clearScratchList_) clearScratchList_();
-  changed();
+  model_.dvdSubtitles().clear();
+  model_.notifyChanged(kTaskListChanged | kControlsChanged);
 }
 
 // ---- Loading and saving ---------------------------------------------------

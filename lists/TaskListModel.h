@@ -19,7 +19,6 @@
 //
 // Single-threaded: the interface thread only.
 
-#include <functional>
 #include <string>
 
 #include "app/MainModel.h"
@@ -63,10 +62,6 @@ class TaskListModel {
   FileDialogSpec OpenDialog2{"Open a Velmora batch list", "Velmora file|*.vlm", "", ""};
   FileDialogSpec SaveDialog2{"Save a task list", "Velmora file|*.vlm", "Velmora_tasks.vlm", "vlm"};
 
-  // Clear all also empties the DVD subtitle scratch list of source
-  // selection (ListBox2), which lives outside the main window's model.
-  void setClearScratchList(std::function<void()> clear);
-
   // ---- Buttons -----------------------------------------------------------
   // Open: on a chosen file, its lines replace the task lines (a file that
   // cannot be read is reported and changes nothing). Redraws in any case.
@@ -79,7 +74,8 @@ class TaskListModel {
   // end) only redraws. Otherwise removes task line j, rebuilds the display
   // lines and selects line j - 1, or nothing when j was 0.
   void dxButton8Click();
-  // Clear all: empties the task and display lines and the scratch list.
+  // Clear all: empties the task and display lines and the DVD subtitle
+  // scratch list (ListBox2, the model's dvdSubtitles()).
   void dxButton9Click();
 
   // ---- Loading and saving without dialogs --------------------------------
@@ -117,7 +113,6 @@ class TaskListModel {
 
   MainModel& model_;
   FileDialogHost& host_;
-  std::function<void()> clearScratchList_;
   TaskListView view_;
   bool redrawing_ = false;
 };
