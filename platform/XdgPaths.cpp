@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Text.h"
+
 namespace velmora {
 namespace {
 
@@ -51,6 +53,15 @@ std::string XdgPaths::runtimeDir() {
   // A shared /tmp folder could be planted by another user; the cache folder is
   // the user's own and lives as long as the session needs it.
   return fromEnvironment("XDG_RUNTIME_DIR", cacheHome() + "/runtime");
+}
+
+std::vector<std::string> XdgPaths::dataDirs() {
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  const std::string list = value && *value ? value : "/usr/local/share:/usr/share";
+  std::vector<std::string> dirs;
+  for (const std::string& dir : split(list, ':'))
+    if (startsWith(dir, "/")) dirs.push_back(withoutTrailingSlashes(dir));
+  return dirs;
 }
 
 std::string XdgPaths::appConfigDir() { return configHome() + kAppFolder; }

@@ -9,6 +9,7 @@
 // by a test before the call is honoured.
 
 #include <string>
+#include <vector>
 
 #include "core/Result.h"
 
@@ -25,6 +26,11 @@ class XdgPaths {
   // $XDG_RUNTIME_DIR; without it, "<cacheHome>/runtime" (not created here;
   // use ensureDirectory).
   static std::string runtimeDir();
+  // The user's home folder: $HOME, else the password database's, else "/tmp".
+  static std::string home();
+  // The system data folders, in order of preference: the absolute entries of
+  // $XDG_DATA_DIRS ("/usr/local/share:/usr/share" when unset or empty).
+  static std::vector<std::string> dataDirs();
 
   // The application's own folder below each base: "<base>/velmora".
   static std::string appConfigDir();
@@ -38,7 +44,6 @@ class XdgPaths {
   static Status ensureDirectory(const std::string& path);
 
  private:
-  static std::string home();
   static std::string fromEnvironment(const char* variable, const std::string& fallback);
 };
 

@@ -68,6 +68,19 @@ TEST(XdgPaths, EachBaseComesFromItsVariableOrTheDefaultBelowHome) {
   }
 }
 
+TEST(XdgPaths, SystemDataFoldersAndHome) {
+  {
+    ScopedEnv dirs("XDG_DATA_DIRS", "/opt/share:relative/share::/usr/share/");
+    EXPECT_EQ(XdgPaths::dataDirs(), (std::vector<std::string>{"/opt/share", "/usr/share"}));
+  }
+  for (const std::optional<std::string>& unset : {std::optional<std::string>(), {""}}) {
+    ScopedEnv dirs("XDG_DATA_DIRS", unset);
+    EXPECT_EQ(XdgPaths::dataDirs(), (std::vector<std::string>{"/usr/local/share", "/usr/share"}));
+  }
+  ScopedEnv home("HOME", "/home/ana/");
+  EXPECT_EQ(XdgPaths::home(), "/home/ana");
+}
+
 TEST(XdgPaths, ApplicationFoldersSitBelowTheBases) {
   ScopedEnv config("XDG_CONFIG_HOME", "/c");
   ScopedEnv data("XDG_DATA_HOME", "/d");
