@@ -1,10 +1,9 @@
 #include "preview/SyncRepair.h"
 
-#include <fstream>
-
 #include "core/Sarouk.h"
 #include "core/Text.h"
 #include "platform/JobState.h"
+#include "platform/ScriptWriter.h"
 
 namespace velmora {
 namespace {
@@ -14,13 +13,6 @@ const char kNoPreloadDevice[] = "Archos AV100/AV300 series";
 
 std::string stepLine(const ScriptDialect& d, const std::string& kind, const std::string& label) {
   return d.program("VidIzo") + " 100 " + kind + " " + d.quote(label);
-}
-
-bool writeScript(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -60,12 +52,11 @@ SyncRepair::SyncRepair(ProgressMonitor& monitor, KeyValueStore& store, StepRunne
 
 Status SyncRepair::start(const std::string& source, const std::string& device) {
   if (!monitor_.stopper()) return fail("A run is already in progress");
-  const std::string scriptPath =
-      (workDir_.empty() || workDir_.back() == '/' || workDir_.back() == '\\')
-          ? workDir_ + dialect_.scriptFileName()
-          : workDir_ + "/" + dialect_.scriptFileName();
-  if (!writeScript(scriptPath, dialect_.scriptText(repairScriptLines(dialect_, source, device))))
-    return fail("Unable to write \"" + scriptPath + "\"");
+  // Written as every job script is: whole or not at all, runnable as it is.
+  if (Status written =
+          writeScriptFile(workDir_, repairScriptLines(dialect_, source, device), dialect_);
+      !written)
+    return written;
 
   // The old step values go before the step runner can write new ones.
   JobState(store_).startRun();

@@ -1,6 +1,7 @@
 #include "preview/SyncRepair.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
@@ -87,8 +88,12 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   test::writeFile(workDir + "1.txt", "earlier run\n");  // left as it is
 
   ASSERT_TRUE(repair.start("/films/clip.avi", "PDA").ok());
-  EXPECT_NE(test::readFile(workDir + "temp.bat").find("./mencoder '/films/clip.avi' -noodml"),
-            std::string::npos);
+  const std::string script = test::readFile(workDir + "temp.bat");
+  EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u) << script;
+  EXPECT_NE(script.find("./mencoder '/films/clip.avi' -noodml"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(::stat((workDir + "temp.bat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(test::readFile(workDir + "1.txt"), "earlier run\n");
   EXPECT_FALSE(store.readString(kVelmoraKey, "NumEtape"));
   EXPECT_FALSE(store.readString(kVelmoraKey, "Stopper"));
@@ -115,6 +120,15 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_FALSE(monitor.view().visible);
   ASSERT_EQ(host.reports.size(), 1u);
   EXPECT_EQ(host.reports[0].summary, "1 tasks have been encoded");
+}
+
+TEST_F(SyncRepairRunTest, AScriptThatCannotBeWrittenStartsNothing) {
+  SyncRepair elsewhere{monitor, store, launcher, ScriptDialect::posix(), workDir + "gone/"};
+  const Status started = elsewhere.start("/films/clip.avi", "PDA");
+  ASSERT_FALSE(started.ok());
+  EXPECT_NE(started.error().find("temp.bat"), std::string::npos) << started.error();
+  EXPECT_EQ(launcher.calls, 0);
+  EXPECT_FALSE(monitor.view().visible);
 }
 
 TEST_F(SyncRepairRunTest, StepRunnerThatCannotStartShowsNothing) {
