@@ -28,6 +28,8 @@ std::vector<std::string> playArguments(const std::string& workDir, const std::st
   std::vector<std::string> argv = {inDir(workDir, "mplayer")};
   for (const auto& word : split(trim(rotationOption(orientation)), ' '))
     if (!word.empty()) argv.push_back(word);
+  // The file is never an option, whatever its name begins with.
+  argv.push_back("--");
   argv.push_back(file);
   return argv;
 }

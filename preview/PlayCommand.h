@@ -21,7 +21,9 @@ std::string playCommandText(const std::string& workDir, const std::string& orien
                             const std::string& file);
 
 // The same command as it runs here: the player of the working directory,
-// the rotation option's words, and the file as one argument.
+// the rotation option's words, "--" (the end of the options, so a file
+// named "-x.avi" is played, not read as an option) and the file as one
+// argument.
 std::vector<std::string> playArguments(const std::string& workDir, const std::string& orientation,
                                        const std::string& file);
 

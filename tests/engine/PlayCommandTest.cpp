@@ -22,8 +22,9 @@ TEST(PlayCommandTest, BatchTextMatchesTheReferenceSpelling) {
 TEST(PlayCommandTest, ArgumentsKeepTheFileAsOneWord) {
   using V = std::vector<std::string>;
   EXPECT_EQ(playArguments("/w/", "Gauche", "/v/a b;$(x).avi"),
-            (V{"/w/mplayer", "-vf", "rotate=2", "/v/a b;$(x).avi"}));
-  EXPECT_EQ(playArguments("/w", "Normal", "/v/a.avi"), (V{"/w/mplayer", "/v/a.avi"}));
+            (V{"/w/mplayer", "-vf", "rotate=2", "--", "/v/a b;$(x).avi"}));
+  EXPECT_EQ(playArguments("/w", "Normal", "/v/a.avi"), (V{"/w/mplayer", "--", "/v/a.avi"}));
+  EXPECT_EQ(playArguments("/w", "Normal", "-vo.avi"), (V{"/w/mplayer", "--", "-vo.avi"}));
 }
 
 }  // namespace

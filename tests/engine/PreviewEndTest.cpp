@@ -31,7 +31,7 @@ TEST(PreviewEndTest, PlaysTheFirstExistingFileTurnedForTheScreen) {
   EXPECT_EQ(*played, "/v/movie_PDA.avi");
   ASSERT_EQ(launcher.started.size(), 1u);
   EXPECT_EQ(launcher.started[0],
-            (std::vector<std::string>{"/w/mplayer", "-vf", "rotate=1", "/v/movie_PDA.avi"}));
+            (std::vector<std::string>{"/w/mplayer", "-vf", "rotate=1", "--", "/v/movie_PDA.avi"}));
 
   files.clear();
   EXPECT_FALSE(playPreviewResult(launcher, "/w/", "Normal", "/v/movie.avi", "PDA", exists));

@@ -288,7 +288,7 @@ TEST_F(QueueRunnerTest, PreviewRunsTenSecondsAndPutsTheListBack) {
   EXPECT_EQ(model.ListBox4(), savedView);
   EXPECT_TRUE(host.mainEnabled);
   ASSERT_EQ(player.plays.size(), 1u);
-  EXPECT_EQ(player.plays[0], (std::vector<std::string>{workDir + "mplayer", "-vf", "rotate=2",
+  EXPECT_EQ(player.plays[0], (std::vector<std::string>{workDir + "mplayer", "-vf", "rotate=2", "--",
                                                        outDir + "/clip_PocketPC.avi"}));
   runner.endPreview();  // only once
   EXPECT_EQ(player.plays.size(), 1u);
