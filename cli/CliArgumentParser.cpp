@@ -221,7 +221,7 @@ Status setSwitch(ParseContext& c, const std::string& value) {
 }
 
 Status setFps(ParseContext& c, const std::string& value) {
-  if (auto off = onOff("--fps", value); off && !*off && !value.empty()) {
+  if (equalsIgnoreCase(value, "off")) {
     c.request.fps.reset();
     c.request.switches.push_back({OptionBox::dxCheckbox2, false, "--fps"});
     return Status::success();

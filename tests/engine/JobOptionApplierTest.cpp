@@ -1,0 +1,181 @@
+// The command line's choices applied to the main window's model: what the
+// window would refuse at that moment (a slider range of the device, a box the
+// rules disable, a size past the device, a cut past the end) is an error
+// naming the option; what it accepts lands where the controls put it.
+
+#include "cli/JobOptionApplier.h"
+
+#include <gtest/gtest.h>
+
+#include "app/SilentMainModelHost.h"
+#include "platform/MemoryStore.h"
+
+namespace velmora::cli {
+namespace {
+
+class JobOptionApplierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model.setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
+    model.RestoreConfig();
+    model.MAJDevice();
+  }
+
+  // A source of `seconds` as source selection leaves it.
+  void chooseSource(long long seconds) {
+    JobSettings& s = model.settings();
+    s.Edit1 = "/films/clip.mpg";
+    s.Edit2 = "/films/clip_PocketPC.avi";
+    s.Vidsize = seconds * 1000;
+    s.VidL = "160";
+    s.VidH = "120";
+  }
+
+  Status applyAll(const CliRequest& request) {
+    JobOptionApplier applier(model, request);
+    if (Status device = applier.applyDevice(); !device) return device;
+    chooseSource(60);
+    return applier.applyJob();
+  }
+
+  void expectError(const CliRequest& request, const std::string& part) {
+    const Status applied = applyAll(request);
+    ASSERT_FALSE(applied.ok()) << part;
+    EXPECT_NE(applied.error().find(part), std::string::npos) << applied.error();
+  }
+
+  MemoryStore store;
+  SilentMainModelHost host;
+  MainModel model{store, host};
+};
+
+TEST_F(JobOptionApplierTest, DeviceClassAndOrientationReachTheModel) {
+  CliRequest pda;
+  pda.device = "PDA";
+  pda.orientation = "Gauche";
+  ASSERT_TRUE(applyAll(pda).ok());
+  EXPECT_EQ(model.Device(), "PDA");
+  EXPECT_EQ(model.Orientation(), "Gauche");
+
+  CliRequest archos;
+  archos.device = "Archos AV400/PMA400 series";
+  archos.archosScreen = 2;
+  ASSERT_TRUE(applyAll(archos).ok());
+  EXPECT_EQ(model.Device(), "Archos AV400/PMA400 series");
+  EXPECT_EQ(model.ArchosScreen(), 2);
+  EXPECT_EQ(model.LMax(), 720) << "the very high class is PAL size";
+}
+
+TEST_F(JobOptionApplierTest, ChoicesTheDeviceDoesNotOfferAreRefused) {
+  CliRequest classForPda;
+  classForPda.device = "PDA";
+  classForPda.archosScreen = 1;
+  expectError(classForPda, "--class: the resolution class applies to Archos-type devices");
+
+  CliRequest turnedArchos;
+  turnedArchos.device = "Archos AV400/PMA400 series";
+  turnedArchos.orientation = "Droite";
+  expectError(turnedArchos, "--orientation: the picture can be turned for PDA-type devices");
+
+  CliRequest bFrames;
+  bFrames.device = "Archos AV400/PMA400 series";
+  bFrames.switches.push_back({OptionBox::dxCheckbox12, true, "--bframes"});
+  expectError(bFrames, "--bframes cannot be turned on for the device 'Archos AV400/PMA400");
+
+  CliRequest quality;
+  quality.device = "PDA";
+  quality.videoQuality = 999;
+  expectError(quality, "--video-quality: 999 is outside 0..");
+
+  CliRequest tooLarge;
+  tooLarge.device = "PDA";
+  tooLarge.size = SizeValue{640, 480};
+  expectError(tooLarge, "--size: 640x480 is larger than the largest picture of 'PDA', 320x240");
+
+  CliRequest smallScale;
+  smallScale.device = "PDA";
+  smallScale.size = SizeValue{160, 120};
+  smallScale.scale = SizeValue{120, 120};
+  expectError(smallScale, "--scale: 120x120 is smaller than the output size 160x120");
+
+  CliRequest pastTheEnd;
+  pastTheEnd.device = "PDA";
+  pastTheEnd.cutStart = 60;
+  expectError(pastTheEnd, "--start: 60 s is past the end of the source (60 s)");
+
+  CliRequest subtitleStream;
+  subtitleStream.device = "PDA";
+  subtitleStream.subtitleStream = 0;
+  expectError(subtitleStream, "--sid: the source has 0 subtitle stream(s)");
+}
+
+TEST_F(JobOptionApplierTest, SwitchesTheRulesDisableAreRefused) {
+  // With the audio copied there is no audio encoding to drop: the window
+  // disables "No audio" then.
+  CliRequest request;
+  request.device = "PDA";
+  request.switches.push_back({OptionBox::dxCheckbox6, true, "--audio-copy"});
+  request.switches.push_back({OptionBox::dxCheckbox3, true, "--no-audio"});
+  expectError(request, "--no-audio cannot be turned on for the device 'PDA' with these options");
+}
+
+TEST_F(JobOptionApplierTest, AcceptedValuesLandWhereTheControlsPutThem) {
+  CliRequest request;
+  request.device = "PDA";
+  request.videoQuality = 10;
+  request.audioQuality = 3;
+  request.sampleRatePosition = 2;     // 44100 Hz
+  request.audioBitratePosition = 32;  // 128 kbit/s
+  request.channels = "Stereo";
+  request.volume = 100;
+  request.brightness = 50;
+  request.contrast = 20;
+  request.saturation = 40;
+  request.switches = {{OptionBox::dxCheckbox1, true, "--two-pass"},
+                      {OptionBox::dxCheckbox10, true, "--xvid"},
+                      {OptionBox::sCheckBox3, false, "--normalize"}};
+  request.fps = "23.976";
+  request.size = SizeValue{160, 112};
+  request.scale = SizeValue{176, 128};
+  request.cutStart = 5;
+  request.audioStream = 2;
+  request.subtitleFile = "/films/a b.srt";
+  ASSERT_TRUE(applyAll(request).ok());
+
+  const JobSettings& s = model.settings();
+  EXPECT_EQ(s.controls.label5, "10");
+  EXPECT_EQ(s.controls.staticText1, "44100");
+  EXPECT_EQ(s.controls.staticText2, "128");
+  EXPECT_EQ(s.controls.staticText3, "Stereo");
+  EXPECT_EQ(s.controls.label18, "100");
+  EXPECT_EQ(s.controls.label9, "50");
+  EXPECT_EQ(s.controls.label25, "20");
+  EXPECT_EQ(s.controls.scrollBar6, 40);
+  EXPECT_TRUE(s.switches.twoPass);
+  EXPECT_TRUE(s.switches.xvid);
+  EXPECT_FALSE(s.switches.normalize);
+  EXPECT_TRUE(s.switches.forcedFramerate);
+  EXPECT_EQ(s.Framerate, "23.976");
+  EXPECT_EQ(s.VidL, "160");
+  EXPECT_EQ(s.VidH, "112");
+  EXPECT_EQ(s.Crop1, 176);
+  EXPECT_EQ(s.Crop2, 128);
+  EXPECT_EQ(s.Coup1, "5");
+  EXPECT_EQ(s.Coup2, "55") << "a start alone keeps the rest of the source";
+  EXPECT_EQ(s.nb_audio, "2") << "no stream list: the number is passed on";
+  EXPECT_EQ(s.sub, " -sub \"/films/a b.srt\" ");
+}
+
+TEST_F(JobOptionApplierTest, AudioStreamMustBeOneTheSourceHas) {
+  CliRequest request;
+  request.device = "PDA";
+  request.audioStream = 3;
+  model.audioStreams() = {"Stream 0: eng", "Stream 1: fre"};
+  expectError(request, "--aid: the source has no audio stream 3 (it has 0, 1)");
+  request.audioStream = 1;
+  ASSERT_TRUE(applyAll(request).ok());
+  EXPECT_EQ(model.settings().nb_audio, "1");
+}
+
+}  // namespace
+}  // namespace velmora::cli
