@@ -1,15 +1,13 @@
 #include "cli/RunFollower.h"
 
-#include <dirent.h>
 #include <signal.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/Text.h"
 #include "jobs/RunDriver.h"
+#include "platform/ProcStat.h"
 
 namespace velmora::cli {
 
@@ -18,29 +16,9 @@ namespace velmora::cli {
 // end back.
 bool RunFollower::groupAlive(pid_t group) {
   if (group <= 1) return false;
-  DIR* proc = ::opendir("/proc");
-  if (!proc) return ::killpg(group, 0) == 0;
-  bool alive = false;
-  while (dirent* entry = ::readdir(proc)) {
-    if (!isDigits(entry->d_name)) continue;
-    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) continue;
-    // "pid (name) state ppid pgrp ...": the name may hold blanks and ")".
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 1));
-    char state = '?';
-    long parent = 0;
-    long memberGroup = 0;
-    if (!(rest >> state >> parent >> memberGroup)) continue;
-    if (memberGroup == group && state != 'Z' && state != 'X') {
-      alive = true;
-      break;
-    }
-  }
-  ::closedir(proc);
-  return alive;
+  const auto members = liveGroupMembers(group);
+  if (!members) return ::killpg(group, 0) == 0;
+  return !members->empty();
 }
 
 RunEnd RunFollower::follow() {

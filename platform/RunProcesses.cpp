@@ -12,37 +12,13 @@
 #include <string>
 
 #include "core/Text.h"
+#include "platform/ProcStat.h"
 #include "platform/SystemUtils.h"
 
 namespace velmora {
 namespace {
 
 const char kEncoderName[] = "mencoder";
-
-struct ProcInfo {
-  std::string name;
-  char state = '?';
-  pid_t group = 0;
-};
-
-// /proc/PID/stat is "pid (name) state ppid pgrp ..."; the name may hold
-// spaces and parentheses, so it ends at the LAST ')'.
-std::optional<ProcInfo> readStat(const std::string& pidText) {
-  std::ifstream in("/proc/" + pidText + "/stat");
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  auto open = line.find('(');
-  auto close = line.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
-  ProcInfo info;
-  info.name = line.substr(open + 1, close - open - 1);
-  std::istringstream rest(line.substr(close + 1));
-  long parent = 0;
-  long group = 0;
-  if (!(rest >> info.state >> parent >> group)) return std::nullopt;
-  info.group = static_cast<pid_t>(group);
-  return info;
-}
 
 std::vector<std::string> numericEntries(const std::string& dir) {
   std::vector<std::string> names;
@@ -55,19 +31,13 @@ std::vector<std::string> numericEntries(const std::string& dir) {
   return names;
 }
 
-bool isEnded(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
-
 }  // namespace
 
 std::vector<pid_t> RunProcesses::encoderProcesses() const {
   std::vector<pid_t> found;
   if (group_ == 0) return found;
-  for (const auto& pid : numericEntries("/proc")) {
-    auto info = readStat(pid);
-    if (!info || info->group != group_ || isEnded(info->state)) continue;
-    if (info->name.find(kEncoderName) == std::string::npos) continue;
-    found.push_back(static_cast<pid_t>(std::stol(pid)));
-  }
+  for (const ProcStat& member : liveGroupMembers(group_).value_or(std::vector<ProcStat>{}))
+    if (member.name.find(kEncoderName) != std::string::npos) found.push_back(member.pid);
   return found;
 }
 

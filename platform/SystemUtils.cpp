@@ -1,6 +1,5 @@
 #include "platform/SystemUtils.h"
 
-#include <dirent.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -16,6 +15,7 @@
 
 #include "core/Sarouk.h"
 #include "core/Text.h"
+#include "platform/ProcStat.h"
 
 extern char** environ;
 
@@ -46,32 +46,12 @@ std::string canonical(const std::string& path) {
   return buf;
 }
 
-struct ProcessInfo {
-  char state = '?';
-  pid_t group = 0;
-};
-
-// /proc/PID/stat: "pid (comm) state ppid pgrp ..."; comm may hold ")" so the
-// fields are counted from the last one.
-std::optional<ProcessInfo> readStat(const std::string& dir) {
-  const std::string stat = firstLine(dir + "/stat");
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream rest(stat.substr(close + 1));
-  ProcessInfo info;
-  long ppid = 0;
-  long group = 0;
-  if (!(rest >> info.state >> ppid >> group)) return std::nullopt;
-  info.group = static_cast<pid_t>(group);
-  return info;
-}
-
 bool ownedByMe(const std::string& dir) {
   struct stat st {};
   return ::stat(dir.c_str(), &st) == 0 && st.st_uid == ::getuid();
 }
 
-bool inScope(const std::string& dir, const ProcessInfo& info, const ProcessScope& scope,
+bool inScope(const std::string& dir, const ProcStat& info, const ProcessScope& scope,
              const std::string& workingDirectory) {
   if (scope.processGroup > 0 && info.group == scope.processGroup) return true;
   return !workingDirectory.empty() && readLink(dir + "/cwd") == workingDirectory;
@@ -80,12 +60,6 @@ bool inScope(const std::string& dir, const ProcessInfo& info, const ProcessScope
 bool nameMatches(const std::string& dir, std::string_view name) {
   return Sar_StringInString(firstLine(dir + "/comm"), name) ||
          Sar_StringInString(Sar_NomFichier(readLink(dir + "/exe")), name);
-}
-
-bool isPid(const char* text) {
-  for (const char* c = text; *c; ++c)
-    if (*c < '0' || *c > '9') return false;
-  return *text != '\0';
 }
 
 // Desktop Entry string escapes, applied to a whole value.
@@ -170,22 +144,19 @@ bool Sar_KillProcess(std::string_view name, const ProcessScope& scope) {
       scope.workingDirectory.empty() ? std::string() : canonical(scope.workingDirectory);
   if (scope.processGroup <= 0 && workingDirectory.empty()) return false;
 
-  DIR* proc = ::opendir("/proc");
-  if (!proc) return false;
+  const auto pids = processIds();
+  if (!pids) return false;
   bool ended = false;
   const pid_t self = ::getpid();
-  while (dirent* entry = ::readdir(proc)) {
-    if (!isPid(entry->d_name)) continue;
-    const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+  for (pid_t pid : *pids) {
     if (pid == self) continue;
-    const std::string dir = std::string("/proc/") + entry->d_name;
-    auto info = readStat(dir);
-    if (!info || info->state == 'Z' || info->state == 'X') continue;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    auto info = readProcStat(pid);
+    if (!info || info->ended()) continue;
     if (!ownedByMe(dir) || !inScope(dir, *info, scope, workingDirectory)) continue;
     if (!nameMatches(dir, name)) continue;
     if (::kill(pid, scope.signal) == 0) ended = true;
   }
-  ::closedir(proc);
   return ended;
 }
 

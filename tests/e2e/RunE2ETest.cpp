@@ -6,7 +6,6 @@
 // per-user store, driven by real time. Outputs are checked by identifying
 // them (FourCC, picture size, duration), never by their bytes.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,10 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "app/SilentMainModelHost.h"
@@ -28,6 +25,7 @@
 #include "jobs/QueueRunner.h"
 #include "jobs/RunDriver.h"
 #include "platform/JobState.h"
+#include "platform/ProcStat.h"
 #include "platform/RunGroup.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
@@ -82,22 +80,8 @@ Identity identify(const std::string& path) {
 // Live (not ended) processes of process group `group`, whatever their name.
 std::vector<std::string> liveMembers(pid_t group) {
   std::vector<std::string> found;
-  DIR* proc = ::opendir("/proc");
-  if (!proc) return found;
-  while (dirent* entry = ::readdir(proc)) {
-    if (!isDigits(entry->d_name)) continue;
-    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) continue;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 1));
-    char state = '?';
-    long parent = 0, pgrp = 0;
-    if (!(rest >> state >> parent >> pgrp)) continue;
-    if (pgrp == group && state != 'Z' && state != 'X') found.push_back(line.substr(0, close + 1));
-  }
-  ::closedir(proc);
+  for (const ProcStat& member : liveGroupMembers(group).value_or(std::vector<ProcStat>{}))
+    found.push_back(std::to_string(member.pid) + " (" + member.name + ")");
   return found;
 }
 
