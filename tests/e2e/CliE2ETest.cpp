@@ -1,0 +1,524 @@
+// velmora-cli end to end: the program itself is run, as a user or a script
+// runs it, on clips generated at test time; it drives the window's models,
+// the queue runner, the real step runner and the real MEncoder (through the
+// encoder wrapper). Every output is identified with ffprobe and checked:
+// FourCC, picture size, duration, audio or none.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/ScriptDialect.h"
+#include "core/Text.h"
+#include "platform/RunLock.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+namespace media = test::media;
+using namespace std::chrono_literals;
+using Args = std::vector<std::string>;
+
+// ---- running the program ---------------------------------------------------
+
+struct CliResult {
+  int status = -1;  // exit status; 128 + N when ended by signal N
+  std::string out;
+  std::string err;
+  std::string all() const { return "--- stdout\n" + out + "--- stderr\n" + err; }
+};
+
+pid_t spawnCli(const Args& args, const std::string& outPath, const std::string& errPath) {
+  std::vector<std::string> words{test::binDir() + "/velmora-cli"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+CliResult finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
+  CliResult result;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = test::readFile(outPath);
+  result.err = test::readFile(errPath);
+  return result;
+}
+
+CliResult cli(const Args& args) {
+  const std::string dir = test::makeTempDir("cli-run");
+  const pid_t pid = spawnCli(args, dir + "/out", dir + "/err");
+  return finish(pid, dir + "/out", dir + "/err");
+}
+
+// ---- what an output is -----------------------------------------------------
+
+struct Identity {
+  std::string fourCC;  // the video stream's codec tag
+  int width = 0;
+  int height = 0;
+  double seconds = 0;
+  int audioStreams = 0;
+  std::string audioCodec;
+};
+
+Identity identify(const std::string& path) {
+  const std::string command =
+      "ffprobe -v error -show_entries stream=codec_type,codec_name,codec_tag_string,width,height"
+      ":format=duration -of default=noprint_wrappers=1 " +
+      ScriptDialect::posix().quote(path) + " 2>/dev/null";
+  Identity id;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return id;
+  char buffer[512];
+  std::string type;
+  std::string name;  // codec_name comes before codec_type in each stream
+  while (std::fgets(buffer, sizeof buffer, pipe)) {
+    const std::string line = trim(buffer);
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (key == "codec_name") name = value;
+    if (key == "codec_type") type = value;
+    if (key == "codec_type" && value == "audio") {
+      ++id.audioStreams;
+      id.audioCodec = name;
+    }
+    if (type == "video" && key == "codec_tag_string") id.fourCC = value;
+    if (type == "video" && key == "width") id.width = std::atoi(value.c_str());
+    if (type == "video" && key == "height") id.height = std::atoi(value.c_str());
+    if (key == "duration" && value != "N/A") id.seconds = std::atof(value.c_str());
+  }
+  ::pclose(pipe);
+  return id;
+}
+
+// name=value lines of `identify`.
+std::string field(const std::string& record, const std::string& name) {
+  for (const std::string& line : split(record, '\n'))
+    if (startsWith(line, name + "=")) return line.substr(name.size() + 1);
+  return "<absent>";
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* entry = ::readdir(d))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
+std::string workDir() {
+  return std::string(std::getenv("TMPDIR")) + "/velmora-" + std::to_string(::getuid()) + "/";
+}
+
+std::string copyInto(const std::string& fixture, const std::string& dir, const std::string& name) {
+  const std::string path = dir + "/" + name;
+  test::writeFile(path, test::readFile(fixture));
+  return path;
+}
+
+class CliE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"velmora-cli", "VidIzo", "velmora-mencoder", "vstrip"})
+      ASSERT_TRUE(test::fileExists(test::binDir() + "/" + program)) << "build " << program;
+  }
+
+  // Encodes and checks that the run reported success and named its output.
+  CliResult encodeOk(const Args& args) {
+    Args all{"encode"};
+    all.insert(all.end(), args.begin(), args.end());
+    CliResult result = cli(all);
+    EXPECT_EQ(result.status, 0) << result.all() << "\n--- 2.txt\n"
+                                << test::readFile(workDir() + "2.txt");
+    EXPECT_NE(result.out.find("have been encoded"), std::string::npos) << result.all();
+    return result;
+  }
+
+  std::string out = test::makeTempDir("out");
+};
+
+// ---- identify --------------------------------------------------------------
+
+TEST_F(CliE2ETest, IdentifyPrintsTheRecordAndTheJobValuesForTheDevice) {
+  const CliResult avi = cli({"identify", "--device", "PDA", media::mpeg4AspAvi()});
+  ASSERT_EQ(avi.status, 0) << avi.all();
+  EXPECT_EQ(field(avi.out, "dsMediaVideoWidth"), "160");
+  EXPECT_EQ(field(avi.out, "dsMediaVideoFourCC"), "XVID");
+  EXPECT_EQ(field(avi.out, "FourCC"), "XVID");
+  EXPECT_EQ(field(avi.out, "Framerate"), "25.000");
+  EXPECT_EQ(field(avi.out, "nb_audio"), "0");
+  EXPECT_EQ(field(avi.out, "Vidsize"), "2000");
+  EXPECT_EQ(field(avi.out, "VidL"), "160") << "no enlargement past the source";
+  EXPECT_EQ(field(avi.out, "VidH"), "120");
+  EXPECT_EQ(field(avi.out, "modeDVD"), "<absent>");
+
+  const media::DvdTitleSet dvd = media::copyDvdTitleSet(test::makeTempDir("dvd"));
+  const CliResult title = cli({"identify", "--device", "PDA", dvd.vobs[1]});
+  ASSERT_EQ(title.status, 0) << title.all();
+  EXPECT_EQ(field(title.out, "modeDVD"), "1");
+  EXPECT_EQ(field(title.out, "nbVobs"), "3");
+  EXPECT_TRUE(equalsIgnoreCase(field(title.out, "fich_vob"), dvd.dir + "/VTS_01"))
+      << field(title.out, "fich_vob");
+  EXPECT_EQ(field(title.out, "VidL"), "320");
+
+  const CliResult notVideo = cli({"identify", media::notAVideo()});
+  EXPECT_EQ(notVideo.status, 1);
+  EXPECT_NE(notVideo.err.find("velmora-cli: "), std::string::npos) << notVideo.all();
+}
+
+// ---- one job per encoder family --------------------------------------------
+
+struct EncoderCase {
+  const char* name;
+  Args options;
+  const char* outputName;  // in the output folder
+  const char* fourCC;
+  int width, height;
+};
+
+TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const EncoderCase cases[] = {
+      {"libavcodec", {"--device", "PDA"}, "clip_PocketPC.avi", "DX50", 160, 120},
+      {"libavcodec two-pass",
+       {"--device", "PDA", "--two-pass", "--output", out + "/two.avi"},
+       "two.avi",
+       "DX50",
+       160,
+       120},
+      {"XviD", {"--device", "PC", "--xvid", "--size", "128x96"}, "clip_PC.avi", "XVID", 128, 96},
+      {"XviD two-pass",
+       {"--device", "PDA", "--xvid", "--two-pass", "--output", out + "/xvid2.avi"},
+       "xvid2.avi",
+       "XVID",
+       160,
+       120},
+      {"DivX 4 (Gemsoc)",
+       {"--device", "Gemsoc Media Jukebox"},
+       "clip_GemsocMJB.avi",
+       "DX50",
+       160,
+       120},
+      {"DivX 4 (JBMM), two-pass",
+       {"--device", "Archos JBMM10/20 series", "--two-pass", "--output", out + "/jbmm.avi"},
+       "jbmm_.avi",
+       "DX50",
+       352,  // enlarged and rounded to 16, as for the AV100
+       272},
+      // The container step re-multiplexes into "<name>_.avi".
+      {"Archos AV400 container step",
+       {"--device", "Archos AV400/PMA400 series"},
+       "clip_Archos_.avi",
+       "XVID",
+       160,
+       128},
+  };
+  for (const EncoderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Args args = c.options;
+    args.push_back(source);
+    encodeOk(args);
+    const std::string output = out + "/" + c.outputName;
+    const Identity id = identify(output);
+    EXPECT_EQ(id.fourCC, c.fourCC) << output;
+    EXPECT_EQ(id.width, c.width);
+    EXPECT_EQ(id.height, c.height);
+    EXPECT_NEAR(id.seconds, 2.0, 0.5);
+    EXPECT_EQ(id.audioStreams, 1);
+  }
+  EXPECT_FALSE(test::fileExists(out + "/clip_Archos.avi")) << "the container step's input goes";
+}
+
+// ---- sources and job settings ----------------------------------------------
+
+TEST_F(CliE2ETest, DvdTitleSetIsFedThroughCat) {
+  const media::DvdTitleSet dvd = media::copyDvdTitleSet(test::makeTempDir("dvd"));
+  const CliResult result =
+      encodeOk({"--device", "PDA", "--log", "--output", out + "/movie.avi", dvd.vobs[0]});
+  EXPECT_NE(result.out.find("cat "), std::string::npos) << "the script pipes the parts";
+  const Identity id = identify(out + "/movie.avi");
+  EXPECT_EQ(id.fourCC, "DX50");
+  EXPECT_EQ(id.width, 320);
+  EXPECT_NEAR(id.seconds, 3.0, 0.6);
+  EXPECT_EQ(id.audioStreams, 1);
+}
+
+TEST_F(CliE2ETest, AudioCopyNoAudioAndCut) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  encodeOk({"--device", "PDA", "--audio-copy", "--output", out + "/copy.avi", source});
+  const Identity copied = identify(out + "/copy.avi");
+  EXPECT_EQ(copied.audioCodec, "mp3") << "the source's MP3 stream, copied";
+  EXPECT_EQ(copied.width, 160);
+
+  encodeOk({"--device", "PDA", "--no-audio", "--output", out + "/silent.avi", source});
+  const Identity silent = identify(out + "/silent.avi");
+  EXPECT_EQ(silent.audioStreams, 0);
+  EXPECT_EQ(silent.fourCC, "DX50");
+  EXPECT_NEAR(silent.seconds, 2.0, 0.5);
+
+  // An AVI source: MEncoder's own MPEG program stream reader cannot seek in
+  // the generated clips (the cut part comes out empty).
+  encodeOk(
+      {"--device", "PDA", "--start", "1", "--length", "1", "--output", out + "/cut.avi", source});
+  const Identity cut = identify(out + "/cut.avi");
+  EXPECT_NEAR(cut.seconds, 1.0, 0.3);
+  EXPECT_EQ(cut.audioStreams, 1);
+}
+
+TEST_F(CliE2ETest, SubtitleFileAndSecondAudioStream) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  test::writeFile(out + "/words.srt", "1\n00:00:00,000 --> 00:00:02,000\nHello\n\n");
+  const CliResult subtitled = encodeOk({"--device", "PDA", "--sub", out + "/words.srt", "--log",
+                                        "--output", out + "/sub.avi", source});
+  EXPECT_NE(subtitled.out.find("-sub '" + out + "/words.srt'"), std::string::npos) << subtitled.out;
+  EXPECT_EQ(identify(out + "/sub.avi").width, 160);
+
+  const CliResult second = encodeOk({"--device", "PDA", "--aid", "1", "--log", "--output",
+                                     out + "/fre.avi", media::mkvTwoAudioOneSubtitle()});
+  EXPECT_NE(second.out.find("-aid 1"), std::string::npos) << second.out;
+  const Identity id = identify(out + "/fre.avi");
+  EXPECT_EQ(id.audioStreams, 1);
+  EXPECT_EQ(id.fourCC, "DX50");
+
+  const CliResult missing =
+      cli({"encode", "--aid", "5", "--output", out + "/x.avi", media::mkvTwoAudioOneSubtitle()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("--aid: the source has no audio stream 5"), std::string::npos)
+      << missing.all();
+}
+
+TEST_F(CliE2ETest, SeveralFilesMakeOneTaskEach) {
+  const std::string a = copyInto(media::mpeg4AspAvi(), out, "a.avi");
+  const std::string b = copyInto(media::mpeg2ProgramStream(), out, "b.mpg");
+  const std::string dest = test::makeTempDir("dest");
+  const CliResult result = encodeOk({"--device", "PDA", "--output", dest, a, b});
+  EXPECT_NE(result.out.find("2 tasks"), std::string::npos) << result.out;
+  for (const char* name : {"/a_PocketPC.avi", "/b_PocketPC.avi"}) {
+    const Identity id = identify(dest + name);
+    EXPECT_EQ(id.fourCC, "DX50") << name;
+    EXPECT_NEAR(id.seconds, 2.0, 0.5) << name;
+  }
+}
+
+TEST_F(CliE2ETest, PreviewEncodesTheTenSecondSample) {
+  const CliResult result = cli({"encode", "--device", "PDA", "--preview", "--output",
+                                out + "/sample.avi", media::mpeg2TwelveSeconds()});
+  ASSERT_EQ(result.status, 0) << result.all();
+  EXPECT_NE(result.out.find("Preview sample: " + out + "/sample.avi"), std::string::npos)
+      << result.all();
+  const Identity id = identify(out + "/sample.avi");
+  EXPECT_NEAR(id.seconds, 10.0, 0.6);
+  EXPECT_EQ(id.fourCC, "DX50");
+}
+
+TEST_F(CliE2ETest, DryRunThenTheSavedListRunsAndRepairFollows) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const CliResult dry =
+      cli({"encode", "--device", "PDA", "--dry-run", "--output", out + "/listed.avi", source});
+  ASSERT_EQ(dry.status, 0) << dry.all();
+  EXPECT_TRUE(filesIn(out).size() == 1) << "a dry run makes nothing";
+  const auto lines = split(dry.out, '\n');
+  ASSERT_GE(lines.size(), 3u) << dry.out;
+  EXPECT_EQ(lines[1], "Task lines:");
+  EXPECT_NE(dry.out.find("./mencoder "), std::string::npos);
+
+  test::writeFile(out + "/list.vlm", lines[2] + "\r\n");
+  const CliResult run = cli({"run", "--device", "PDA", out + "/list.vlm"});
+  ASSERT_EQ(run.status, 0) << run.all();
+  EXPECT_EQ(identify(out + "/listed.avi").width, 160);
+
+  const CliResult repaired = cli({"repair", out + "/listed.avi"});
+  ASSERT_EQ(repaired.status, 0) << repaired.all();
+  const Identity id = identify(out + "/listed_resynched.avi");
+  EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << id.fourCC;  // the video is copied
+  EXPECT_EQ(id.width, 160);
+  EXPECT_NEAR(id.seconds, 2.0, 0.5);
+  EXPECT_EQ(id.audioStreams, 1);
+}
+
+// ---- hostile input ---------------------------------------------------------
+
+TEST_F(CliE2ETest, HostileFileNamesEncodeAndRunNothingElse) {
+  // A command that ran would leave MARKER in its current directory: the
+  // working directory, or wherever the front end was started.
+  const std::string stem =
+      "q' \"d\" $(touch MARKER) `touch MARKER` ;touch MARKER; | & 50% %s %%1 é\nline";
+  const std::string dir = out + "/dir $(touch MARKER) ;";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  const std::string source = copyInto(media::mpeg4AspAvi(), dir, stem + ".avi");
+  const std::string subtitles = dir + "/s $(touch MARKER) `touch MARKER`.srt";
+  test::writeFile(subtitles, "1\n00:00:00,000 --> 00:00:01,000\nx\n\n");
+  encodeOk({"--device", "PDA", "--sub", subtitles, source});
+  const Identity id = identify(dir + "/" + stem + "_PocketPC.avi");
+  EXPECT_EQ(id.fourCC, "DX50");
+  EXPECT_NEAR(id.seconds, 2.0, 0.5);
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  for (const std::string& place :
+       {out, dir, workDir(), std::string(std::getenv("HOME")), std::string(cwd)})
+    EXPECT_FALSE(test::fileExists(place + "/MARKER")) << place;
+}
+
+TEST_F(CliE2ETest, HostileTaskListIsRefusedWithAClearMessage) {
+  const std::string marker = out + "/MARKER";
+  // An option group smuggling a command into the subtitle options.
+  const std::string line = media::mpeg4AspAvi() + "," + out + "/x.avi,12-22050-24-" +
+                           " _minus_sub \"x\" ; touch " + marker +
+                           " ; -Mono-2-25.000-XVID-0-0-36- - - -0,160x120,"
+                           "0;0;0;0;0;0;0;0;0;0;0;0;-1;25.000";
+  test::writeFile(out + "/evil.vlm", line + "\r\n");
+  const CliResult result = cli({"run", out + "/evil.vlm"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("the task list " + out + "/evil.vlm is refused"), std::string::npos)
+      << result.all();
+  EXPECT_NE(result.err.find("line 1"), std::string::npos) << result.all();
+  EXPECT_FALSE(test::fileExists(marker));
+  EXPECT_FALSE(test::fileExists(out + "/x.avi"));
+}
+
+// ---- refusals, one run at a time, Ctrl-C -----------------------------------
+
+TEST_F(CliE2ETest, ClearErrorsBeforeAnythingRuns) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const CliResult device = cli({"encode", "--device", "Zune", source});
+  EXPECT_EQ(device.status, 2);
+  EXPECT_NE(device.err.find("--device: 'Zune' is not a device name"), std::string::npos);
+
+  const CliResult missing = cli({"encode", out + "/missing.avi"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no such readable file"), std::string::npos);
+
+  const CliResult big = cli({"encode", "--device", "PDA", "--size", "640x480", source});
+  EXPECT_EQ(big.status, 2);
+  EXPECT_NE(big.err.find("larger than the largest picture"), std::string::npos) << big.all();
+
+  test::writeFile(out + "/clip_PocketPC.avi", "old");
+  const CliResult exists = cli({"encode", "--device", "PDA", source});
+  EXPECT_EQ(exists.status, 1);
+  EXPECT_NE(exists.err.find("already exists"), std::string::npos) << exists.all();
+  EXPECT_EQ(test::readFile(out + "/clip_PocketPC.avi"), "old");
+  encodeOk({"--device", "PDA", "--overwrite", source});
+  EXPECT_EQ(identify(out + "/clip_PocketPC.avi").fourCC, "DX50");
+  EXPECT_EQ(filesIn(out).size(), 2u);
+}
+
+TEST_F(CliE2ETest, OneRunAtATimePerUser) {
+  auto held = RunLock::acquire();
+  ASSERT_TRUE(held.ok()) << held.error();
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const CliResult busy = cli({"encode", "--device", "PDA", source});
+  EXPECT_EQ(busy.status, 3);
+  EXPECT_NE(busy.err.find("Another Velmora run is already active"), std::string::npos)
+      << busy.all();
+  EXPECT_FALSE(test::fileExists(out + "/clip_PocketPC.avi"));
+  // Looking needs no lock: identification works beside a run.
+  const CliResult look = cli({"identify", source});
+  EXPECT_EQ(look.status, 0) << look.all();
+}
+
+// A live (not ended) member of process group `group`. Ended members may wait
+// a while for a reaper here, so kill(0) would count them.
+bool groupAlive(pid_t group) {
+  bool alive = false;
+  DIR* proc = ::opendir("/proc");
+  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
+    if (!isDigits(entry->d_name)) continue;
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = '?';
+    long parent = 0, memberGroup = 0;
+    if (rest >> state >> parent >> memberGroup && memberGroup == group && state != 'Z')
+      alive = true;
+  }
+  if (proc) ::closedir(proc);
+  return alive;
+}
+
+// The group of the run's live encoder, 0 while there is none.
+pid_t encoderGroup() {
+  const std::string pgid = test::readFile(workDir() + "velmoraRun.pgid");
+  const pid_t group = pgid.empty() ? 0 : std::atoi(pgid.c_str());
+  DIR* proc = ::opendir("/proc");
+  pid_t found = 0;
+  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
+    if (!isDigits(entry->d_name)) continue;
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(in, line) || line.find("(mencoder)") == std::string::npos) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = '?';
+    long parent = 0, memberGroup = 0;
+    if (rest >> state >> parent >> memberGroup && memberGroup == group) found = group;
+  }
+  if (proc) ::closedir(proc);
+  return found;
+}
+
+TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
+  // Long enough (30 s at 320x240, two passes, two files) to be caught at work.
+  const std::string clip = out + "/long.mpg";
+  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=30 "
+                         "-f lavfi -i sine=duration=30 -c:v mpeg2video -c:a mp2 " +
+                         ScriptDialect::posix().quote(clip))
+                            .c_str()),
+            0);
+  const std::string copy = copyInto(clip, out, "long2.mpg");
+  const std::string dir = test::makeTempDir("ctrlc");
+  const pid_t pid =
+      spawnCli({"encode", "--device", "PDA", "--two-pass", "--vhq", "--log", clip, copy},
+               dir + "/out", dir + "/err");
+  ASSERT_GT(pid, 0);
+  pid_t group = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while ((group = encoderGroup()) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_GT(group, 1) << "the encoder never started\n" << test::readFile(dir + "/err");
+  ::kill(pid, SIGINT);
+  const CliResult result = finish(pid, dir + "/out", dir + "/err");
+
+  EXPECT_EQ(result.status, 130) << result.all();
+  EXPECT_NE(result.err.find("stopped"), std::string::npos) << result.all();
+  EXPECT_FALSE(groupAlive(group)) << "no process of the run is left";
+  EXPECT_NE(result.out.find("The encoding process was stopped before the end..."),
+            std::string::npos);
+  const std::string pending = test::readFile(workDir() + "velmoraTaches.txt");
+  EXPECT_EQ(split(trim(pending), '\n').size(), 2u) << pending;
+  EXPECT_TRUE(RunLock::acquire().ok()) << "the lock went with the front end";
+}
+
+}  // namespace
+}  // namespace velmora
