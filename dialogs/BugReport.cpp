@@ -3,14 +3,12 @@
 #include <fstream>
 
 #include "dialogs/MailLink.h"
+#include "platform/ScriptWriter.h"
 
 namespace velmora {
 namespace {
 
-std::string logPathIn(const std::string& dir) {
-  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + "Log.txt";
-  return dir + "/Log.txt";
-}
+std::string logPathIn(const std::string& dir) { return workFilePath(dir, "Log.txt"); }
 
 bool saveText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,21 +1,13 @@
 #include "jobs/ProcessStepRunnerLauncher.h"
 
 #include "platform/DetachedProcess.h"
+#include "platform/ScriptWriter.h"
 
 namespace velmora {
-namespace {
-
-std::string inDir(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-}  // namespace
-
 Status ProcessStepRunnerLauncher::startScriptForm(const std::string& workDir,
                                                   const std::vector<std::string>& args) {
   DetachedStart start;
-  start.argv.push_back(inDir(workDir, kProgram));
+  start.argv.push_back(workFilePath(workDir, kProgram));
   start.argv.insert(start.argv.end(), args.begin(), args.end());
   start.directory = workDir;
   // The runner leads this group itself anyway; making it the leader before

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/LangTexts.h"
+#include "platform/ScriptWriter.h"
 
 namespace velmora {
 namespace {
@@ -40,8 +41,7 @@ void ProgressMonitor::notify() {
 }
 
 std::string ProgressMonitor::workPath(const std::string& name) const {
-  if (workDir_.empty() || workDir_.back() == '/' || workDir_.back() == '\\') return workDir_ + name;
-  return workDir_ + "/" + name;
+  return workFilePath(workDir_, name);
 }
 
 // ---------------------------------------------------------------- start

@@ -29,7 +29,8 @@ class JobStarter {
   virtual void CompresserFichier(const std::vector<std::string>& arguments) = 0;
 };
 
-// `TempRep` + `name`, adding the separator if `TempRep` lacks it.
+// `TempRep` + `name`, adding the separator if `TempRep` lacks it ("/" or
+// "\\" both count). Every file of the working directory is named this way.
 std::string workFilePath(const std::string& TempRep, const std::string& name);
 
 // Removes the output file of a job about to start. Missing files, folders

@@ -1,17 +1,9 @@
 #include "preview/PlayCommand.h"
 
 #include "core/Text.h"
+#include "platform/ScriptWriter.h"
 
 namespace velmora {
-namespace {
-
-std::string inDir(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + name;
-  return dir + "/" + name;
-}
-
-}  // namespace
-
 std::string rotationOption(const std::string& orientation) {
   if (orientation == "Droite") return "-vf rotate=1 ";
   if (orientation == "Gauche") return "-vf rotate=2 ";
@@ -25,7 +17,7 @@ std::string playCommandText(const std::string& workDir, const std::string& orien
 
 std::vector<std::string> playArguments(const std::string& workDir, const std::string& orientation,
                                        const std::string& file) {
-  std::vector<std::string> argv = {inDir(workDir, "mplayer")};
+  std::vector<std::string> argv = {workFilePath(workDir, "mplayer")};
   for (const auto& word : split(trim(rotationOption(orientation)), ' '))
     if (!word.empty()) argv.push_back(word);
   // The file is never an option, whatever its name begins with.
