@@ -212,5 +212,12 @@ TEST(ScriptWriterTest, ExistingOutputFolderIsNeverRemoved) {
   deleteExistingOutput("");
 }
 
+TEST(ScriptWriterTest, WorkFilesJoinTheFolderWithOneSeparator) {
+  EXPECT_EQ(workFilePath("/tmp/w/", "temp.bat"), "/tmp/w/temp.bat");
+  EXPECT_EQ(workFilePath("/tmp/w", "temp.bat"), "/tmp/w/temp.bat");
+  EXPECT_EQ(workFilePath("C:\\W\\", "Log.txt"), "C:\\W\\Log.txt");
+  EXPECT_EQ(workFilePath("", "1.txt"), "1.txt");
+}
+
 }  // namespace
 }  // namespace velmora
