@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "app/EmbeddedFiles.h"
+#include "platform/WriteAll.h"
 
 namespace velmora {
 namespace {
@@ -19,17 +20,6 @@ bool clearTarget(const std::string& target) {
   if (S_ISDIR(st.st_mode)) return false;
   if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return false;
   return ::unlink(target.c_str()) == 0;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace

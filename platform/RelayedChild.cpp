@@ -146,18 +146,6 @@ int waitFor(pid_t child) {
 
 }  // namespace
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
-}
-
 Result<RelayedExit> runRelayed(const std::string& program, const std::vector<std::string>& args,
                                const RelayOptions& options) {
   Pipe out, err, status;

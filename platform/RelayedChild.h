@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Result.h"
+#include "platform/WriteAll.h"  // writeAll, for the relayed output
 
 namespace velmora {
 
@@ -49,9 +50,5 @@ struct RelayedExit {
 // Fails when the program cannot be started (the message names it and why).
 Result<RelayedExit> runRelayed(const std::string& program, const std::vector<std::string>& args,
                                const RelayOptions& options);
-
-// Writes all of `bytes` to `fd`, retrying short writes and interruptions.
-// False when the reader is gone (EPIPE) or another error stops it.
-bool writeAll(int fd, std::string_view bytes);
 
 }  // namespace velmora
