@@ -16,20 +16,23 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   ProgressPrinter printer(err, ::isatty(::fileno(err)) == 1, Clock::system());
   CliQueueRunnerHost& runnerHost = session_.runnerHost();
   RunFollower follower(
-      session_.monitor(), session_.processes(), Clock::system(), printer, signals_, [&runnerHost] {
+      session_.monitor(), session_.processes(), Clock::system(), printer, signals_,
+      [&runnerHost] {
         return runnerHost.messages.empty() ? std::string()
                                            : replaceAll(runnerHost.messages.back(), "\r", "\n");
-      });
+      },
+      session_.workDir());
   const RunEnd end = follower.follow();
   if (end.processesLeft)
     std::fprintf(err, "velmora-cli: some processes of the run could not be ended (group %d)\n",
                  static_cast<int>(session_.processes().group()));
   printReport(out);
   if (end.stoppedBySignal) {
+    const std::string pending = session_.workDir() + "velmoraTaches.txt";
     std::fprintf(err,
-                 "velmora-cli: stopped. The tasks that had not ended are kept in %s"
-                 "velmoraTaches.txt.\n",
-                 session_.workDir().c_str());
+                 "velmora-cli: stopped. The tasks that had not ended are kept in %s\n"
+                 "(velmora-cli run '%s' takes them up again)\n",
+                 pending.c_str(), pending.c_str());
     return kExitStopped;
   }
   bool allMade = true;

@@ -1,6 +1,7 @@
 #include "cli/RunFollower.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/Text.h"
 #include "jobs/RunDriver.h"
 #include "platform/ProcStat.h"
+#include "platform/RunGroup.h"
 
 namespace velmora::cli {
 
@@ -52,6 +54,7 @@ void RunFollower::between(RunEnd& end) {
     stop(end);
     return;
   }
+  if (taskJustEnded()) monitor_.pollTick();
   if (!monitor_.view().visible) return;
   const ProgressView& view = monitor_.view();
   printer_.update({view.bar, view.panels[0], view.panels[1], view.timeText});
@@ -69,6 +72,13 @@ std::string RunFollower::whyStuck() {
   }
   if (now - lastAliveMs_ < kDeadRunMs) return "";
   return "the step runner ended without reporting the end of its task";
+}
+
+bool RunFollower::taskJustEnded() {
+  const bool recorded = ::access(RunGroup::recordPath(workDir_).c_str(), F_OK) == 0;
+  const bool ended = sawRecord_ && !recorded;
+  sawRecord_ = recorded;
+  return ended;
 }
 
 void RunFollower::stop(RunEnd&) {

@@ -10,6 +10,11 @@
 //    reporting its end (the step runner was killed).
 // Returns only when the run's process group is gone, so no process of the
 // run outlives the front end's report.
+//
+// The end of a task is seen as soon as its step runner removes the run's
+// group record (it does so after the task's last step has been published):
+// the progress window is polled at once instead of at its next tick, which
+// may be more than a second away, so a short job is not held up by it.
 
 #include <sys/types.h>
 
@@ -42,13 +47,14 @@ class RunFollower {
   // `taskFailure` returns why a task could not start ("" while all is well).
   RunFollower(ProgressMonitor& monitor, RunProcesses& processes, Clock& clock,
               ProgressPrinter& printer, StopSignals& signals,
-              std::function<std::string()> taskFailure)
+              std::function<std::string()> taskFailure, std::string workDir)
       : monitor_(monitor),
         processes_(processes),
         clock_(clock),
         printer_(printer),
         signals_(signals),
-        taskFailure_(std::move(taskFailure)) {}
+        taskFailure_(std::move(taskFailure)),
+        workDir_(std::move(workDir)) {}
 
   RunEnd follow();
 
@@ -59,6 +65,7 @@ class RunFollower {
   void between(RunEnd& end);
   std::string whyStuck();
   void stop(RunEnd& end);
+  bool taskJustEnded();
   bool waitForGroupEnd(pid_t group, int limitMs);
 
   ProgressMonitor& monitor_;
@@ -67,6 +74,8 @@ class RunFollower {
   ProgressPrinter& printer_;
   StopSignals& signals_;
   std::function<std::string()> taskFailure_;
+  std::string workDir_;
+  bool sawRecord_ = false;
   bool stopPressed_ = false;
   int64_t lastAliveMs_ = 0;
   int64_t lastCheckMs_ = -1;
