@@ -30,6 +30,17 @@ void ProgressPrinter::update(const ProgressFigures& figures) {
     return;
   }
   lastMs_ = now;
+  draw(line);
+}
+
+void ProgressPrinter::finishWith(const ProgressFigures& figures) {
+  const std::string line = lineText(figures, terminal_);
+  if (line != shown_) draw(line);
+  pending_.clear();
+  finish();
+}
+
+void ProgressPrinter::draw(const std::string& line) {
   shown_ = line;
   pending_.clear();
   if (terminal_) {

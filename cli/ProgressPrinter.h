@@ -34,6 +34,8 @@ class ProgressPrinter {
   // Shows `figures` unless the same line is shown, or the last line is more
   // recent than the interval of the output kind.
   void update(const ProgressFigures& figures);
+  // Shows `figures` whatever the interval (the run's last state), then finish().
+  void finishWith(const ProgressFigures& figures);
   // Ends the redrawn line (terminal) so that what follows starts on its own;
   // on plain output, shows the last figures if the interval held them back.
   void finish();
@@ -45,6 +47,8 @@ class ProgressPrinter {
   std::FILE* out_;
   bool terminal_;
   Clock& clock_;
+  void draw(const std::string& line);
+
   std::string shown_;
   std::string pending_;  // held back by the interval
   int64_t lastMs_ = -1;

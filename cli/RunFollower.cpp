@@ -28,7 +28,12 @@ RunEnd RunFollower::follow() {
   lastAliveMs_ = clock_.nowMs();
   RunDriver driver(monitor_, clock_);
   driver.runToEnd([&] { between(end); });
-  printer_.finish();
+  // The window closes at the end of a run, taking its bar with it; the last
+  // line says the run went all the way.
+  if (!stopPressed_)
+    printer_.finishWith({100, "", "", ""});
+  else
+    printer_.finish();
   const pid_t group = processes_.group();
   if (!waitForGroupEnd(group, kGraceMs)) {
     // The stop sequence is bounded and may leave a stubborn process behind;

@@ -72,5 +72,15 @@ TEST_F(ProgressPrinterTest, TerminalRedrawsOneLineInPlace) {
   EXPECT_EQ(text.find('\n'), text.size() - 1);
 }
 
+TEST_F(ProgressPrinterTest, TheLastStateIsShownWhateverTheInterval) {
+  const std::string text = printed(false, [&](ProgressPrinter& p) {
+    p.update(at(97));
+    clock.advanceMs(10);
+    p.update(at(99));  // held back, replaced by the end
+    p.finishWith({100, "", "", ""});
+  });
+  EXPECT_EQ(text, ProgressPrinter::lineText(at(97), false) + "\n100%\n");
+}
+
 }  // namespace
 }  // namespace velmora::cli
