@@ -39,7 +39,47 @@ std::string seconds(double value) {
   return std::string(buffer, written.ptr) + " s";
 }
 
+// How long the cut's output should last; nullopt when the call is no cut in
+// seconds or the source ends before the cut starts.
+std::optional<double> expectedCutSeconds(const MencoderCommand& command, double sourceSeconds) {
+  const auto endpos = command.optionValue("-endpos");
+  const auto length = endpos ? parseTimePosition(*endpos) : std::nullopt;
+  if (!length || *length <= 0) return std::nullopt;
+  double expected = *length;
+  if (sourceSeconds > 0) {
+    const auto ss = command.optionValue("-ss");
+    const double start = ss ? parseTimePosition(*ss).value_or(0) : 0;
+    expected = std::min(expected, sourceSeconds - start);
+  }
+  if (expected <= 0) return std::nullopt;
+  return expected;
+}
+
 }  // namespace
+
+std::optional<double> parseTimePosition(std::string_view text) {
+  double total = 0;
+  int fields = 0;
+  size_t pos = 0;
+  while (true) {
+    const size_t colon = text.find(':', pos);
+    const std::string_view field =
+        text.substr(pos, colon == std::string_view::npos ? colon : colon - pos);
+    const bool last = colon == std::string_view::npos;
+    if (field.empty() || ++fields > 3) return std::nullopt;
+    // Only the last field may carry a fraction.
+    const bool plain = std::all_of(field.begin(), field.end(), [&](char c) {
+      return std::isdigit(static_cast<unsigned char>(c)) || (last && c == '.');
+    });
+    if (!plain) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    total = total * 60 + value;
+    if (last) return total;
+    pos = colon + 1;
+  }
+}
 
 void EncodeOutcome::onOutputLine(std::string_view line) {
   if (line.find("Video stream:") != std::string_view::npos) {
@@ -56,9 +96,11 @@ void EncodeOutcome::onErrorLine(std::string_view line) {
   if (numberBeforeWord<long long>(line, "duplicate frame(s)!")) ++duplicatedFrames_;
 }
 
-RetryDecision decideRetry(const EncodeOutcome& outcome, const MencoderCommand& command) {
+RetryDecision decideRetry(const EncodeOutcome& outcome, const MencoderCommand& command,
+                          double sourceSeconds) {
   RetryDecision decision;
   const bool mayChangeReader = encodesVideo(command) && !command.hasOption("-demuxer");
+  const auto cutSeconds = expectedCutSeconds(command, sourceSeconds);
   const auto video = outcome.videoSeconds();
   const auto audio = outcome.audioSeconds();
   const long long frames = outcome.videoFrames();
@@ -71,6 +113,12 @@ RetryDecision decideRetry(const EncodeOutcome& outcome, const MencoderCommand& c
   } else if (mayChangeReader && video && audio && farShorter(*video, *audio)) {
     decision.fixes.useLavfDemuxer = true;
     decision.reason = "its video lasts " + seconds(*video) + ", its audio " + seconds(*audio);
+  } else if (!command.hasOption("-demuxer") && !command.hasOption("-novideo") && video &&
+             cutSeconds && farShorter(*video, *cutSeconds)) {
+    // A reader that cannot seek fails copies as much as encodes.
+    decision.fixes.useLavfDemuxer = true;
+    decision.reason =
+        "its video lasts " + seconds(*video) + " of the " + seconds(*cutSeconds) + " cut";
   }
   if (command.hasOption("-delay")) {
     if (video && audio && farShorter(*audio, *video)) {

@@ -46,8 +46,17 @@ struct RetryDecision {
 // the call neither copies video nor names a reader itself), and without
 // "-delay" when its audio is far shorter than its video or it is redone
 // through libavformat. "Far shorter": under three quarters of the other and
-// at least half a second less.
-RetryDecision decideRetry(const EncodeOutcome& outcome, const MencoderCommand& command);
+// at least half a second less. A cut ("-ss S -endpos L", L in seconds or
+// [[hh:]mm:]ss) whose video is far shorter than L (or than what the source
+// has after S, when `sourceSeconds` is known, > 0) is redone through
+// libavformat too: MEncoder ends such a run with status 0 when its reader
+// cannot seek. An "-endpos" given as a size is not judged.
+RetryDecision decideRetry(const EncodeOutcome& outcome, const MencoderCommand& command,
+                          double sourceSeconds = 0);
+
+// A time position as MEncoder's "-ss" and "-endpos" take it: "90", "90.5",
+// "1:30", "0:01:30.5". nullopt for sizes ("10mb") and anything else.
+std::optional<double> parseTimePosition(std::string_view text);
 
 // The notice line for a retry.
 std::string retryNotice(const RetryDecision& decision, const std::vector<std::string>& changes);

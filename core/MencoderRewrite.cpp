@@ -36,6 +36,14 @@ bool ownReaderLosesFrames(const SourceDescription& s) {
   return false;
 }
 
+// MEncoder's MPEG program-stream reader cannot start anywhere but at the
+// beginning: with "-ss" it hands on a frame or two and the encode ends at
+// once, with exit status 0 (VOB files are read by the same reader).
+// libavformat seeks such a file correctly, for encoding and for copying.
+bool ownReaderCannotCut(const MencoderCommand& command, const SourceDescription& s) {
+  return s.demuxer == "mpegps" && command.hasOption("-ss");
+}
+
 // The audio decoders with which "-delay" keeps the whole soundtrack.
 bool delayKeepsThisAudio(const SourceDescription& s) {
   return isOneOf(s.audioCodec, {"mpg123", "ffmp2", "ffmp2float", "ffmp3", "ffmp3float", "a52",
@@ -109,8 +117,9 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   MencoderFixes fixes;
   if (!source.identified()) return fixes;
   const bool video = encodesVideo(command);
-  fixes.useLavfDemuxer = video && !command.hasOption("-demuxer") &&
-                         (source.needsLavfDemuxer || ownReaderLosesFrames(source));
+  fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
+                         (ownReaderCannotCut(command, source) ||
+                          (video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))));
   const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
   fixes.dropDelay =
       command.hasOption("-delay") &&
@@ -127,8 +136,10 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   if (fixes.useLavfDemuxer && !command.hasOption("-demuxer")) {
     command.prependOption("-demuxer", "lavf");
     const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
-    changes.push_back("source read with -demuxer lavf (MEncoder's " + reader +
-                      " reader loses or duplicates its frames)");
+    const std::string fault = ownReaderCannotCut(command, source)
+                                  ? " reader cannot start at -ss)"
+                                  : " reader loses or duplicates its frames)";
+    changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);
   }
   if (fixes.dropDelay && command.hasOption("-delay")) {
     const std::string delay = command.optionValue("-delay").value_or("");

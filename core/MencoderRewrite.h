@@ -12,6 +12,9 @@
 //   and MPEG-TS reader (H.264) hand the encoder nearly every frame as a
 //   duplicate or lose half of them; the libavformat reader ("-demuxer lavf")
 //   reads them whole. Video copy is left alone: it copies fine.
+// - MEncoder's MPEG program-stream reader (also VOB files) cannot start at
+//   "-ss": the cut ends almost at once, yet MEncoder reports success. Such a
+//   cut is read through libavformat, for copies too.
 // - "-delay" cuts the output's audio down to about the delay's length for
 //   sources read through libavformat and for AAC and Vorbis audio; it works
 //   with MEncoder's own readers and MPEG, AC-3, PCM or WMA audio, so it is

@@ -146,7 +146,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     const RelayedExit& exit = run->exit;
     if (!fileSource || exit.status != 0 || exit.forwardedSignal != 0 || attempt == 2)
       return exit.status;
-    const RetryDecision retry = decideRetry(run->outcome, command);
+    const RetryDecision retry = decideRetry(run->outcome, command, source.lengthSeconds);
     if (!retry.retry()) return exit.status;
     source.needsLavfDemuxer = source.needsLavfDemuxer || retry.fixes.useLavfDemuxer;
     source.delayCutsAudio = source.delayCutsAudio || retry.fixes.dropDelay;

@@ -64,6 +64,24 @@ TEST(EncodeOutcomeTest, RedoesOnlyRunsThatLostVideoOrAudio) {
        "Video stream:  300.000 kbit/s  (2269 B/s)  size: 6989 bytes  1.000 secs  25 frames",
        "Audio stream:   24.000 kbit/s  (3000 B/s)  size: 9169 bytes  3.056 secs", 0,
        "in -ovc copy -oac copy -o o", false, false},
+      {"PS cut by the own reader: nearly nothing, status 0",
+       "Video stream:     -nan kbit/s  (-2147483648 B/s)  size: 0 bytes  0.000 secs  1 frames",
+       "Audio stream:   32.000 kbit/s  (4000 B/s)  size: 96 bytes  0.024 secs", 0,
+       "in -ss  3  -endpos 5 -oac mp3lame -ovc lavc -o out.avi", true, false},
+      {"cut copied, nothing came out",
+       "Video stream:     -nan kbit/s  (-2147483648 B/s)  size: 0 bytes  0.000 secs  0 frames",
+       "Audio stream:     -nan kbit/s  (-2147483648 B/s)  size: 0 bytes  0.000 secs", 0,
+       "in -ss  3  -endpos 0:05 -ovc copy -oac copy -o o", true, false},
+      {"cut that got its length",
+       "Video stream:  107.398 kbit/s  (13424 B/s)  size: 67661 bytes  5.040 secs  124 frames",
+       "Audio stream:  154.947 kbit/s  (19368 B/s)  size: 97152 bytes  5.016 secs", 0,
+       "in -ss  3  -endpos 5 -oac mp3lame -ovc lavc -o out.avi", false, false},
+      {"cut through lavf already",
+       "Video stream:     -nan kbit/s  (-2147483648 B/s)  size: 0 bytes  0.000 secs  1 frames", "",
+       0, "-demuxer lavf in -ss  3  -endpos 5 -nosound -ovc lavc -o out.avi", false, false},
+      {"cut by size is not judged",
+       "Video stream:     -nan kbit/s  (-2147483648 B/s)  size: 0 bytes  0.000 secs  1 frames", "",
+       0, "in -ss  3  -endpos 10mb -nosound -ovc lavc -o out.avi", false, false},
   };
   for (const auto& run : runs) {
     const auto decision = decideRetry(outcomeOf(run), MencoderCommand(words(run.options)));
@@ -71,6 +89,27 @@ TEST(EncodeOutcomeTest, RedoesOnlyRunsThatLostVideoOrAudio) {
     EXPECT_EQ(decision.fixes.dropDelay, run.dropDelay) << run.what;
     EXPECT_EQ(decision.retry(), !decision.reason.empty()) << run.what;
   }
+}
+
+TEST(EncodeOutcomeTest, ACutEndingWithItsSourceIsNoFault) {
+  EncodeOutcome outcome;
+  outcome.onOutputLine(
+      "Video stream:  107.398 kbit/s  (13424 B/s)  size: 67661 bytes  2.000 secs  50 frames");
+  const MencoderCommand cut(words("in -ss  10  -endpos 600 -nosound -ovc lavc -o out.avi"));
+  EXPECT_FALSE(decideRetry(outcome, cut, 12.0).retry());  // 2 s were left after 10 s
+  EXPECT_TRUE(decideRetry(outcome, cut, 0).retry());      // length unknown: 600 s asked
+  EXPECT_TRUE(decideRetry(outcome, cut, 100.0).retry());
+}
+
+TEST(EncodeOutcomeTest, ReadsMencoderTimePositions) {
+  const struct {
+    const char* text;
+    std::optional<double> seconds;
+  } cases[] = {{"600", 600},           {"90.5", 90.5},           {"1:30", 90},
+               {"0:01:30.5", 90.5},    {"10mb", std::nullopt},   {"", std::nullopt},
+               {"1::2", std::nullopt}, {"1.5:30", std::nullopt}, {"1:2:3:4", std::nullopt},
+               {"-5", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(parseTimePosition(c.text), c.seconds) << c.text;
 }
 
 TEST(EncodeOutcomeTest, ReadsTheClosingFigures) {
