@@ -268,3 +268,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A cut of an MPEG program stream, with the option text's two spaces after
+// "-ss": MEncoder's own reader ends such a run after a frame with status 0.
+TEST(MencoderWrapperCutE2E, ProgramStreamCutKeepsItsLengthWithVideoAndAudio) {
+  const std::string dir = test::makeTempDir("cut");
+  const std::string source = media::mpeg2TwelveSeconds();
+  const std::string output = dir + "/out.avi";
+  Strings argv{test::binDir() + "/velmora-mencoder", source};
+  for (auto& w : words(std::string(kPda) + "  -ss  3  -endpos 5 ")) argv.push_back(w);
+  argv.insert(argv.end(), {"-o", output});
+
+  const int status = runProgram(argv, "/dev/null", dir + "/1.txt", dir + "/2.txt");
+  const std::string log = test::readFile(dir + "/2.txt");
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_NE(log.find("-demuxer lavf"), std::string::npos) << log;
+  EXPECT_NEAR(containerSeconds(output, dir), 5.0, 0.6) << log;
+  // Distinct pictures: the frames the reader repeats at the cut's start count once.
+  EXPECT_NEAR(distinctVideoSeconds(output, dir), 5.0, 0.35 * 5.0) << log;
+  EXPECT_NEAR(audioSeconds(output, dir), 5.0, 0.6) << log;
+}
+
+}  // namespace
+}  // namespace velmora
