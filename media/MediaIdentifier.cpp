@@ -12,6 +12,7 @@
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
 #include "platform/ScriptWriter.h"
+#include "platform/SourceIdentifier.h"
 
 namespace velmora {
 namespace {
@@ -92,8 +93,9 @@ Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichi
   if (Status ran = runner_.runScript(workDir_, dialect.scriptFileName()); !ran)
     return ran.takeError();
 
-  const std::string log = findIgnoringCase(workDir_, "log.txt");
-  auto identification = parseIdentifyLog(log.empty() ? "" : readWhole(log), Fichier);
+  const std::string logPath = findIgnoringCase(workDir_, "log.txt");
+  const std::string log = logPath.empty() ? "" : readWhole(logPath);
+  auto identification = parseIdentifyLog(log, Fichier);
   removeIgnoringCase(workDir_, "Temp.txt");
   if (!identification) return identification;
   if (!identification->videoIdentified)
@@ -101,6 +103,9 @@ Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichi
                 ": MPlayer found no video in this file (it is not a video, or it is too "
                 "damaged to be read).");
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
+  // The encoder wrapper asks the same player the same question before every
+  // run; handing it this answer spares each job a player start.
+  SourceIdentifier("", sourceCacheDir()).seed(Fichier, log);
   return identification;
 }
 

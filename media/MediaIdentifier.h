@@ -7,8 +7,10 @@
 // The working directory is the application's `TempRep` (with or without the
 // final "/"); it must hold the interpreter link `mencodersh` and normally the
 // player link `mplayer` (without it the player is taken from PATH). log.txt
-// stays there afterwards; Temp.txt (an older DVD listing) is removed, so a
-// listing of an earlier source is never read for this one.
+// stays there afterwards, and what it says is also handed to the encoder
+// wrapper's source cache (platform/SourceIdentifier.h); Temp.txt (an older
+// DVD listing) is removed, so a listing of an earlier source is never read
+// for this one.
 
 #include <string>
 

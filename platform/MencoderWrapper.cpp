@@ -16,7 +16,6 @@
 #include "platform/BatchedProgressPublisher.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
-#include "platform/XdgPaths.h"
 
 namespace velmora {
 namespace {
@@ -110,7 +109,7 @@ MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
   MencoderWrapperConfig config;
   config.realMencoder = absoluteFromEnvironment("VELMORA_REAL_MENCODER", config.realMencoder);
   config.player = absoluteFromEnvironment("VELMORA_MPLAYER", config.player);
-  config.cacheDir = XdgPaths::appCacheDir() + "/sources";
+  config.cacheDir = sourceCacheDir();
   config.cores = usableCores();
   return config;
 }

@@ -93,4 +93,16 @@ void SourceIdentifier::remember(const std::string& path, const SourceDescription
                             key->identity + "\n" + formatSourceDescription(description), 0600);
 }
 
+bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOutput) {
+  const auto key = keyOf(path);
+  if (!key) return false;
+  if (cached(*key)) return true;
+  const SourceDescription description = parseSourceDescription(identifyOutput);
+  if (!description.identified()) return false;
+  remember(path, description);
+  return cached(*key).has_value();
+}
+
+std::string sourceCacheDir() { return XdgPaths::appCacheDir() + "/sources"; }
+
 }  // namespace velmora

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/SourceDescription.h"
 
@@ -30,6 +31,13 @@ class SourceIdentifier {
   // Stores `description` as what is known of `path` (same file only).
   void remember(const std::string& path, const SourceDescription& description);
 
+  // Takes what another run of the player's identify mode printed about
+  // `path` (its "ID_" lines; other lines are ignored), so that the wrapper
+  // need not start the player again for the same file. An entry already
+  // cached for the file is kept: it may hold what runs learned. Returns
+  // whether the cache now describes the file.
+  bool seed(const std::string& path, std::string_view identifyOutput);
+
  private:
   struct FileKey {
     std::string absolutePath;
@@ -43,5 +51,8 @@ class SourceIdentifier {
   std::string player_;
   std::string cacheDir_;
 };
+
+// The folder of the cached descriptions: "sources" in the user's cache folder.
+std::string sourceCacheDir();
 
 }  // namespace velmora

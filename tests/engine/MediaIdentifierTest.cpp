@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/ScriptDialect.h"
+#include "platform/SourceIdentifier.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -66,6 +67,16 @@ TEST_F(MediaIdentifierTest, WritesTheScriptReadsTheLogAndMeasuresTheFile) {
   EXPECT_EQ(id->VidInfo.dsMediaVideoWidth, "640");
   EXPECT_EQ(id->Vidsize, 90000);
   EXPECT_EQ(id->VidInfo.dsMediaFileSize, 3);
+}
+
+// The encoder wrapper then finds the file described and starts no player.
+TEST_F(MediaIdentifierTest, HandsTheAnswerToTheEncoderWrappersCache) {
+  runner_.log = "ID_DEMUXER=mpegps\nID_VIDEO_FORMAT=0x10000002\nID_VIDEO_CODEC=ffmpeg2\n";
+  ASSERT_TRUE(identify(source_).ok());
+  const SourceDescription known =
+      SourceIdentifier("/bin/false", sourceCacheDir()).identify(source_);
+  EXPECT_EQ(known.demuxer, "mpegps");
+  EXPECT_EQ(known.videoCodec, "ffmpeg2");
 }
 
 TEST_F(MediaIdentifierTest, FailuresBecomeMessages) {

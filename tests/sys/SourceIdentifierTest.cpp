@@ -60,6 +60,34 @@ TEST(SourceIdentifierTest, KeepsWhatARunLearnedForTheNextRuns) {
   EXPECT_TRUE(later.identify(source).delayCutsAudio);
 }
 
+TEST(SourceIdentifierTest, AnotherIdentificationSeedsTheCacheButNeverOverwritesIt) {
+  const std::string dir = test::makeTempDir("ident");
+  const std::string source = dir + "/clip.mpg";
+  test::writeFile(source, "bytes");
+  // As the window's identification logs it: chatter among the ID_ lines.
+  const std::string log =
+      "MPlayer 1.5\nPlaying clip.mpg.\nID_DEMUXER=mpegps\nID_VIDEO_FORMAT=0x10000002\n"
+      "ID_LENGTH=12.00\nVIDEO:  MPEG2  160x120\nID_VIDEO_CODEC=ffmpeg2\nID_AUDIO_CODEC=mpg123\n";
+  SourceIdentifier seeder("", dir + "/cache");
+  EXPECT_TRUE(seeder.seed(source, log));
+
+  SourceIdentifier wrapper(writeFakePlayer(dir), dir + "/cache");
+  auto known = wrapper.identify(source);
+  EXPECT_EQ(calls(dir), 0);
+  EXPECT_EQ(known.demuxer, "mpegps");
+  EXPECT_EQ(known.videoCodec, "ffmpeg2");
+  EXPECT_DOUBLE_EQ(known.lengthSeconds, 12.0);
+
+  known.needsLavfDemuxer = true;  // learned by a run
+  wrapper.remember(source, known);
+  EXPECT_TRUE(seeder.seed(source, log));
+  EXPECT_TRUE(wrapper.identify(source).needsLavfDemuxer);
+
+  EXPECT_FALSE(seeder.seed(source + ".missing", log));
+  test::writeFile(dir + "/other.mpg", "x");
+  EXPECT_FALSE(seeder.seed(dir + "/other.mpg", "Playing other.mpg.\nno ID lines\n"));
+}
+
 TEST(SourceIdentifierTest, StandardInputFoldersAndFailingPlayersGiveNoDescription) {
   const std::string dir = test::makeTempDir("ident");
   SourceIdentifier identifier(writeFakePlayer(dir), dir + "/cache");
