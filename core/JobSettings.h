@@ -14,33 +14,33 @@ namespace velmora {
 // The twelve codec switches of the main window, in task-line order (switch
 // group positions 2 to 13).
 struct JobSwitches {
-  bool videoCopy = false;      // sCheckBox1  "Direct video stream copy"
-  bool bFrames = false;        // dxCheckbox12 "B-Frames"
-  bool twoPass = false;        // dxCheckbox1  "Use 2-pass encoding"
-  bool deinterlace = false;    // dxCheckbox8  "Deinterlace"
-  bool vhq = false;            // dxCheckbox9  "VHQ"
+  bool videoCopy = false;        // sCheckBox1  "Direct video stream copy"
+  bool bFrames = false;          // dxCheckbox12 "B-Frames"
+  bool twoPass = false;          // dxCheckbox1  "Use 2-pass encoding"
+  bool deinterlace = false;      // dxCheckbox8  "Deinterlace"
+  bool vhq = false;              // dxCheckbox9  "VHQ"
   bool forcedFramerate = false;  // dxCheckbox2 "Framerate (fps) :"
-  bool ivtc = false;           // dxCheckbox7  "IVTC"
-  bool xvid = false;           // dxCheckbox10 "XviD"
-  bool audioCopy = false;      // dxCheckbox6  "Direct audio stream copy"
-  bool noAudio = false;        // dxCheckbox3  "No audio"
-  bool live = false;           // sCheckBox2   "Live" effect
-  bool normalize = false;      // sCheckBox3   "Audio normalization"
+  bool ivtc = false;             // dxCheckbox7  "IVTC"
+  bool xvid = false;             // dxCheckbox10 "XviD"
+  bool audioCopy = false;        // dxCheckbox6  "Direct audio stream copy"
+  bool noAudio = false;          // dxCheckbox3  "No audio"
+  bool live = false;             // sCheckBox2   "Live" effect
+  bool normalize = false;        // sCheckBox3   "Audio normalization"
 
   bool operator==(const JobSwitches&) const = default;
 };
 
 // Texts of the value controls, as shown.
 struct JobControls {
-  std::string label5 = "0";          // video quality index
+  std::string label5 = "0";              // video quality index
   std::string staticText1 = "Original";  // sample rate: "Original" or Hz
-  std::string staticText2 = "128";   // audio bitrate, kbit/s
-  std::string staticText3 = "Stereo";  // "Stereo" or "Mono"
-  std::string label18 = "0";         // volume slider position, 0..360
-  int scrollBar6 = 36;               // saturation slider position, 0..72 (neutral 36)
-  std::string label25 = "0";         // contrast slider position, 0..60
-  std::string label9 = "0";          // brightness slider position, 0..80
-  std::string edit3 = "25.000";      // frame-rate box text
+  std::string staticText2 = "128";       // audio bitrate, kbit/s
+  std::string staticText3 = "Stereo";    // "Stereo" or "Mono"
+  std::string label18 = "0";             // volume slider position, 0..360
+  int scrollBar6 = 36;                   // saturation slider position, 0..72 (neutral 36)
+  std::string label25 = "0";             // contrast slider position, 0..60
+  std::string label9 = "0";              // brightness slider position, 0..80
+  std::string edit3 = "25.000";          // frame-rate box text
 
   bool operator==(const JobControls&) const = default;
 };
@@ -58,9 +58,9 @@ struct JobSettings {
   std::string nb_audio = "0";  // chosen audio stream, "0" = default
   std::string sub = " ";       // subtitle options, " " when none
   bool modeDVD = false;
-  std::string fich_vob;        // DVD: VOB path without "_N.vob"
-  int nbVobs = 0;              // DVD: number of VOB parts
-  double Taille_estimee = 0;   // estimated output size, MB
+  std::string fich_vob;       // DVD: VOB path without "_N.vob"
+  int nbVobs = 0;             // DVD: number of VOB parts
+  double Taille_estimee = 0;  // estimated output size, MB
 
   JobControls controls;
   JobSwitches switches;
@@ -85,7 +85,7 @@ struct EncodeContext {
   // The main window's current frame rate: a job whose frame-rate text is
   // longer than 8 characters keeps it (the frame-rate box refuses such texts).
   std::string Framerate = "25.000";
-  bool preview = false;                // the ten-second preview encode
+  bool preview = false;  // the ten-second preview encode
 };
 
 }  // namespace velmora

@@ -12,8 +12,7 @@ namespace velmora {
 
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 // Replaces every occurrence of `from`, whatever its letter case.
-std::string replaceAllIgnoreCase(std::string_view text, std::string_view from,
-                                 std::string_view to);
+std::string replaceAllIgnoreCase(std::string_view text, std::string_view from, std::string_view to);
 std::string toLowerAscii(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

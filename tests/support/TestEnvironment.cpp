@@ -30,8 +30,9 @@ void isolateUserDirectories() {
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   root() = pattern;
   const std::pair<const char*, const char*> dirs[] = {
-      {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-      {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "run"},   {"TMPDIR", "tmp"},
+      {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"},
+      {"XDG_DATA_HOME", "data"},  {"XDG_CACHE_HOME", "cache"},
+      {"XDG_RUNTIME_DIR", "run"}, {"TMPDIR", "tmp"},
   };
   for (const auto& [var, name] : dirs) ::setenv(var, makeDir(root() + "/" + name).c_str(), 1);
 }
