@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,17 +104,50 @@ int execError(Pipe& status) {
   return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// The gathering pause, cut short when the child ends: its last lines are
+// then all in the pipe, and waiting on would only delay seeing its end.
+// Without pidfds (kernels before 5.3) the pause is a plain sleep.
+class GatherPause {
+ public:
+  explicit GatherPause(pid_t child) {
+#ifdef SYS_pidfd_open
+    fd_ = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+#else
+    (void)child;
+#endif
+  }
+  ~GatherPause() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  GatherPause(const GatherPause&) = delete;
+  GatherPause& operator=(const GatherPause&) = delete;
+
+  void wait(std::chrono::milliseconds delay) const {
+    if (fd_ < 0) {
+      std::this_thread::sleep_for(delay);
+      return;
+    }
+    pollfd ended{fd_, POLLIN, 0};
+    ::poll(&ended, 1, static_cast<int>(delay.count()));
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 void relay(Pipe& out, Pipe& err, const RelayOptions& options, pid_t child, RelayedExit& exit) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + options.timeout;
   pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
   char buffer[64 * 1024];
+  const GatherPause pause(child);
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
     const int ready = ::poll(fds, 2, static_cast<int>(options.tickInterval.count()));
     if (ready < 0 && errno != EINTR) break;
-    bool gotData = false;
+    bool gotData = false, hungUp = false;
     for (int i = 0; i < 2 && ready > 0; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      hungUp = hungUp || (fds[i].revents & POLLHUP);
       const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) {
@@ -129,8 +163,9 @@ void relay(Pipe& out, Pipe& err, const RelayOptions& options, pid_t child, Relay
       ::kill(child, SIGKILL);
       exit.timedOut = true;
     }
-    if (gotData && options.gatherDelay.count() > 0)
-      std::this_thread::sleep_for(options.gatherDelay);
+    // A closed pipe holds all it will ever hold: waiting for more would only
+    // delay seeing the child's end.
+    if (gotData && !hungUp && options.gatherDelay.count() > 0) pause.wait(options.gatherDelay);
   }
 }
 

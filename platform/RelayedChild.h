@@ -34,7 +34,8 @@ struct RelayOptions {
   // After each read, wait this long before the next one, so that output
   // written in many small pieces (MEncoder writes one status line per frame)
   // is taken in few wake-ups. A pipe holds 64 KiB, far more than a child
-  // prints in such a pause, so the child is not held up. 0: read at once.
+  // prints in such a pause, so the child is not held up. The pause ends early
+  // when the pipe is closed or the child ends. 0: read at once.
   std::chrono::milliseconds gatherDelay{0};
   // 0: none. Past it the child is killed (SIGKILL) and the run reports it.
   std::chrono::milliseconds timeout{0};

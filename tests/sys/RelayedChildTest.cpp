@@ -53,5 +53,19 @@ TEST(RelayedChildTest, TimeoutKillsTheChild) {
   EXPECT_EQ(exit->status, 128 + 9);
 }
 
+// The pause that gathers a chatty child's output must not outlast the
+// child: the wrapper's caller waits for its end. The margin is wide; only a
+// pause waited out in full (ten seconds) fails.
+TEST(RelayedChildTest, TheGatheringPauseEndsWithTheChild) {
+  Captured c;
+  RelayOptions options;
+  options.gatherDelay = std::chrono::seconds(10);
+  const auto start = std::chrono::steady_clock::now();
+  const auto exit = runShell("echo first; sleep 0.2; echo last", c, options);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(c.out, "first\nlast\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 }  // namespace
 }  // namespace velmora
