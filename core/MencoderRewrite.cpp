@@ -124,6 +124,8 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   fixes.dropDelay =
       command.hasOption("-delay") &&
       (readsThroughLavf(demuxer) || source.delayCutsAudio || !delayKeepsThisAudio(source));
+  // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
+  // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
   if (video && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
       !hasDecoderThreads(command))
     fixes.decoderThreads = cores;
