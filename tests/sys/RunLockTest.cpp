@@ -4,6 +4,7 @@
 
 #include "platform/RunLock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,20 +48,37 @@ TEST(RunLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
 
 TEST(RunLockTest, LockEndsWithItsHolderAndIsNotInherited) {
   const std::string path = test::makeTempDir("lock") + "/run.lock";
+  // The holder tells through a pipe when it holds the lock, so the test never
+  // probes the lock while the holder is still taking it.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   // A holder that is killed without any clean-up.
   const pid_t holder = ::fork();
   if (holder == 0) {
+    ::close(ready[0]);
     auto lock = RunLock::acquire(path);
     if (!lock.ok()) ::_exit(1);
-    // A program started by the run: it must not keep the lock alive.
+    // A program started by the run: it must not keep the lock alive. The
+    // holder waits until it has exec'd (the close-on-exec pipe reads end of
+    // file then); before its exec a forked child shares every descriptor.
+    int execd[2];
+    if (::pipe2(execd, O_CLOEXEC) != 0) ::_exit(4);
     if (::fork() == 0) {
       ::execl("/bin/sleep", "sleep", "5", static_cast<char*>(nullptr));
       ::_exit(2);
     }
+    ::close(execd[1]);
+    char ignored;
+    while (::read(execd[0], &ignored, 1) > 0) {
+    }
+    const char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
     ::pause();
   }
-  // Wait until it holds the lock.
-  for (int i = 0; i < 200 && RunLock::acquire(path).ok(); ++i) ::usleep(10'000);
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder could not take the lock";
+  ::close(ready[0]);
   EXPECT_FALSE(RunLock::acquire(path).ok());
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
