@@ -1,36 +1,10 @@
 #include "platform/JobState.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "core/Text.h"
 
 namespace velmora {
-namespace {
-
-constexpr int32_t kMaxPos = 10000;
-
-int32_t truncated(double value) {
-  if (!(value > 0)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace
-
-EncoderFigures EncoderFigures::compute(double fraction, double seconds, int64_t bytesWritten,
-                                       int64_t framesDecoded) {
-  EncoderFigures figures;
-  figures.pos = std::min(truncated(fraction * 10000), kMaxPos);
-  if (fraction > 0.001) {
-    figures.trem = truncated((seconds / fraction - seconds) / 60);
-    figures.size = truncated(static_cast<double>(bytesWritten) / fraction / 1024 / 1024);
-  }
-  if (seconds > 1) figures.speed = truncated(static_cast<double>(framesDecoded) / seconds + 0.5);
-  return figures;
-}
-
 void JobState::publishStep(const std::string& etat, const std::string& numEtape,
                            const std::string& label) {
   // Three separate writes: a reader may see them arrive one by one and handles

@@ -50,12 +50,6 @@ struct EncoderFigures {
   int32_t size = 0;   // MencoderSize
   int32_t speed = 0;  // MencoderSpeed
 
-  // The figures by their definitions: `fraction` of the input read (0..1),
-  // `seconds` since the encoding loop began, bytes written and frames decoded
-  // so far. The position never exceeds 10000. Remaining time and size need
-  // fraction > 0.001, speed needs seconds > 1; otherwise they are 0.
-  static EncoderFigures compute(double fraction, double seconds, int64_t bytesWritten,
-                                int64_t framesDecoded);
   bool operator==(const EncoderFigures&) const = default;
 };
 

@@ -112,32 +112,5 @@ TEST(JobState, ExitRemovesEveryRunValueAndCreatesNothing) {
   EXPECT_EQ(store.valueNames(kVelmoraKey), (std::vector<std::string>{"EtapeEnCours", "Langue"}));
 }
 
-TEST(JobState, FiguresFollowTheirDefinitions) {
-  struct Case {
-    double fraction, seconds;
-    int64_t bytes, frames;
-    EncoderFigures expected;
-  };
-  const Case cases[] = {
-      // Half way after 60 s, 5 MiB written, 1500 frames: 1 minute left, 10 MiB, 25 fps.
-      {0.5, 60, 5 << 20, 1500, {5000, 1, 10, 25}},
-      // Truncation: 0.33333 -> 3333; (90/0.25 - 90)/60 = 4.5 -> 4.
-      {0.333339, 2, 0, 3, {3333, 0, 0, 2}},
-      {0.25, 90, 1 << 20, 0, {2500, 4, 4, 0}},
-      // Nothing read yet, or too little: only the speed counts.
-      {0.0, 10, 1 << 20, 249, {0, 0, 0, 25}},
-      {0.001, 10, 1 << 20, 0, {10, 0, 0, 0}},
-      // The first second has no speed.
-      {0.5, 1, 1 << 20, 25, {5000, 0, 2, 0}},
-      // Never past the end.
-      {1.2, 100, 0, 0, {10000, 0, 0, 0}},
-  };
-  for (const auto& c : cases) {
-    const EncoderFigures got = EncoderFigures::compute(c.fraction, c.seconds, c.bytes, c.frames);
-    EXPECT_EQ(got, c.expected) << c.fraction << " " << c.seconds << " -> " << got.pos << ","
-                               << got.trem << "," << got.size << "," << got.speed;
-  }
-}
-
 }  // namespace
 }  // namespace velmora
