@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EncoderTestText.h"
+
 #include "core/Text.h"
 
 namespace velmora {
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  for (const auto& w : split(line, ' '))
-    if (!w.empty()) out.push_back(w);
-  return out;
-}
+using test::words;
 
 constexpr const char* kPda = "in -delay 0.1 -oac mp3lame -ovc lavc -o out.avi";
 

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EncoderTestText.h"
+
 namespace velmora {
 namespace {
 
-MencoderStatus status(int percent, double fps, int minutes, int megabytes) {
-  MencoderStatus s;
-  s.percent = percent;
-  s.fps = fps;
-  s.remainingMinutes = minutes;
-  s.projectedMegabytes = megabytes;
-  return s;
-}
+using test::status;
 
 TEST(EncoderProgressTest, ResetSetsAllFourValuesToZero) {
   const auto w = EncoderProgressRule::reset();

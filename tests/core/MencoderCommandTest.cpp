@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EncoderTestText.h"
+
 #include "core/Text.h"
 
 namespace velmora {
 namespace {
 
-// The words of a command line as the script's shell passes them (no quoted blanks here).
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  for (const auto& w : split(line, ' '))
-    if (!w.empty()) out.push_back(w);
-  return out;
-}
+using test::words;
 
 TEST(MencoderCommandTest, FindsTheSourceWhereverTheScriptsPutIt) {
   struct Case {

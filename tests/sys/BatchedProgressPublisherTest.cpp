@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EncoderTestText.h"
+
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
 #include "tests/support/FakeClock.h"
@@ -9,14 +11,7 @@
 namespace velmora {
 namespace {
 
-MencoderStatus status(int percent, double fps, int minutes, int megabytes) {
-  MencoderStatus s;
-  s.percent = percent;
-  s.fps = fps;
-  s.remainingMinutes = minutes;
-  s.projectedMegabytes = megabytes;
-  return s;
-}
+using test::status;
 
 int32_t value(MemoryStore& store, const std::string& name) {
   return store.readInt(kEncoderKey, name).value_or(-1);
