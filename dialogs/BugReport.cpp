@@ -1,8 +1,7 @@
 #include "dialogs/BugReport.h"
 
-#include <fstream>
-
 #include "dialogs/MailLink.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptWriter.h"
 
 namespace velmora {
@@ -10,19 +9,13 @@ namespace {
 
 std::string logPathIn(const std::string& dir) { return workFilePath(dir, "Log.txt"); }
 
-bool saveText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
-
 }  // namespace
 
 Result<BugReportRoute> sendBugReport(const BugReportRequest& request, MailHandOff& client,
                                      UrlOpener& opener) {
   const std::string logPath = logPathIn(request.workDir);
-  if (!saveText(logPath, request.logText)) return fail("Unable to write \"" + logPath + "\"");
+  if (!writeFileAtomically(logPath, request.logText).ok())
+    return fail("Unable to write \"" + logPath + "\"");
   Status sent = sendMail(client, "Velmora author", request.addresses.recipient, "", "",
                          request.buttonCaption + " - Log file attached",
                          request.mainTitle + " - Problem description : ", logPath, true);
