@@ -14,6 +14,13 @@
 // The three run one after the other in each round (paired), so a change of
 // machine load hits all of them alike; the figures are the medians over the
 // rounds. Wall time and CPU time (user + system of the whole process tree).
+// For each target it also times MEncoder without the post-processing and
+// with the default scaler, which tells what the chosen picture work costs.
+//
+// Before that, the fixed cost of a job: a 1-second clip encoded by
+// velmora-cli and by its MEncoder lines run directly, paired over 9 rounds;
+// the median difference is what Velmora adds whatever the length, and sets
+// the shortest encode for which it stays under 3 %.
 //
 //   bench-cli_vs_direct_vs_ffmpeg [rounds]     (default 3)
 //
@@ -103,6 +110,7 @@ struct Job {
   std::string ffmpeg;                      // the same target by ffmpeg
   std::string ffmpegSameFilters;           // and with MEncoder's filters and flags
   std::string output;                      // the final file of the direct run
+  std::string directPlain;  // the direct lines without post-processing, default scaler
 };
 
 // The job's MEncoder lines from the dry run's script, and an ffmpeg command
@@ -120,6 +128,11 @@ Job jobFor(const std::string& cli, const std::string& device, const std::string&
     job.mencoderLines.push_back("/usr/bin/mencoder " + line.substr(11));
   }
   if (job.mencoderLines.empty()) return job;
+  for (const std::string& line : job.mencoderLines) {
+    std::string plain = velmora::replaceAll(line, "-vf pp=ac,", "-vf ");
+    plain = velmora::replaceAll(plain, "-sws 9", "");
+    job.directPlain += (job.directPlain.empty() ? "" : " && ") + plain;
+  }
   const std::string& encode = job.mencoderLines.front();
   const std::string scale = after(encode, "scale=", ",");
   const std::string width = scale.substr(0, scale.find(':'));
@@ -152,15 +165,37 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-bool makeSource(const std::string& path, const std::string& video) {
+bool makeSource(const std::string& path, const std::string& video, int seconds = 60) {
   if (::access(path.c_str(), R_OK) == 0) return true;
+  const std::string duration = std::to_string(seconds);
   const std::string command =
-      "ffmpeg -v error -y -f lavfi -i testsrc2=" + video +
-      ":rate=25:duration=60 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=60 -ac 2 " +
+      "ffmpeg -v error -y -f lavfi -i testsrc2=" + video + ":rate=25:duration=" + duration +
+      " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + duration + " -ac 2 " +
       (path.ends_with(".mpg") ? "-c:v mpeg2video -b:v 6M -c:a mp2 -b:a 192k "
                               : "-c:v libx264 -preset veryfast -b:v 4M -c:a aac -b:a 160k ") +
       quote(path);
   return std::system(command.c_str()) == 0;
+}
+
+// Median over `rounds` pairs of (velmora-cli - MEncoder lines) on a short
+// clip, in seconds; negative when a run failed.
+double fixedCost(const std::string& cli, const std::string& clip, const std::string& outDir,
+                 int rounds) {
+  const Job job = jobFor(cli, "PDA", clip, outDir);
+  if (job.mencoderLines.empty()) return -1;
+  std::string direct;
+  for (const std::string& line : job.mencoderLines)
+    direct += (direct.empty() ? "" : " && ") + line;
+  const std::string viaCli = quote(cli) + " encode --overwrite --device PDA --output " +
+                             quote(outDir + "/cli.avi") + " " + quote(clip);
+  std::vector<double> differences;
+  for (int round = 0; round < rounds; ++round) {
+    const Timing velmora = timed(viaCli, outDir + "/log.txt");
+    const Timing alone = timed(direct, outDir + "/log.txt");
+    if (velmora.status != 0 || alone.status != 0) return -1;
+    differences.push_back(velmora.wall - alone.wall);
+  }
+  return median(differences);
 }
 
 }  // namespace
@@ -187,6 +222,19 @@ int main(int argc, char** argv) {
   double load[3] = {0, 0, 0};
   ::getloadavg(load, 3);
   std::printf("%d round(s), %ld cores, load average at start %.2f\n\n", rounds, cores, load[0]);
+
+  const std::string clip = root + "/clip_1s_720x576.mpg";
+  std::filesystem::create_directories(root + "/out");
+  const double fixed =
+      makeSource(clip, "size=720x576", 1) ? fixedCost(cli, clip, root + "/out", 9) : -1;
+  if (fixed < 0) {
+    std::printf("the fixed cost could not be measured: %s\n",
+                readWhole(root + "/out/log.txt").c_str());
+    return 1;
+  }
+  std::printf("Fixed cost of a job (1 s clip, median of 9 pairs): %.0f ms; under 3 %% of the\n"
+              "wall time for encodes taking longer than %.1f s\n\n",
+              fixed * 1000, fixed / 0.03);
   std::printf("%-28s %-10s %-22s %9s %9s\n", "target", "source", "run", "wall s", "cpu s");
 
   for (const std::string device : {"PDA", "Archos AV400/PMA400 series"}) {
@@ -208,6 +256,7 @@ int main(int argc, char** argv) {
           {"2 mencoder direct", direct},
           {"3 ffmpeg", job.ffmpeg},
           {"4 ffmpeg, same filters", job.ffmpegSameFilters},
+          {"5 mencoder, no pp, bicubic", job.directPlain},
       };
       std::map<std::string, std::vector<double>> wall, cpu;
       for (int round = 0; round < rounds; ++round) {
