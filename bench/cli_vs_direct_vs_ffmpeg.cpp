@@ -184,8 +184,7 @@ double fixedCost(const std::string& cli, const std::string& clip, const std::str
   const Job job = jobFor(cli, "PDA", clip, outDir);
   if (job.mencoderLines.empty()) return -1;
   std::string direct;
-  for (const std::string& line : job.mencoderLines)
-    direct += (direct.empty() ? "" : " && ") + line;
+  for (const std::string& line : job.mencoderLines) direct += (direct.empty() ? "" : " && ") + line;
   const std::string viaCli = quote(cli) + " encode --overwrite --device PDA --output " +
                              quote(outDir + "/cli.avi") + " " + quote(clip);
   std::vector<double> differences;
@@ -232,9 +231,10 @@ int main(int argc, char** argv) {
                 readWhole(root + "/out/log.txt").c_str());
     return 1;
   }
-  std::printf("Fixed cost of a job (1 s clip, median of 9 pairs): %.0f ms; under 3 %% of the\n"
-              "wall time for encodes taking longer than %.1f s\n\n",
-              fixed * 1000, fixed / 0.03);
+  std::printf(
+      "Fixed cost of a job (1 s clip, median of 9 pairs): %.0f ms; under 3 %% of the\n"
+      "wall time for encodes taking longer than %.1f s\n\n",
+      fixed * 1000, fixed / 0.03);
   std::printf("%-28s %-10s %-22s %9s %9s\n", "target", "source", "run", "wall s", "cpu s");
 
   for (const std::string device : {"PDA", "Archos AV400/PMA400 series"}) {
