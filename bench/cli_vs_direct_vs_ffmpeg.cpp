@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,8 +111,15 @@ struct Job {
   std::string ffmpeg;                      // the same target by ffmpeg
   std::string ffmpegSameFilters;           // and with MEncoder's filters and flags
   std::string output;                      // the final file of the direct run
-  std::string directPlain;  // the direct lines without post-processing, default scaler
+  std::string direct;                      // the MEncoder lines as one shell command
+  std::string directPlain;                 // the same without post-processing, default scaler
 };
+
+std::string joinedCommands(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += (joined.empty() ? "" : " && ") + line;
+  return joined;
+}
 
 // The job's MEncoder lines from the dry run's script, and an ffmpeg command
 // for the same target.
@@ -128,11 +136,12 @@ Job jobFor(const std::string& cli, const std::string& device, const std::string&
     job.mencoderLines.push_back("/usr/bin/mencoder " + line.substr(11));
   }
   if (job.mencoderLines.empty()) return job;
-  for (const std::string& line : job.mencoderLines) {
-    std::string plain = velmora::replaceAll(line, "-vf pp=ac,", "-vf ");
-    plain = velmora::replaceAll(plain, "-sws 9", "");
-    job.directPlain += (job.directPlain.empty() ? "" : " && ") + plain;
-  }
+  job.direct = joinedCommands(job.mencoderLines);
+  std::vector<std::string> plainLines;
+  for (const std::string& line : job.mencoderLines)
+    plainLines.push_back(
+        velmora::replaceAll(velmora::replaceAll(line, "-vf pp=ac,", "-vf "), "-sws 9", ""));
+  job.directPlain = joinedCommands(plainLines);
   const std::string& encode = job.mencoderLines.front();
   const std::string scale = after(encode, "scale=", ",");
   const std::string width = scale.substr(0, scale.find(':'));
@@ -178,20 +187,18 @@ bool makeSource(const std::string& path, const std::string& video, int seconds =
 }
 
 // Median over `rounds` pairs of (velmora-cli - MEncoder lines) on a short
-// clip, in seconds; negative when a run failed.
-double fixedCost(const std::string& cli, const std::string& clip, const std::string& outDir,
-                 int rounds) {
+// clip, in seconds; nothing when a run failed. Noise may make it negative.
+std::optional<double> fixedCost(const std::string& cli, const std::string& clip,
+                                const std::string& outDir, int rounds) {
   const Job job = jobFor(cli, "PDA", clip, outDir);
-  if (job.mencoderLines.empty()) return -1;
-  std::string direct;
-  for (const std::string& line : job.mencoderLines) direct += (direct.empty() ? "" : " && ") + line;
+  if (job.mencoderLines.empty()) return std::nullopt;
   const std::string viaCli = quote(cli) + " encode --overwrite --device PDA --output " +
                              quote(outDir + "/cli.avi") + " " + quote(clip);
   std::vector<double> differences;
   for (int round = 0; round < rounds; ++round) {
     const Timing velmora = timed(viaCli, outDir + "/log.txt");
-    const Timing alone = timed(direct, outDir + "/log.txt");
-    if (velmora.status != 0 || alone.status != 0) return -1;
+    const Timing alone = timed(job.direct, outDir + "/log.txt");
+    if (velmora.status != 0 || alone.status != 0) return std::nullopt;
     differences.push_back(velmora.wall - alone.wall);
   }
   return median(differences);
@@ -224,17 +231,18 @@ int main(int argc, char** argv) {
 
   const std::string clip = root + "/clip_1s_720x576.mpg";
   std::filesystem::create_directories(root + "/out");
-  const double fixed =
-      makeSource(clip, "size=720x576", 1) ? fixedCost(cli, clip, root + "/out", 9) : -1;
-  if (fixed < 0) {
+  std::optional<double> fixed;
+  if (makeSource(clip, "size=720x576", 1)) fixed = fixedCost(cli, clip, root + "/out", 9);
+  if (!fixed) {
     std::printf("the fixed cost could not be measured: %s\n",
                 readWhole(root + "/out/log.txt").c_str());
     return 1;
   }
+  const double fixedSeconds = fixed.value();
   std::printf(
       "Fixed cost of a job (1 s clip, median of 9 pairs): %.0f ms; under 3 %% of the\n"
       "wall time for encodes taking longer than %.1f s\n\n",
-      fixed * 1000, fixed / 0.03);
+      fixedSeconds * 1000, std::max(0.0, fixedSeconds / 0.03));
   std::printf("%-28s %-10s %-22s %9s %9s\n", "target", "source", "run", "wall s", "cpu s");
 
   for (const std::string device : {"PDA", "Archos AV400/PMA400 series"}) {
@@ -247,13 +255,10 @@ int main(int argc, char** argv) {
         std::printf("no job for %s: %s\n", device.c_str(), readWhole(outDir + "/dry.txt").c_str());
         return 1;
       }
-      std::string direct;
-      for (const std::string& line : job.mencoderLines)
-        direct += (direct.empty() ? "" : " && ") + line;
       const std::map<std::string, std::string> commands = {
           {"1 velmora-cli", quote(cli) + " encode --overwrite --device " + quote(device) +
                                 " --output " + quote(outDir + "/cli.avi") + " " + quote(source)},
-          {"2 mencoder direct", direct},
+          {"2 mencoder direct", job.direct},
           {"3 ffmpeg", job.ffmpeg},
           {"4 ffmpeg, same filters", job.ffmpegSameFilters},
           {"5 mencoder, no pp, bicubic", job.directPlain},
