@@ -46,6 +46,7 @@ const Table& englishTexts() {
       {"Lang_WhichFileIsEncoded", "Currently encoding :"},
       // Preview window
       {"Lang_ResizeVideo", "Video dimensions"},
+      {"Form3.Lang_VideoSize", "Output dimensions"},
       {"Lang_CuttingVideo", "Video cutting"},
       {"Lang_MarkBegining", "Mark as beginning"},
       {"Lang_MarkEnding", "Mark as end"},
@@ -63,6 +64,12 @@ const Table& englishTexts() {
       {"Help_retoursommaire", "Go back to the top of the page"},
       {"Help_astuce", "TIP"},
       {"Help_attention", "WARNING"},
+      {"GraphicsOn", "Set graphics on"},
+      {"GraphicsOnHint",
+       "Enable the graphical elements such as background images and \"glass\" effects"},
+      {"GraphicsOff", "Set graphics off"},
+      {"GraphicsOffHint",
+       "Disable the graphical elements such as background images and \"glass\" effects"},
       // File information window
       {"Lang_AudioCodec", "This audio codec is not supported by your"},
       {"Lang_VideoCodec", "This video codec is not supported by your"},
@@ -71,6 +78,9 @@ const Table& englishTexts() {
       {"Lang_Height", "This video height is too high for your"},
       {"Lang_Width", "This video width is too high for your"},
       {"Lang_Bitrate", "This bitrate seems to be too high for your"},
+      {"Lang_PPS",
+       "Too much pixel per second (PPS = Width x Height x Framerate). Lower the width, height or "
+       "framerate if you want to play the video on your"},
       {"Lang_KO", "This parameter is not compatible with your"},
       {"Lang_OK", "This parameter seems to be compatible with your"},
       {"Lang_BOF", "Perhaps will this parameter not be supported by your"},
@@ -88,14 +98,17 @@ Table& currentTexts() {
   return table;
 }
 
-}  // namespace
-
-const std::string& Lang(std::string_view name) {
+const std::string& textOf(const Table& table, std::string_view name) {
   static const std::string empty;
-  const Table& table = currentTexts();
   auto it = table.find(name);
   return it == table.end() ? empty : it->second;
 }
+
+}  // namespace
+
+const std::string& Lang(std::string_view name) { return textOf(currentTexts(), name); }
+
+const std::string& englishLang(std::string_view name) { return textOf(englishTexts(), name); }
 
 void setLang(std::string_view name, std::string value) {
   currentTexts()[std::string(name)] = std::move(value);

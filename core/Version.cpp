@@ -2,6 +2,8 @@
 
 namespace velmora {
 
-std::string versionText() { return "Velmora 0.1.0"; }
+std::string versionNumber() { return "0.3.92"; }
+
+std::string versionText() { return "Velmora " + versionNumber(); }
 
 }  // namespace velmora

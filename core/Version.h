@@ -4,7 +4,10 @@
 
 namespace velmora {
 
-// "Velmora <major>.<minor>.<patch>", the text every program prints for --version.
+// The version number ("0.3.92"), shown in the main window's caption.
+std::string versionNumber();
+
+// "Velmora <version number>", the text every program prints for --version.
 std::string versionText();
 
 }  // namespace velmora

@@ -1,8 +1,17 @@
 #include "lists/FileDialogHost.h"
 
 #include "core/Sarouk.h"
+#include "core/Text.h"
 
 namespace velmora {
+
+std::vector<std::string> nameFilters(std::string_view filter) {
+  std::vector<std::string> entries;
+  const std::vector<std::string> parts = split(filter, '|');
+  for (size_t i = 0; i + 1 < parts.size(); i += 2)
+    entries.push_back(parts[i] + " (" + replaceAll(parts[i + 1], ";", " ") + ")");
+  return entries;
+}
 
 std::string applyDefaultExtension(const std::string& fileName, const std::string& extension) {
   if (extension.empty() || fileName.empty()) return fileName;

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -19,6 +21,11 @@ struct FileDialogSpec {
   std::string fileName;
   std::string defaultExtension;
 };
+
+// A filter as a Qt file dialog lists it: one entry per description and
+// pattern pair, "Video file|*.avi;*.mpg" -> {"Video file (*.avi *.mpg)"}.
+// A description without its pattern is left out; "" gives no entry.
+std::vector<std::string> nameFilters(std::string_view filter);
 
 // `fileName` with "." + `extension` appended when its last path component has
 // no extension; unchanged otherwise, and when `extension` is empty. A save

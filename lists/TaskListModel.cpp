@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/LanguageTexts.h"
 #include "core/LangTexts.h"
 #include "core/Sarouk.h"
 #include "lists/TaskListFile.h"
@@ -31,6 +32,11 @@ bool fileExists(const std::string& path) {
 }  // namespace
 
 TaskListModel::TaskListModel(MainModel& model, FileDialogHost& host) : model_(model), host_(host) {}
+
+void TaskListModel::applyLanguage(const WindowTexts& mainWindow) {
+  applyDialogTexts(mainWindow.control("OpenDialog2"), OpenDialog2);
+  applyDialogTexts(mainWindow.control("SaveDialog2"), SaveDialog2);
+}
 
 // ---- Buttons --------------------------------------------------------------
 

@@ -27,6 +27,8 @@
 
 namespace velmora {
 
+struct WindowTexts;
+
 struct TaskListView {
   static constexpr int kItemHeight = 13;       // pixels per display line
   static constexpr int kScrollBoxWidth = 401;  // Panel10 at design time
@@ -61,6 +63,9 @@ class TaskListModel {
   // The dialogs' texts; the interface language replaces them.
   FileDialogSpec OpenDialog2{"Open a Velmora batch list", "Velmora file|*.vlm", "", ""};
   FileDialogSpec SaveDialog2{"Save a task list", "Velmora file|*.vlm", "Velmora_tasks.vlm", "vlm"};
+  // Takes the dialogs' texts from the main window's language table (call it
+  // whenever the interface language was applied).
+  void applyLanguage(const WindowTexts& mainWindow);
 
   // ---- Buttons -----------------------------------------------------------
   // Open: on a chosen file, its lines replace the task lines (a file that
