@@ -111,9 +111,10 @@ void InterfaceLanguage::applyToMainModel() {
   c.Label36.text = resolution.hint;
   const JobSettings& s = main_.settings();
   c.Label7.text = Lang("Lang_VideoSize") + " : " + s.VidL + "x" + s.VidH;
-  // The size estimate and the status bar are built from language texts.
-  main_.MAJTaille();
-  main_.MAJBar();
+  c.Label33.text = Lang("Lang_Kbps");
+  // The video slider's reaction redraws what is built from language texts:
+  // the size estimate, the status bar and the bitrate hints.
+  main_.ScrollBar1Change();
 }
 
 // Without a cut the duration label shows the source's duration; a new

@@ -149,6 +149,13 @@ void readMainWindow(SectionReader& r) {
        {"Lang_MediumResolution", "Lang_HighResolution", "Lang_VeryHighResolution",
         "Lang_MediumResolution_Hint", "Lang_HighResolution_Hint", "Lang_VeryHighResolution_Hint"})
     r.englishMessage(key);
+
+  // Keys added after the first key set: a file without them shows English.
+  r.caption(W::Form1, "Label34", "Advanced video options :");
+  r.caption(W::Form1, "Label35", "Advanced audio options :");
+  for (const char* key : {"Lang_BarVideo", "Lang_BarBitrate", "Lang_BarFramerate",
+                          "Lang_BarOriginal", "Lang_BarAudio", "Lang_Kbps"})
+    r.englishMessage(key);
 }
 
 void readProgressWindow(SectionReader& r) {
@@ -198,6 +205,9 @@ void readSubtitleWindow(SectionReader& r) {
   r.hint(W::Form5, "dxButton2", "Add these subtitles into the video picture");
   r.hint(W::Form5, "dxButton3", "Apply");
   r.windowCaption(W::Form5, audioPrompt);
+  // Added after the first key set, English when missing.
+  r.caption(W::Form5, "Label12", "Size:");
+  r.caption(W::Form5, "Label2", "CP:");
 }
 
 // [Form6]: the help window, and the subtitle window's font controls.
@@ -254,6 +264,11 @@ void readFileInformationWindow(SectionReader& r) {
   r.message("Lang_Bitrate", "This bitrate is too high for your");
   r.message("Lang_PPS", "Too much pixel per second (PPS = Width x Height x Framerate) for your");
   for (const char* key : {"Lang_KO", "Lang_OK", "Lang_BOF", "Lang_FAILED", "Lang_DivideBy16"})
+    r.englishMessage(key);
+  // The captions of the fields with a verdict, added after the first key
+  // set, English when missing.
+  for (const char* key : {"Caption_Framerate", "Caption_Bitrate", "Caption_PixelsPerSecond",
+                          "Caption_AspectRatio", "Caption_Streams"})
     r.englishMessage(key);
 }
 

@@ -35,6 +35,13 @@ const Table& englishTexts() {
       {"Lang_HighResolution_Hint", "(for viewing movies on the TV or the computer screen)"},
       {"Lang_VeryHighResolution_Hint",
        "(for viewing movies on a high resolution screen - not recommended)"},
+      // Status bar
+      {"Lang_BarVideo", "Video :"},
+      {"Lang_BarBitrate", "Bitrate :"},
+      {"Lang_BarFramerate", "Framerate :"},
+      {"Lang_BarOriginal", "original"},
+      {"Lang_BarAudio", "Audio :"},
+      {"Lang_Kbps", "kbps"},
       // Progress window
       {"Lang_NormalPriority", "Normal"},
       {"Lang_HighPriority", "High"},
@@ -87,6 +94,11 @@ const Table& englishTexts() {
       {"Lang_FAILED", "Detection of this parameter has failed. It may not be compatible with your"},
       {"Lang_DivideBy16",
        "This number is not a multiple of \"16\". The file may not be correctly rendered on your"},
+      {"Caption_Framerate", "Framerate :"},
+      {"Caption_Bitrate", "Bitrate :"},
+      {"Caption_PixelsPerSecond", "Pixels/second :"},
+      {"Caption_AspectRatio", "Aspect Ratio :"},
+      {"Caption_Streams", "Streams :"},
       // Log window
       {"Lang_EncodingFinished", "tasks have been encoded"},
   };

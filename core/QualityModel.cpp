@@ -52,7 +52,7 @@ bool isCut(std::string_view coup2) { return isWholeNumber(trim(coup2)); }
 int videoBitrate(int position) { return position * 14 + 80; }
 
 std::string videoBitrateHint(int position) {
-  return std::to_string(videoBitrate(position)) + " kbps";
+  return std::to_string(videoBitrate(position)) + " " + Lang("Lang_Kbps");
 }
 
 std::optional<AudioPreset> audioPreset(int position) {
@@ -120,17 +120,21 @@ StatusBar MAJBar(const StatusBarInput& in) {
   StatusBar bar;
   auto& p = bar.panels;
   const std::string bitrate = std::to_string(videoBitrate(in.videoPosition));
-  p[0].text = "Video : ";
+  // The words of the bar come from the language: "Video :", "Bitrate :" ...
+  auto word = [](std::string_view name) { return Lang(name) + " "; };
+  p[0].text = word("Lang_BarVideo");
   if (in.videoCopy) {
     p[1] = {in.videoCopyCaption, 324};
     p[2].width = 0;
     p[3].width = 0;
   } else {
     p[1] = {Lang("Lang_Dimensions") + " " + in.VidL + "x" + in.VidH, 128};
-    p[2] = {"Bitrate : " + bitrate, 76};
-    p[3] = {in.forcedFramerate ? "Framerate : " + in.Framerate : "Framerate : original", 120};
+    p[2] = {word("Lang_BarBitrate") + bitrate, 76};
+    p[3] = {
+        word("Lang_BarFramerate") + (in.forcedFramerate ? in.Framerate : Lang("Lang_BarOriginal")),
+        120};
   }
-  p[5].text = "Audio : ";
+  p[5].text = word("Lang_BarAudio");
   if (in.audioCopy || in.noAudio) {
     p[6] = {in.audioCopy ? in.audioCopyCaption : in.noAudioCaption, 1024};
     p[7].width = 0;
@@ -139,10 +143,10 @@ StatusBar MAJBar(const StatusBarInput& in) {
   } else {
     p[6] = {in.frequencyLabel + " " + in.sampleRate + " " + in.sampleRateUnit, 136};
     p[7] = {in.channels, 52};
-    p[8] = {in.audioBitrate + " kbps", 52};
+    p[8] = {in.audioBitrate + " " + Lang("Lang_Kbps"), 52};
     p[9] = {in.compressorLabel + " MP3", 80};
   }
-  bar.videoSliderHint = "Bitrate : " + bitrate;
+  bar.videoSliderHint = word("Lang_BarBitrate") + bitrate;
   return bar;
 }
 

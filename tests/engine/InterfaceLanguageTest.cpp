@@ -32,6 +32,8 @@ constexpr const char* kFrench =  // windows-1252
     "      Lang_DeviceType=Choisissez votre appareil :\r\n"
     "      Lang_VideoSize=Dimensions de sortie\r\n"
     "      Lang_Finalsize=Taille finale\r\n"
+    "      Lang_BarVideo=Vid\xE9o :\r\n"
+    "      Lang_Kbps=kb/s\r\n"
     "      Lang_MaximumResolution=R\xE9solution maximale\r\n"
     "      Lang_ExistingFile=Le fichier existe d\xE9j\xE0.'#13'Il sera \xE9\x63ras\xE9...\r\n"
     "[Form7]\r\n"
@@ -82,6 +84,9 @@ TEST_F(InterfaceLanguageTest, ApplyingSetsTheWindowsTheMessagesAndTheMainModel) 
   EXPECT_EQ(c.Label14.text, "Durée : 00:00:00");
   EXPECT_TRUE(c.Label8.text.starts_with(">Taille finale : ")) << c.Label8.text;
   EXPECT_TRUE(c.Label8.text.ends_with("Mo")) << c.Label8.text;
+  EXPECT_EQ(c.StatusBar1[0].text, "Vidéo : ");
+  EXPECT_EQ(c.Label33.text, "kb/s");
+  EXPECT_TRUE(c.Label4.hint.ends_with(" kb/s")) << c.Label4.hint;
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(modelNotices, 1);
 }

@@ -102,6 +102,8 @@ TEST(LanguageTextsTest, MissingKeysTakeTheirBuiltInDefaults) {
       {"Lang_PPS", "Too much pixel per second (PPS = Width x Height x Framerate) for your"},
       {"Lang_KO", "This parameter is not compatible with your"},
       {"Help_title", "Velmora help"},
+      {"Lang_BarOriginal", "original"},
+      {"Caption_Streams", "Streams :"},
       {"GraphicsOffHint",
        "Disable the graphical elements such as background images and \"glass\" effects"},
   };
