@@ -14,7 +14,7 @@ constexpr long long kLanguageFileMaxBytes = 4LL * 1024 * 1024;
 constexpr std::pair<std::string_view, const char*> kCodePages[] = {
     {"cz", "windows-1250"}, {"hu", "windows-1250"},    {"sr", "windows-1250"},
     {"ru", "windows-1251"}, {"tr", "windows-1254"},    {"he", "windows-1255"},
-    {"th", "windows-874"},  {"ja", "Shift_JIS"},       {"ko", "windows-949"},
+    {"th", "windows-874"},  {"ja", "windows-31j"},     {"ko", "windows-949"},
     {"de", "windows-1252"}, {"du", "windows-1252"},    {"en", "windows-1252"},
     {"es", "windows-1252"}, {"fr", "windows-1252"},    {"it", "windows-1252"},
     {"pt", "windows-1252"}, {"pt_br", "windows-1252"},

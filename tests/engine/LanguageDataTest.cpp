@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <filesystem>
 
@@ -44,6 +45,12 @@ LanguageFile parsedFile(const DeliveredFile& file) {
       decodeLanguageBytes(QByteArray::fromStdString(file.bytes), file.code).text);
 }
 
+bool isUtf8(const std::string& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArray::fromStdString(bytes));
+  return !utf8.hasError();
+}
+
 // The first character a code page left undefined: replacement marks, the
 // substitute control, C1 controls and private-use characters are what
 // decoders make of bytes that have no character.
@@ -66,6 +73,13 @@ TEST(LanguageDataTest, EveryFileIsADeliveredLanguageInItsCodePage) {
     EXPECT_FALSE(decoded.hasError);
     if (const auto bad = undefinedCharacter(decoded.text))
       ADD_FAILURE() << "undefined character U+" << std::hex << static_cast<int>(*bad);
+    // A file saved as UTF-8 by mistake still decodes, into the wrong letters.
+    const bool beyondAscii = std::any_of(file.bytes.begin(), file.bytes.end(), [](char c) {
+      return static_cast<unsigned char>(c) > 127;
+    });
+    if (beyondAscii) {
+      EXPECT_FALSE(isUtf8(file.bytes)) << "saved as UTF-8";
+    }
   }
 }
 

@@ -80,7 +80,8 @@ TEST(LanguageFileTest, EachLanguageIsDecodedWithItsCodePage) {
       {"tr", "\xF0\xFD\xDE", "ğıŞ"},
       {"he", "\xF9\xEC\xE5\xED", "שלום"},
       {"th", "\xA4\xC7\xD2\xC1", "ความ"},
-      {"ja", "\x93\xFA\x96\x7B\x8C\xEA", "日本語"},
+      // Windows' own characters of Shift_JIS: the wave dash and circled digits.
+      {"ja", "\x93\xFA\x96\x7B\x8C\xEA\x81\x60\x87\x40", "日本語～①"},
       // 0x8141 exists in windows-949 only, not in EUC-KR.
       {"ko", "\xC7\xD1\xB1\xB9\x81\x41", "한국갂"},
       {"de", "\xE4\xF6\xFC\xDF\x80", "äöüß€"},
