@@ -49,16 +49,14 @@ class SectionReader {
     hint(window, name, hintFallback);
   }
 
-  // A message or named text under its own key, stored as `name`.
+  // A message or named text, kept under its key.
   const std::string& message(std::string_view key, std::string_view fallback = {}) {
     return out_.messages[std::string(key)] = read(key, fallback);
   }
   // A message whose built-in default is its English text.
   const std::string& englishMessage(std::string_view key) { return message(key, englishLang(key)); }
-  const std::string& messageWithBreaks(std::string_view key) {
-    std::string& text = out_.messages[std::string(key)];
-    text = replaceAllIgnoreCase(read(key), kLineBreakMark, "\r");
-    return text;
+  void messageWithBreaks(std::string_view key) {
+    out_.messages[std::string(key)] = replaceAllIgnoreCase(read(key), kLineBreakMark, "\r");
   }
   const std::string& windowCaption(LanguageWindow window, std::string_view fallback = {}) {
     return setWindowCaption(window, read("Caption", fallback));
