@@ -172,7 +172,7 @@ void MainModel::dxButton15Click() { host_.openHelp(InterfaceGraphique); }
 void MainModel::dxButton17Click() { host_.openFileInformation(); }
 
 void MainModel::dxButton23Click() {
-  host_.openWebPage(french() ? kDonationPageFr : kDonationPageEn);
+  host_.openWebPage(settingsStore_.linkAddresses().donationPage(french()));
 }
 
 }  // namespace velmora

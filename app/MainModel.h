@@ -258,10 +258,7 @@ class MainModel {
   bool dxButton3Click();
   void dxButton15Click();  // help
   void dxButton17Click();  // file information
-  void dxButton23Click();  // donation page, French or English
-
-  static constexpr const char* kDonationPageEn = "https://velmora.example/donate";
-  static constexpr const char* kDonationPageFr = "https://velmora.example/fr/don";
+  void dxButton23Click();  // donation page (a setting), French or English
 
  private:
   void selectDevice(const std::string& device);

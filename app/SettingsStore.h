@@ -19,6 +19,7 @@
 //   Locale                 string   from the system locale     at start-up
 //   InterfaceGraphique     flag     true (integer 1 / 0)       at start-up
 //   SeenDeviceWarning      integer  absent; 1 when present     at start-up, device button
+//   WebSite, AuthorMail, DonationPage ...   see LinkAddresses.h
 //
 // The quality values and switches are written for the record only: at every
 // start and device change the device profile sets the sliders again, and the
@@ -31,6 +32,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LinkAddresses.h"
 #include "platform/KeyValueStore.h"
 
 namespace velmora {
@@ -94,6 +96,8 @@ class SettingsStore {
   bool setSeenDeviceWarning(bool seen);  // writes 1, or deletes the value
   std::optional<std::string> Locale();
   bool setLocale(const std::string& code);
+  // The web pages and mail address the windows open.
+  LinkAddresses linkAddresses() { return readLinkAddresses(store_); }
 
  private:
   KeyValueStore& store_;

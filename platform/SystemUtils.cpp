@@ -15,6 +15,7 @@
 
 #include "core/Sarouk.h"
 #include "core/Text.h"
+#include "platform/DesktopEntry.h"
 #include "platform/ProcStat.h"
 
 extern char** environ;
@@ -60,48 +61,6 @@ bool inScope(const std::string& dir, const ProcStat& info, const ProcessScope& s
 bool nameMatches(const std::string& dir, std::string_view name) {
   return Sar_StringInString(firstLine(dir + "/comm"), name) ||
          Sar_StringInString(Sar_NomFichier(readLink(dir + "/exe")), name);
-}
-
-// Desktop Entry string escapes, applied to a whole value.
-std::string escapeValue(std::string_view value) {
-  std::string out;
-  for (char c : value) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-void appendEntry(std::string& text, std::string_view key, std::string_view value) {
-  text.append(key).append(1, '=').append(escapeValue(value)).append(1, '\n');
-}
-
-// One Exec argument: quoted when it holds a reserved character, with ", `, $
-// and \ escaped inside the quotes.
-std::string execArgument(std::string_view arg) {
-  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
-  std::string text(arg);
-  if (!arg.empty() && arg.find_first_of(kReserved) == std::string_view::npos) return text;
-  std::string quoted = "\"";
-  for (char c : arg) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 }  // namespace
@@ -166,19 +125,22 @@ Status Sar_CreerRacourci(const std::string& target, const std::vector<std::strin
                          int /*iconIndex*/) {
   std::string file = shortcutFile;
   if (!endsWith(toLowerAscii(file), ".desktop")) file += ".desktop";
-  std::string exec = execArgument(target);
-  for (const auto& a : arguments) exec.append(1, ' ').append(execArgument(a));
-  exec = replaceAll(exec, "%", "%%");  // "%" starts a field code in Exec
+  std::vector<std::string> words{target};
+  words.insert(words.end(), arguments.begin(), arguments.end());
 
   std::string name = Sar_NomFichier(file);
   name.resize(name.size() - std::string_view(".desktop").size());
-  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
-  appendEntry(text, "Name", name);
-  if (!description.empty()) appendEntry(text, "Comment", description);
-  appendEntry(text, "Exec", exec);
-  if (!workingDirectory.empty()) appendEntry(text, "Path", workingDirectory);
-  if (!iconFile.empty()) appendEntry(text, "Icon", iconFile);
-  text += "Terminal=false\n";
+  DesktopEntryText entry;
+  entry.group("Desktop Entry");
+  entry.add("Type", "Application");
+  entry.add("Version", "1.0");
+  entry.add("Name", name);
+  if (!description.empty()) entry.add("Comment", description);
+  entry.add("Exec", desktopExecLine(words));
+  if (!workingDirectory.empty()) entry.add("Path", workingDirectory);
+  if (!iconFile.empty()) entry.add("Icon", iconFile);
+  entry.add("Terminal", "false");
+  const std::string& text = entry.text();
 
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;

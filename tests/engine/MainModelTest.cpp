@@ -587,6 +587,7 @@ TEST_F(MainModelTest, ABatchHoldsTheNotificationsUntilTheOutermostEnds) {
 // ---- Other buttons --------------------------------------------------------
 
 TEST_F(MainModelTest, HelpInformationAndDonationGoThroughTheHost) {
+  store.writeString(kVelmoraKey, "DonationPageFr", "https://dons.example/velmora");
   model.InterfaceGraphique = false;
   model.dxButton15Click();
   EXPECT_EQ(host.help, false);
@@ -596,7 +597,7 @@ TEST_F(MainModelTest, HelpInformationAndDonationGoThroughTheHost) {
   model.Langue = "fr";
   model.dxButton23Click();
   EXPECT_EQ(host.pages,
-            (std::vector<std::string>{MainModel::kDonationPageEn, MainModel::kDonationPageFr}));
+            (std::vector<std::string>{LinkAddresses().donationEn, "https://dons.example/velmora"}));
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "dialogs/HelpModel.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/EmbeddedFiles.h"
+#include "app/LinkAddresses.h"
+#include "core/HelpLinks.h"
+#include "core/LangTexts.h"
+#include "core/Version.h"
+#include "dialogs/HelpPageWriter.h"
+#include "dialogs/MailLink.h"
+
+namespace velmora {
+namespace {
+
+// The language list: every language file and the user's own "test".
+const std::vector<std::string>& languageCodes() {
+  static const std::vector<std::string> codes = {"cz", "de", "du", "en", "es", "fr",
+                                                 "he", "hu", "it", "ja", "ko", "pt",
+                                                 "pt_br", "ru", "sr", "test", "th", "tr"};
+  return codes;
+}
+
+std::string fileOrEmbedded(const std::string& path, const std::string& resource) {
+  std::ifstream in(path, std::ios::binary);
+  if (in) return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return embeddedData(resource).value_or("");
+}
+
+std::string withoutFinalSlashes(std::string address) {
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
+}  // namespace
+
+HelpModel::HelpModel(MainModel& main, HelpHost& host, UrlOpener& opener, ShellIntegration& shell,
+                     ScreenshotProvider& screenshots, std::string workDir)
+    : main_(main),
+      host_(host),
+      opener_(opener),
+      shell_(shell),
+      screenshots_(screenshots),
+      workDir_(std::move(workDir)) {
+  state_.ComboBox1Items = languageCodes();
+  state_.ComboBox1Text = main_.Langue;
+  setGraphicsButton();
+}
+
+const std::string& HelpModel::LabelURL4() const { return main_.controls().playerLink; }
+
+AcknowledgementsPanel HelpModel::Panel1() const { return acknowledgements(main_.Langue); }
+
+void HelpModel::changed() {
+  if (listener_) listener_();
+}
+
+void HelpModel::setGraphicsButton() {
+  const bool on = main_.InterfaceGraphique;
+  state_.dxButton6Caption = Lang(on ? "GraphicsOff" : "GraphicsOn");
+  state_.dxButton6Hint = Lang(on ? "GraphicsOffHint" : "GraphicsOnHint");
+}
+
+void HelpModel::showText(std::string text) {
+  state_.Memo1 = replaceVersionMark(text, versionNumber());
+  changed();
+}
+
+// ---- Window events ----------------------------------------------------------
+
+void HelpModel::FormCreate() {
+  setGraphicsButton();
+  changed();
+}
+
+void HelpModel::FormShow() {
+  state_.ComboBox1Text = main_.Langue;
+  setGraphicsButton();
+  LabelURL3Click();
+}
+
+void HelpModel::FormClose() { main_.MAJBar(); }
+
+// ---- Links ------------------------------------------------------------------
+
+void HelpModel::LabelURL3Click() {
+  showText(embeddedData(readmeResource(main_.Langue)).value_or(""));
+}
+
+void HelpModel::LabelURL9Click() {
+  showText(fileOrEmbedded(workDir_ + "Changelog.txt", "changelog"));
+}
+
+void HelpModel::LabelURL2Click() {
+  const LinkAddresses links = main_.settingsStore().linkAddresses();
+  opener_.open(withoutFinalSlashes(links.site) +
+               "/langue.php?lang=" + siteLanguageCode(main_.Langue));
+}
+
+void HelpModel::LabelURL1Click() {
+  opener_.open("mailto:" + percentEncode(main_.settingsStore().linkAddresses().authorMail, "@"));
+}
+
+void HelpModel::LabelURL5Click() {
+  opener_.open(main_.settingsStore().linkAddresses().donationPage(main_.french()));
+}
+
+void HelpModel::LabelURL4Click() {
+  const LinkAddresses links = main_.settingsStore().linkAddresses();
+  switch (deviceLinkTarget(LabelURL4())) {
+    case DeviceLinkTarget::E800FanSite:
+      return opener_.open(links.e800FanSite);
+    case DeviceLinkTarget::PlayerDownload:
+      return opener_.open(links.playerDownload);
+    case DeviceLinkTarget::ArchosForum:
+      return opener_.open(links.archosForum);
+    case DeviceLinkTarget::GemsocSite:
+      return opener_.open(links.gemsocSite);
+    case DeviceLinkTarget::ArchosSite:
+      return opener_.open(links.archosSite);
+    case DeviceLinkTarget::DonationPage:
+      return opener_.open(links.donationPage(main_.french()));
+    case DeviceLinkTarget::None:
+      return;
+  }
+}
+
+void HelpModel::Panel1Click(size_t entry) {
+  const AcknowledgementsPanel panel = Panel1();
+  if (entry < panel.entries.size()) opener_.open(panel.entries[entry].address);
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+void HelpModel::dxButton15Click() {
+  HelpPageRequest request;
+  request.workDir = workDir_;
+  request.french = main_.french();
+  request.texts = {Lang("Help_title"), Lang("Help_Sommaire"), Lang("Help_retoursommaire"),
+                   Lang("Help_astuce"), Lang("Help_attention")};
+  const Result<std::string> page = writeHelpPage(request, screenshots_);
+  if (!page) return host_.showMessage(page.error());
+  opener_.open(*page);
+}
+
+void HelpModel::dxButton4Click() {
+  (void)shell_.addContextMenu({Lang("EncodeWithVLMS"), Lang("PlayWithVLMS")});
+  host_.showMessage(Lang("OperationDoneSuccessfully"));
+}
+
+void HelpModel::dxButton5Click() { (void)shell_.createDesktopShortcut(); }
+
+void HelpModel::dxButton3Click() {
+  SettingsStore& settings = main_.settingsStore();
+  (void)shell_.removeContextMenu();
+  settings.uninstall();
+  host_.showMessage(Lang("OperationDoneSuccessfully"));
+  shell_.removeDesktopShortcut();
+  host_.closeMainWindow();
+}
+
+void HelpModel::dxButton6Click() {
+  main_.InterfaceGraphique = !main_.InterfaceGraphique;
+  main_.settingsStore().setInterfaceGraphique(main_.InterfaceGraphique);
+  setGraphicsButton();
+  main_.notifyChanged(kControlsChanged);
+  changed();
+}
+
+void HelpModel::ComboBox1Change(const std::string& code) {
+  main_.Langue = code;
+  main_.settingsStore().setLocale(code);
+  host_.applyLanguage(code);
+  state_.ComboBox1Text = code;
+  setGraphicsButton();
+  main_.controls().playerLink = retranslateDeviceLink(main_.controls().playerLink, code);
+  main_.notifyChanged(kControlsChanged);
+  LabelURL3Click();
+}
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+// Opens an address (web page, "mailto:" link, local file) with the program
+// the desktop chose for it, through xdg-open. The opener is started detached
+// and never waited for: a browser that stays open does not hold Velmora.
+
+#include <string>
+
+#include "dialogs/UrlOpener.h"
+
+namespace velmora {
+
+class XdgOpener final : public UrlOpener {
+ public:
+  // `program`: the opener to run, searched in PATH when it has no "/".
+  explicit XdgOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+
+  // Nothing happens when the opener is not installed. An address starting
+  // with "-" is refused: the opener would read it as one of its options.
+  void open(const std::string& url) override;
+
+ private:
+  std::string program_;
+};
+
+}  // namespace velmora
