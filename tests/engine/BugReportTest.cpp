@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/FakeUrlOpener.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -17,11 +18,7 @@ class FakeMailClient final : public MailHandOff {
   MailMessage last;
 };
 
-class FakeOpener final : public UrlOpener {
- public:
-  void open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
+using FakeOpener = test::FakeUrlOpener;
 
 BugReportRequest request(const std::string& dir) {
   BugReportRequest r;
