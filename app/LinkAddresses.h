@@ -13,15 +13,15 @@
 namespace velmora {
 
 struct LinkAddresses {
-  std::string site = "https://velmora.example";                // WebSite
-  std::string authorMail = "author@velmora.invalid";           // AuthorMail
-  std::string donationEn = "https://velmora.example/donate";   // DonationPage
-  std::string donationFr = "https://velmora.example/fr/don";   // DonationPageFr
+  std::string site = "https://velmora.example";                   // WebSite
+  std::string authorMail = "author@velmora.invalid";              // AuthorMail
+  std::string donationEn = "https://velmora.example/donate";      // DonationPage
+  std::string donationFr = "https://velmora.example/fr/don";      // DonationPageFr
   std::string playerDownload = "https://tcpmp.example/download";  // PlayerDownloadPage
-  std::string archosForum = "https://archos-forum.example";    // ArchosForum
-  std::string gemsocSite = "https://gemsoc.example";           // GemsocSite
-  std::string archosSite = "https://archos.example";           // ArchosSite
-  std::string e800FanSite = "https://e800-fans.example";       // E800FanSite
+  std::string archosForum = "https://archos-forum.example";       // ArchosForum
+  std::string gemsocSite = "https://gemsoc.example";              // GemsocSite
+  std::string archosSite = "https://archos.example";              // ArchosSite
+  std::string e800FanSite = "https://e800-fans.example";          // E800FanSite
 
   // The donation page of the interface language: French for fr, else English.
   const std::string& donationPage(bool french) const { return french ? donationFr : donationEn; }

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "app/EmbeddedFiles.h"
 #include "core/Sarouk.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
@@ -52,8 +54,7 @@ Result<bool> writeIfChanged(const std::string& path, const std::string& text, mo
   if (readWhole(path) == text) return false;
   if (Status made = XdgPaths::ensureDirectory(Sar_ReductionChemin(path)); !made)
     return made.takeError();
-  if (Status written = writeFileAtomically(path, text, mode); !written)
-    return written.takeError();
+  if (Status written = writeFileAtomically(path, text, mode); !written) return written.takeError();
   return true;
 }
 
@@ -78,8 +79,9 @@ std::string associationPackage() {
            "    <sub-class-of type=\"text/plain\"/>\n    <glob pattern=\"" + glob +
            "\"/>\n  </mime-type>\n";
   };
-  type(kTaskListType, "Velmora task list", "Liste de t\xC3\xA2"
-                                           "ches Velmora",
+  type(kTaskListType, "Velmora task list",
+       "Liste de t\xC3\xA2"
+       "ches Velmora",
        "*.vlm");
   type(kSettingsType, "Velmora settings", "R\xC3\xA9glages Velmora", "*.vlms");
   return xml + "</mime-info>\n";
@@ -153,17 +155,20 @@ Status statusOf(const Result<bool>& result) {
 
 }  // namespace
 
+ShellIntegrationConfig ShellIntegrationConfig::forThisProgram() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return {error ? std::string() : program.string(), embeddedData("velmora_png").value_or("")};
+}
+
 const std::vector<ContextMenuExtension>& contextMenuExtensions() {
   static const std::vector<ContextMenuExtension> extensions = {
-      {".avi", "video/x-msvideo"},   {".dvr", "video/x-ms-dvr"},
-      {".dvr-ms", "video/x-ms-dvr"}, {".264", "video/x-h264"},
-      {".dvrms", "video/x-ms-dvr"},  {".mkv", "video/x-matroska"},
-      {".divx", "video/x-msvideo"},  {".vob", "video/mpeg"},
-      {".ts", "video/mp2t"},         {".dv", "video/dv"},
-      {".mp4", "video/mp4"},         {".flv", "video/x-flv"},
-      {".mpg", "video/mpeg"},        {".divx", "video/x-msvideo"},
-      {".mpeg", "video/mpeg"},       {".ogm", "video/x-ogm+ogg"},
-      {".qt", "video/quicktime"},    {".mov", "video/quicktime"},
+      {".avi", "video/x-msvideo"},  {".dvr", "video/x-ms-dvr"},   {".dvr-ms", "video/x-ms-dvr"},
+      {".264", "video/x-h264"},     {".dvrms", "video/x-ms-dvr"}, {".mkv", "video/x-matroska"},
+      {".divx", "video/x-msvideo"}, {".vob", "video/mpeg"},       {".ts", "video/mp2t"},
+      {".dv", "video/dv"},          {".mp4", "video/mp4"},        {".flv", "video/x-flv"},
+      {".mpg", "video/mpeg"},       {".divx", "video/x-msvideo"}, {".mpeg", "video/mpeg"},
+      {".ogm", "video/x-ogm+ogg"},  {".qt", "video/quicktime"},   {".mov", "video/quicktime"},
       {".ty", "video/x-tivo"},
   };
   return extensions;
@@ -229,9 +234,8 @@ Status ShellIntegration::writeApplicationEntry(const std::optional<ContextMenuVe
 Status ShellIntegration::installIcon() {
   const auto size = pngSize(config_.iconPng);
   if (!size) return Status::success();
-  const std::string path = XdgPaths::dataHome() + "/icons/hicolor/" +
-                           std::to_string(size->first) + "x" + std::to_string(size->second) +
-                           "/apps/" + kIconName + ".png";
+  const std::string path = XdgPaths::dataHome() + "/icons/hicolor/" + std::to_string(size->first) +
+                           "x" + std::to_string(size->second) + "/apps/" + kIconName + ".png";
   return statusOf(writeIfChanged(path, config_.iconPng, 0644));
 }
 
@@ -239,7 +243,8 @@ Status ShellIntegration::createDesktopShortcut() {
   const std::string folder = tools_.desktopFolder();
   if (Status made = XdgPaths::ensureDirectory(folder); !made) return made;
   const std::string launcher = folder + "/Velmora.desktop";
-  if (Status written = Sar_CreerRacourci(config_.program, {}, launcher, "Velmora", "", kIconName, 0);
+  if (Status written =
+          Sar_CreerRacourci(config_.program, {}, launcher, "Velmora", "", kIconName, 0);
       !written)
     return written;
   tools_.markTrusted(launcher);

@@ -32,6 +32,9 @@ namespace velmora {
 struct ShellIntegrationConfig {
   std::string program;  // absolute path of the velmora program
   std::string iconPng;  // the application icon as PNG bytes; "" installs none
+
+  // The running program (its real path) and the embedded icon.
+  static ShellIntegrationConfig forThisProgram();
 };
 
 // A video file extension of the right-click menu and its MIME type.
@@ -73,8 +76,8 @@ class ShellIntegration {
   // Deletes that launcher; a missing one is no error.
   void removeDesktopShortcut();
 
-  static std::string applicationEntryPath();  // <data home>/applications/velmora.desktop
-  static std::string mimePackagePath();       // <data home>/mime/packages/velmora.xml
+  static std::string applicationEntryPath();   // <data home>/applications/velmora.desktop
+  static std::string mimePackagePath();        // <data home>/mime/packages/velmora.xml
   static std::string videoTypesPackagePath();  // <data home>/mime/packages/velmora-video.xml
   std::string desktopShortcutPath();           // <desktop folder>/Velmora.desktop
 

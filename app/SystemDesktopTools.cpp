@@ -1,9 +1,9 @@
 #include "app/SystemDesktopTools.h"
 
 #include <QProcess>
-#include <optional>
 #include <QStandardPaths>
 #include <QStringList>
+#include <optional>
 
 #include "platform/XdgPaths.h"
 

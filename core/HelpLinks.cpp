@@ -56,8 +56,8 @@ std::string retranslateDeviceLink(std::string_view caption, std::string_view lan
   if (langue != "fr") return text;
   text = replaceAllIgnoreCase(text, "Download", kDownloadFr);
   text = replaceAllIgnoreCase(text, kPlayerPhraseEn, kPlayerPhraseFr);
-  const std::string e800 = std::string(kDownloadFr) + " \"TCPMP\"" + std::string(kPlayerPhraseFr) +
-                           "E800";
+  const std::string e800 =
+      std::string(kDownloadFr) + " \"TCPMP\"" + std::string(kPlayerPhraseFr) + "E800";
   return replaceAllIgnoreCase(text, e800,
                               "Rendez-vous sur " + std::string(kE800FanSiteName) +
                                   ", le site des passionn\xC3\xA9s du Toshiba E800");

@@ -47,17 +47,17 @@ class PageBuilder {
     line = replaceAllIgnoreCase(line, "<ASTUCE>", boxOpening("#AACCFF", "astuce.gif", texts_.tip));
     line = replaceAllIgnoreCase(line, "</ASTUCE>", boxEnd);
     line = replaceAllIgnoreCase(line, "</AVERT>", boxEnd);
-    line =
-        replaceAllIgnoreCase(line, "<AVERT>", boxOpening("#FFBBDD", "attention.gif", texts_.warning));
+    line = replaceAllIgnoreCase(line, "<AVERT>",
+                                boxOpening("#FFBBDD", "attention.gif", texts_.warning));
     const std::string j = std::to_string(chapter_);
     line = replaceAllIgnoreCase(line, "<TITRE1>",
                                 "<A href=Help.htm#0><IMG SRC=gohome.gif> " + texts_.backToIndex +
                                     " <IMG SRC=gohome.gif></A><BR><BR><BR><BR><BR><BR><HR><BR><BR>"
                                     "<A name=" +
                                     j + "></A><H2><B>" + j + " - ");
-    line = replaceAllIgnoreCase(line, "</TITRE1>",
-                                "</B></H2><BR><BR><CENTER><IMG border=2 src=" + j +
-                                    ".bmp></CENTER><BR>");
+    line = replaceAllIgnoreCase(
+        line, "</TITRE1>",
+        "</B></H2><BR><BR><CENTER><IMG border=2 src=" + j + ".bmp></CENTER><BR>");
     return line;
   }
 
@@ -75,8 +75,7 @@ class PageBuilder {
     const std::string j = std::to_string(chapter_);
     std::string entry = replaceAllIgnoreCase(
         line, "<TITRE1>", "</BLOCKQUOTE><H4><B><A href=Help.htm#" + j + ">" + j + " - ");
-    index_.push_back(
-        replaceAllIgnoreCase(entry, "</TITRE1><BR>", "</A></B></H4><BLOCKQUOTE>"));
+    index_.push_back(replaceAllIgnoreCase(entry, "</TITRE1><BR>", "</A></B></H4><BLOCKQUOTE>"));
   }
 
   // The index entry is the line up to its first "?", "!" or ":"; in the line

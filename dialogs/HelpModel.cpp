@@ -16,8 +16,8 @@ namespace {
 
 // The language list: every language file and the user's own "test".
 const std::vector<std::string>& languageCodes() {
-  static const std::vector<std::string> codes = {"cz", "de", "du", "en", "es", "fr",
-                                                 "he", "hu", "it", "ja", "ko", "pt",
+  static const std::vector<std::string> codes = {"cz",    "de", "du", "en",   "es", "fr",
+                                                 "he",    "hu", "it", "ja",   "ko", "pt",
                                                  "pt_br", "ru", "sr", "test", "th", "tr"};
   return codes;
 }

@@ -29,7 +29,7 @@ namespace velmora {
 
 // What the window shows beyond the language file's captions.
 struct HelpWindowState {
-  std::string Memo1;  // the readme or the change log, lines ended by "\n"
+  std::string Memo1;             // the readme or the change log, lines ended by "\n"
   std::string dxButton6Caption;  // the graphics switch: GraphicsOff while graphics are on
   std::string dxButton6Hint;
   std::vector<std::string> ComboBox1Items;  // the language codes offered

@@ -38,8 +38,7 @@ std::string helpSource(const HelpPageRequest& request) {
 
 std::string helpSourceName(bool french) { return french ? "VLM.txt" : "VLMen.txt"; }
 
-Result<std::string> writeHelpPage(const HelpPageRequest& request,
-                                  ScreenshotProvider& screenshots) {
+Result<std::string> writeHelpPage(const HelpPageRequest& request, ScreenshotProvider& screenshots) {
   saveScreenshots(request.workDir, screenshots);
   std::string page(kByteOrderMark);
   for (const std::string& line :

@@ -27,7 +27,6 @@ std::string helpSourceName(bool french);
 // the file has gone), and writes the page as <workDir>Help.htm, in UTF-8 with
 // a byte-order mark so every browser reads its accents right. Returns the
 // page's path; fails, naming the file, when the page cannot be written.
-Result<std::string> writeHelpPage(const HelpPageRequest& request,
-                                  ScreenshotProvider& screenshots);
+Result<std::string> writeHelpPage(const HelpPageRequest& request, ScreenshotProvider& screenshots);
 
 }  // namespace velmora

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mencoder mplayer ffmpeg dvdauthor
   fonts-dejavu-core ttf-bitstream-vera xdg-utils
+  desktop-file-utils shared-mime-info xdg-user-dirs
 )
 
 missing=()

@@ -5,7 +5,7 @@
 //
 //   velmora-make-placeholders <pictures.txt> <output folder>
 //
-// JPEG and BMP go through QImage; GIF is written here, because Qt reads GIF
+// JPEG, PNG and BMP go through QImage; GIF is written here, because Qt reads GIF
 // but cannot write it.
 
 #include <QCoreApplication>
@@ -122,7 +122,10 @@ bool writePicture(const Picture& p, const QString& folder) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
       image.setPixel(x, y, isFrame(x, y, p.width, p.height) ? qRgb(20, 20, 20) : fill);
-  return image.save(path, p.fileName.endsWith(".jpg") ? "JPG" : "BMP", 90);
+  const char* format = p.fileName.endsWith(".jpg")   ? "JPG"
+                       : p.fileName.endsWith(".png") ? "PNG"
+                                                     : "BMP";
+  return image.save(path, format, 90);
 }
 
 }  // namespace

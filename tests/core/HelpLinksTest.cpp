@@ -12,9 +12,9 @@ TEST(HelpLinksTest, ReadmeAndSiteFollowTheLanguage) {
     const char* site;
   };
   const Case cases[] = {
-      {"fr", "readme_fr_txt", "FR"}, {"pt_br", "readme_pt_br_txt", "BR"},
-      {"it", "readme_it_txt", "IT"}, {"en", "readme_en_txt", "EN"},
-      {"de", "readme_en_txt", "EN"}, {"pt", "readme_en_txt", "EN"},
+      {"fr", "readme_fr_txt", "FR"},   {"pt_br", "readme_pt_br_txt", "BR"},
+      {"it", "readme_it_txt", "IT"},   {"en", "readme_en_txt", "EN"},
+      {"de", "readme_en_txt", "EN"},   {"pt", "readme_en_txt", "EN"},
       {"test", "readme_en_txt", "EN"}, {"", "readme_en_txt", "EN"},
   };
   for (const Case& c : cases) {
@@ -41,8 +41,7 @@ TEST(HelpLinksTest, DeviceLinkOpensThePageItsCaptionNames) {
   };
   const Case cases[] = {
       {"Rendez-vous sur E800 Fan Club, le site", DeviceLinkTarget::E800FanSite},
-      {"Download \"TCPMP\", the recommended player for your PDA",
-       DeviceLinkTarget::PlayerDownload},
+      {"Download \"TCPMP\", the recommended player for your PDA", DeviceLinkTarget::PlayerDownload},
       {"Allez visiter ce forum pour les machines Archos", DeviceLinkTarget::ArchosForum},
       {"Visit Gemsoc Website !", DeviceLinkTarget::GemsocSite},
       {"Archos website", DeviceLinkTarget::ArchosSite},
@@ -58,10 +57,12 @@ TEST(HelpLinksTest, DeviceLinkOpensThePageItsCaptionNames) {
 
 TEST(HelpLinksTest, DeviceLinkFollowsALanguageSwitch) {
   const std::string pdaEn = "Download \"TCPMP\", the recommended player for your PDA";
-  const std::string pdaFr = "T\xC3\xA9l\xC3\xA9"
-                            "chargez \"TCPMP\", pour lire les DivX sur votre PDA";
-  const std::string e800Fr = "T\xC3\xA9l\xC3\xA9"
-                             "chargez \"TCPMP\", pour lire les DivX sur votre E800";
+  const std::string pdaFr =
+      "T\xC3\xA9l\xC3\xA9"
+      "chargez \"TCPMP\", pour lire les DivX sur votre PDA";
+  const std::string e800Fr =
+      "T\xC3\xA9l\xC3\xA9"
+      "chargez \"TCPMP\", pour lire les DivX sur votre E800";
   struct Case {
     std::string caption;
     const char* langue;
@@ -84,7 +85,8 @@ TEST(HelpLinksTest, DeviceLinkFollowsALanguageSwitch) {
       {"Visit iRiver Website !", "fr", "Visit iRiver Website !"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(retranslateDeviceLink(c.caption, c.langue), c.expected) << c.caption << " " << c.langue;
+    EXPECT_EQ(retranslateDeviceLink(c.caption, c.langue), c.expected)
+        << c.caption << " " << c.langue;
   // The French E800 invitation still opens the fan site.
   EXPECT_EQ(deviceLinkTarget(retranslateDeviceLink(e800Fr, "fr")), DeviceLinkTarget::E800FanSite);
 }

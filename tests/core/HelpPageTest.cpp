@@ -57,10 +57,10 @@ TEST(HelpPageTest, ItemIndexTextEndsAtItsFirstColonQuestionOrExclamationMark) {
 }
 
 TEST(HelpPageTest, ItemsAreNumberedWithinTheirChapter) {
-  const auto page = buildHelpPage({"<PUCE1>Before: any chapter", "<TITRE1>A</TITRE1>",
-                                   "<PUCE1>a1: x", "<PUCE1>a2: y", "<TITRE1>B</TITRE1>",
-                                   "<PUCE1>b1: z"},
-                                  kTexts);
+  const auto page =
+      buildHelpPage({"<PUCE1>Before: any chapter", "<TITRE1>A</TITRE1>", "<PUCE1>a1: x",
+                     "<PUCE1>a2: y", "<TITRE1>B</TITRE1>", "<PUCE1>b1: z"},
+                    kTexts);
   const std::vector<std::string> index(page.begin() + 1, page.begin() + 7);
   EXPECT_EQ(index, (std::vector<std::string>{
                        "<A href=Help.htm#0_1>Before</A><BR>",
@@ -74,10 +74,10 @@ TEST(HelpPageTest, ItemsAreNumberedWithinTheirChapter) {
 }
 
 TEST(HelpPageTest, PicturesTipsAndWarningsBecomeTheirHtml) {
-  const auto page = buildHelpPage(
-      {"See <IMAGE>4_1</IMAGE> and <image>Form12</Image>", "<ASTUCE>Short tip</ASTUCE>",
-       "<AVERT>Mind this", "still the warning</avert>"},
-      kTexts);
+  const auto page =
+      buildHelpPage({"See <IMAGE>4_1</IMAGE> and <image>Form12</Image>",
+                     "<ASTUCE>Short tip</ASTUCE>", "<AVERT>Mind this", "still the warning</avert>"},
+                    kTexts);
   ASSERT_EQ(page.size(), 6u);
   EXPECT_EQ(page[2], "See <IMG SRC=4_1.bmp> and <IMG SRC=Form12.bmp><BR>");
   const std::string close = "<BR></TD></TR></TABLE></CENTER>";

@@ -315,9 +315,9 @@ TEST(LinkAddressesTest, StoredAddressesReplaceDefaultsOnlyWhenFit) {
         << c.name << " " << c.value;
   }
   // The defaults reach nobody.
-  for (const std::string& page : {defaults.site, defaults.donationEn, defaults.donationFr,
-                                  defaults.playerDownload, defaults.archosForum,
-                                  defaults.gemsocSite, defaults.archosSite, defaults.e800FanSite})
+  for (const std::string& page :
+       {defaults.site, defaults.donationEn, defaults.donationFr, defaults.playerDownload,
+        defaults.archosForum, defaults.gemsocSite, defaults.archosSite, defaults.e800FanSite})
     EXPECT_NE(page.find(".example"), std::string::npos) << page;
   EXPECT_NE(defaults.authorMail.find(".invalid"), std::string::npos);
 }

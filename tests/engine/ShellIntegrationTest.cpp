@@ -62,8 +62,7 @@ TEST_F(ShellIntegrationTest, StartRegistersTheFileTypesAndTheApplication) {
   const std::string package = readFile(ShellIntegration::mimePackagePath());
   EXPECT_NE(package.find("<mime-type type=\"application/x-velmora-tasks\">"), std::string::npos);
   EXPECT_NE(package.find("<glob pattern=\"*.vlm\"/>"), std::string::npos);
-  EXPECT_NE(package.find("<mime-type type=\"application/x-velmora-settings\">"),
-            std::string::npos);
+  EXPECT_NE(package.find("<mime-type type=\"application/x-velmora-settings\">"), std::string::npos);
   EXPECT_NE(package.find("<glob pattern=\"*.vlms\"/>"), std::string::npos);
 
   const std::string text = entry();

@@ -46,8 +46,9 @@ TEST(DesktopEntryTest, ValuesReadBackAsWritten) {
   EXPECT_EQ(desktopEntryValue(text, "Desktop Action play", "Name"), "Lire avec Velmora");
   EXPECT_EQ(desktopEntryValue(text, "Desktop Action", "Name"), std::nullopt);
   EXPECT_EQ(desktopEntryValue(text, "Desktop Entry", "Icon"), std::nullopt);
-  EXPECT_EQ(desktopEntryValue("# only a comment\nName=outside any group\n", "Desktop Entry", "Name"),
-            std::nullopt);
+  EXPECT_EQ(
+      desktopEntryValue("# only a comment\nName=outside any group\n", "Desktop Entry", "Name"),
+      std::nullopt);
 }
 
 }  // namespace
