@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "app/EmbeddedFiles.h"
 #include "core/Sarouk.h"
+#include "lists/TextFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
 #include "platform/SystemUtils.h"
@@ -42,16 +40,10 @@ const std::vector<DeclaredType>& declaredVideoTypes() {
   return types;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Writes `text` to `path` (its folder made when missing) unless the file
 // already holds exactly that. True when the file changed.
 Result<bool> writeIfChanged(const std::string& path, const std::string& text, mode_t mode) {
-  if (readWhole(path) == text) return false;
+  if (auto existing = readTextFile(path); existing && *existing == text) return false;
   if (Status made = XdgPaths::ensureDirectory(Sar_ReductionChemin(path)); !made)
     return made.takeError();
   if (Status written = writeFileAtomically(path, text, mode); !written) return written.takeError();
@@ -216,7 +208,7 @@ Status ShellIntegration::removeContextMenu() {
 }
 
 std::optional<ContextMenuVerbs> ShellIntegration::contextMenu() const {
-  const std::optional<std::string> text = readWhole(applicationEntryPath());
+  const Result<std::string> text = readTextFile(applicationEntryPath());
   if (!text) return std::nullopt;
   auto encode = desktopEntryValue(*text, std::string("Desktop Action ") + kEncodeAction, "Name");
   auto play = desktopEntryValue(*text, std::string("Desktop Action ") + kPlayAction, "Name");

@@ -1,8 +1,5 @@
 #include "dialogs/HelpModel.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/EmbeddedFiles.h"
 #include "app/LinkAddresses.h"
 #include "core/HelpLinks.h"
@@ -10,6 +7,7 @@
 #include "core/Version.h"
 #include "dialogs/HelpPageWriter.h"
 #include "dialogs/MailLink.h"
+#include "lists/TextFile.h"
 
 namespace velmora {
 namespace {
@@ -23,8 +21,7 @@ const std::vector<std::string>& languageCodes() {
 }
 
 std::string fileOrEmbedded(const std::string& path, const std::string& resource) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (auto text = readTextFile(path)) return *text;
   return embeddedData(resource).value_or("");
 }
 

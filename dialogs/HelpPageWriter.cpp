@@ -1,23 +1,16 @@
 #include "dialogs/HelpPageWriter.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/EmbeddedFiles.h"
 #include "lists/TaskListFile.h"
+#include "lists/TextFile.h"
 #include "platform/AtomicFile.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::optional<std::string> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void saveScreenshots(const std::string& workDir, ScreenshotProvider& screenshots) {
   screenshots.begin();
@@ -29,8 +22,7 @@ void saveScreenshots(const std::string& workDir, ScreenshotProvider& screenshots
 }
 
 std::string helpSource(const HelpPageRequest& request) {
-  const std::string name = helpSourceName(request.french);
-  if (auto text = readWhole(request.workDir + name)) return *text;
+  if (auto text = readTextFile(request.workDir + helpSourceName(request.french))) return *text;
   return embeddedData(request.french ? "VLM_txt" : "VLMen_txt").value_or("");
 }
 
