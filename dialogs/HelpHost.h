@@ -14,11 +14,6 @@ class HelpHost {
 
   // A message box with an OK button; returns when the user has read it.
   virtual void showMessage(const std::string& text) = 0;
-  // Applies the interface language `code` to every window: the language
-  // layer's switch, which also makes the test language's file and sets the
-  // subtitle encoding for the language. MainModel::Langue and the stored
-  // Locale already hold `code` when this is called.
-  virtual void applyLanguage(const std::string& code) = 0;
   // Closes the main window: the close sequence runs and the application ends.
   virtual void closeMainWindow() = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/LinkAddresses.h"
 #include "core/HelpLinks.h"
 #include "core/LangTexts.h"
+#include "core/LanguageChoice.h"
 #include "core/Version.h"
 #include "dialogs/HelpPageWriter.h"
 #include "dialogs/MailLink.h"
@@ -11,14 +12,6 @@
 
 namespace velmora {
 namespace {
-
-// The language list: every language file and the user's own "test".
-const std::vector<std::string>& languageCodes() {
-  static const std::vector<std::string> codes = {"cz",    "de", "du", "en",   "es", "fr",
-                                                 "he",    "hu", "it", "ja",   "ko", "pt",
-                                                 "pt_br", "ru", "sr", "test", "th", "tr"};
-  return codes;
-}
 
 std::string fileOrEmbedded(const std::string& path, const std::string& resource) {
   if (auto text = readTextFile(path)) return *text;
@@ -32,15 +25,17 @@ std::string withoutFinalSlashes(std::string address) {
 
 }  // namespace
 
-HelpModel::HelpModel(MainModel& main, HelpHost& host, UrlOpener& opener, ShellIntegration& shell,
-                     ScreenshotProvider& screenshots, std::string workDir)
+HelpModel::HelpModel(MainModel& main, InterfaceLanguage& language, HelpHost& host,
+                     UrlOpener& opener, ShellIntegration& shell, ScreenshotProvider& screenshots,
+                     std::string workDir)
     : main_(main),
+      language_(language),
       host_(host),
       opener_(opener),
       shell_(shell),
       screenshots_(screenshots),
       workDir_(std::move(workDir)) {
-  state_.ComboBox1Items = languageCodes();
+  state_.ComboBox1Items.assign(kLanguageCodes.begin(), kLanguageCodes.end());
   state_.ComboBox1Text = main_.Langue;
   setGraphicsButton();
 }
@@ -166,9 +161,7 @@ void HelpModel::dxButton6Click() {
 }
 
 void HelpModel::ComboBox1Change(const std::string& code) {
-  main_.Langue = code;
-  main_.settingsStore().setLocale(code);
-  host_.applyLanguage(code);
+  language_.ComboBox1Change(code);
   state_.ComboBox1Text = code;
   setGraphicsButton();
   main_.controls().playerLink = retranslateDeviceLink(main_.controls().playerLink, code);

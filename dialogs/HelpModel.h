@@ -10,7 +10,9 @@
 // The model reads and changes the main window's model as the help window
 // always did: the language (Langue), the graphics switch
 // (InterfaceGraphique), the device link, which the device profile sets
-// (controls().playerLink), and the uninstall mark (settingsStore()).
+// (controls().playerLink), and the uninstall mark (settingsStore()). The
+// language list switches the language through the interface language, which
+// applies it to every window.
 //
 // Single-threaded: everything runs on the interface thread.
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InterfaceLanguage.h"
 #include "app/MainModel.h"
 #include "app/ShellIntegration.h"
 #include "dialogs/Acknowledgements.h"
@@ -41,8 +44,8 @@ class HelpModel {
   // Everything passed in must outlive the model. `workDir` is TempRep
   // (ending in "/"), where the change log, the help sources and the help
   // page live.
-  HelpModel(MainModel& main, HelpHost& host, UrlOpener& opener, ShellIntegration& shell,
-            ScreenshotProvider& screenshots, std::string workDir);
+  HelpModel(MainModel& main, InterfaceLanguage& language, HelpHost& host, UrlOpener& opener,
+            ShellIntegration& shell, ScreenshotProvider& screenshots, std::string workDir);
 
   // Called after every handler that changed the state above.
   void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -79,8 +82,8 @@ class HelpModel {
   // then the main window closes. The file association stays.
   void dxButton3Click();
   void dxButton6Click();  // switches the background pictures and glass effects
-  // A language chosen in the list: stored, applied to every window, then the
-  // readme and the device link follow it.
+  // A language chosen in the list: the interface language's switch (stored,
+  // applied to every window), then the readme and the device link follow it.
   void ComboBox1Change(const std::string& code);
 
  private:
@@ -89,6 +92,7 @@ class HelpModel {
   void changed();
 
   MainModel& main_;
+  InterfaceLanguage& language_;
   HelpHost& host_;
   UrlOpener& opener_;
   ShellIntegration& shell_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/EmbeddedFiles.h"
+#include "app/InterfaceLanguage.h"
 #include "core/HelpLinks.h"
 #include "core/LangTexts.h"
 #include "core/Version.h"
@@ -29,11 +30,9 @@ class FakeHelpHost final : public HelpHost {
     messages.push_back(text);
     atMessage = snapshot_();
   }
-  void applyLanguage(const std::string& code) override { languages.push_back(code); }
   void closeMainWindow() override { ++closes; }
 
   std::vector<std::string> messages;
-  std::vector<std::string> languages;
   int closes = 0;
   std::string atMessage;
 
@@ -62,7 +61,10 @@ class HelpModelTest : public ::testing::Test {
     ::setenv("XDG_DATA_HOME", test::makeTempDir("data").c_str(), 1);
     resetLangToEnglish();
   }
-  void TearDown() override { ::setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1); }
+  void TearDown() override {
+    ::setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+    resetLangToEnglish();
+  }
 
   std::string uninstallState() {
     return std::string(shell.contextMenu() ? "menu " : "") +
@@ -83,7 +85,8 @@ class HelpModelTest : public ::testing::Test {
   ShellIntegration shell{{"/usr/bin/velmora", ""}, tools};
   FakeScreenshots screenshots;
   std::string workDir = test::makeTempDir("work") + "/";
-  HelpModel model{main, host, opener, shell, screenshots, workDir};
+  InterfaceLanguage language{main, workDir};
+  HelpModel model{main, language, host, opener, shell, screenshots, workDir};
 
  private:
   std::string previousDataHome_;
@@ -171,25 +174,32 @@ TEST_F(HelpModelTest, DeviceLinkOpensThePageOfItsCaption) {
   }
 }
 
-TEST_F(HelpModelTest, ChoosingALanguageStoresAppliesAndRetranslates) {
+TEST_F(HelpModelTest, ChoosingALanguageAppliesItThenRetranslatesTheReadmeAndDeviceLink) {
+  test::writeFile(workDir + "fr.ini", embeddedData("fr").value_or(""));
   main.controls().playerLink = "Download \"TCPMP\", the recommended player for your PDA";
   int notified = 0;
   model.setListener([&notified] { ++notified; });
   model.ComboBox1Change("fr");
   EXPECT_EQ(main.Langue, "fr");
   EXPECT_EQ(store.readString(kVelmoraKey, "Locale"), "fr");
-  EXPECT_EQ(host.languages, std::vector<std::string>{"fr"});
   EXPECT_EQ(main.controls().playerLink,
             "T\xC3\xA9l\xC3\xA9"
             "chargez \"TCPMP\", pour lire les DivX sur votre PDA");
   EXPECT_EQ(model.state().Memo1, readme("readme_fr_txt"));
   EXPECT_EQ(model.state().ComboBox1Text, "fr");
+  // The graphics switch and the menu entries speak the new language.
+  EXPECT_EQ(model.state().dxButton6Caption, Lang("GraphicsOff"));
+  EXPECT_NE(model.state().dxButton6Caption, "Set graphics off");
+  model.dxButton4Click();
+  EXPECT_EQ(shell.contextMenu()->play, Lang("PlayWithVLMS"));
+  EXPECT_NE(shell.contextMenu()->play, "Play with Velmora");
   EXPECT_GT(notified, 0);
 
+  // German has no readme of its own, and its file is not in the working
+  // directory here: the texts stay, the link and readme go back to English.
   model.ComboBox1Change("de");
   EXPECT_EQ(main.controls().playerLink, "Download \"TCPMP\", the recommended player for your PDA");
   EXPECT_EQ(model.state().Memo1, readme("readme_en_txt"));
-  EXPECT_EQ(host.languages, (std::vector<std::string>{"fr", "de"}));
   EXPECT_EQ(model.state().ComboBox1Items.size(), 18u);
 }
 
@@ -263,7 +273,7 @@ TEST_F(HelpModelTest, DetailedHelpWritesScreenshotsAndThePageThenOpensIt) {
 }
 
 TEST_F(HelpModelTest, HelpPageThatCannotBeWrittenIsReported) {
-  HelpModel nowhere{main, host, opener, shell, screenshots, "/nonexistent-velmora-dir/"};
+  HelpModel nowhere{main, language, host, opener, shell, screenshots, "/nonexistent-velmora-dir/"};
   nowhere.dxButton15Click();
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("Help.htm"), std::string::npos) << host.messages[0];
