@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache clang-format
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev libdvdread-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mencoder mplayer ffmpeg dvdauthor

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -45,6 +46,12 @@ std::string makeTempDir(const std::string& hint) {
 }
 
 std::string binDir() { return VELMORA_BIN_DIR; }
+
+std::string outputDir(const std::string& name) {
+  const std::string path = std::string(VELMORA_TEST_OUTPUT_DIR) + "/" + name;
+  std::filesystem::create_directories(path);
+  return path;
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -18,6 +18,11 @@ std::string makeTempDir(const std::string& hint = "t");
 // Folder of the built programs (build/bin).
 std::string binDir();
 
+// A folder under build/test-output for what a test keeps for a reader to
+// look at (contact sheets, screenshots); created if missing, kept after the
+// run, unlike the isolated folders.
+std::string outputDir(const std::string& name);
+
 // Whole file as bytes ("" when unreadable) and writing one.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
