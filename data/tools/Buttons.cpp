@@ -169,4 +169,74 @@ void drawTrayButton(QPainter& p, QSize size, bool highlighted) {
   arrow(p, u.point(15, 13), u.point(22.5, 21.5), u(1.8), colour::accentDeep);
 }
 
+namespace {
+
+void triangle(QPainter& p, const Scale& u, QPointF tip, double width, double height) {
+  const double back = tip.x() - width;
+  p.drawPolygon(QPolygonF{u.point(tip.x(), tip.y()), u.point(back, tip.y() - height / 2),
+                          u.point(back, tip.y() + height / 2)});
+}
+
+// Two bars and two arrows: the visible area narrowed or widened (along x),
+// lowered or raised (along y).
+void squeeze(QPainter& p, const Scale& u, bool inward, bool vertical, const QColor& ink) {
+  auto at = [&](double along, double across) {
+    return vertical ? u.point(across, along) : u.point(along, across);
+  };
+  p.setPen(QPen(ink, u(1.6), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(at(13.5, 9), at(13.5, 23));
+  p.drawLine(at(18.5, 9), at(18.5, 23));
+  for (double side : {-1.0, 1.0}) {
+    const double outer = 16 + side * 12.5;
+    const double inner = 16 + side * 4.5;
+    if (inward)
+      arrow(p, at(outer, 16), at(inner, 16), u(2), ink);
+    else
+      arrow(p, at(inner, 16), at(outer, 16), u(2), ink);
+  }
+}
+
+}  // namespace
+
+void drawControlButton(QPainter& p, QSize size, Control control, bool highlighted) {
+  const Scale u(size, 32);
+  tile(p, whole(size), highlighted);
+  const QColor ink = highlighted ? colour::accentDeep : colour::ink;
+  p.setPen(QPen(ink, u(1.2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(ink);
+  switch (control) {
+    case Control::Play:
+      triangle(p, u, QPointF(23, 16), 11, 14);
+      break;
+    case Control::Pause:
+      p.drawRoundedRect(u.rect(10, 9, 4.5, 14), u(1), u(1));
+      p.drawRoundedRect(u.rect(17.5, 9, 4.5, 14), u(1), u(1));
+      break;
+    case Control::Step:
+      triangle(p, u, QPointF(19, 16), 10, 14);
+      p.drawRoundedRect(u.rect(20.5, 9, 3, 14), u(1), u(1));
+      break;
+    case Control::Back:  // a negative width points the triangles left
+      triangle(p, u, QPointF(15, 16), -10, 14);
+      triangle(p, u, QPointF(5, 16), -10, 14);
+      break;
+    case Control::Forward:
+      triangle(p, u, QPointF(17, 16), 10, 14);
+      triangle(p, u, QPointF(27, 16), 10, 14);
+      break;
+    case Control::Narrow:
+      squeeze(p, u, true, false, ink);
+      break;
+    case Control::Widen:
+      squeeze(p, u, false, false, ink);
+      break;
+    case Control::Lower:
+      squeeze(p, u, true, true, ink);
+      break;
+    case Control::Raise:
+      squeeze(p, u, false, true, ink);
+      break;
+  }
+}
+
 }  // namespace pictures

@@ -60,6 +60,13 @@ Draw thanks(Emblem emblem, const char* name) {
   };
 }
 
+Draw control(Control c) {
+  return [=](const Job& j) {
+    drawControlButton(j.p, j.size(), c, j.lit());
+    return true;
+  };
+}
+
 Draw bullet(int number) {
   return [=](const Job& j) {
     drawBullet(j.p, j.size(), number);
@@ -136,6 +143,15 @@ const std::map<QString, Draw>& drawings() {
       {"ArchosTV", lit(drawTelevisionWithPlayerButton)},
       {"Projo", lit(drawProjectorButton)},
       {"Tray", lit(drawTrayButton)},
+      {"Preview_back", control(Control::Back)},
+      {"Preview_forward", control(Control::Forward)},
+      {"Preview_step", control(Control::Step)},
+      {"Preview_pause", control(Control::Pause)},
+      {"Preview_play", control(Control::Play)},
+      {"Preview_narrow", control(Control::Narrow)},
+      {"Preview_widen", control(Control::Widen)},
+      {"Preview_lower", control(Control::Lower)},
+      {"Preview_raise", control(Control::Raise)},
       {"Verdict_accepted", verdict(Verdict::Accepted)},
       {"Verdict_rejected", verdict(Verdict::Rejected)},
       {"Verdict_doubtful", verdict(Verdict::Doubtful)},

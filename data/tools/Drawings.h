@@ -30,6 +30,9 @@ void drawProjectorButton(QPainter& p, QSize size, bool highlighted);
 void drawTelevisionWithPlayerButton(QPainter& p, QSize size, bool highlighted);
 void drawModelButton(QPainter& p, QSize size, Device device, bool highlighted);
 void drawTrayButton(QPainter& p, QSize size, bool highlighted);
+// The playback and screen-area buttons of the preview.
+enum class Control { Back, Forward, Step, Pause, Play, Narrow, Widen, Lower, Raise };
+void drawControlButton(QPainter& p, QSize size, Control control, bool highlighted);
 
 // Verdicts of the file information.
 enum class Verdict { Accepted, Rejected, Doubtful };
