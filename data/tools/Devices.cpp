@@ -40,8 +40,6 @@ struct Form {
   void (*controls)(QPainter&, const Layout&) = nullptr;
 };
 
-QPointF centreOf(const QRectF& r) { return r.center(); }
-
 // --- Handhelds ---------------------------------------------------------------
 
 void pocketPcStylus(QPainter& p, const Layout& L) {
@@ -50,7 +48,7 @@ void pocketPcStylus(QPainter& p, const Layout& L) {
 }
 
 void pocketPcControls(QPainter& p, const Layout& L) {
-  const QPointF c = centreOf(L.right());
+  const QPointF c = L.right().center();
   directionPad(p, c, L.u(42), finish::graphite, finish::silver, L.line);
   for (double dx : {-1.0, 1.0})
     for (double dy : {-1.0, 1.0})
@@ -67,7 +65,7 @@ void vgaFace(QPainter& p, const Layout& L) {
 }
 
 void vgaControls(QPainter& p, const Layout& L) {
-  const QPointF c = centreOf(L.right()) + QPointF(-L.u(4), 0);
+  const QPointF c = L.right().center() + QPointF(-L.u(4), 0);
   const QRectF plate(c.x() - L.u(44), c.y() - L.u(124), L.u(88), L.u(248));
   roundedSurface(p, plate, L.u(44), finish::silver, L.line);
   directionPad(p, c, L.u(28), finish::graphite, finish::silver, L.line);
@@ -139,7 +137,7 @@ void palmControls(QPainter& p, const Layout& L) {
 }
 
 void handheldControls(QPainter& p, const Layout& L) {
-  const QPointF c = centreOf(L.right());
+  const QPointF c = L.right().center();
   directionPad(p, c, L.u(48), finish::silver, finish::pearl, L.line);
   for (double dy : {-1.0, 1.0})
     pillButton(p, QRectF(c.x() - L.u(10), c.y() + dy * L.u(98) - L.u(22), L.u(20), L.u(44)),
@@ -148,7 +146,7 @@ void handheldControls(QPainter& p, const Layout& L) {
 }
 
 void mediaPlayerControls(QPainter& p, const Layout& L) {
-  const QPointF c = centreOf(L.right());
+  const QPointF c = L.right().center();
   p.setPen(QPen(colour::accent, std::max(L.line, L.u(4))));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(c, L.u(66), L.u(66));
@@ -187,7 +185,7 @@ void musicPlayerEarphones(QPainter& p, const Layout& L) {
 }
 
 void musicPlayerControls(QPainter& p, const Layout& L) {
-  const QPointF c = centreOf(L.bottom());
+  const QPointF c = L.bottom().center();
   directionPad(p, c, L.u(84), finish::pearl, finish::accent, L.line);
   lamp(p, QPointF(L.body.right() - L.u(24), L.body.top() + L.u(20)), L.u(4), colour::led);
 }

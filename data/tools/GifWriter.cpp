@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kTransparentBelow = 96;
 constexpr int kMaxCodes = 4095;
+// Marks a clear pixel among the laid-over colours, which are all opaque.
+constexpr QRgb kClear = 0;
 
 using Counts = std::vector<std::pair<QRgb, int>>;
 
@@ -178,7 +180,7 @@ QByteArray gifBytes(const QImage& source, const QColor& matte) {
       const int a = qAlpha(c);
       QRgb& f = flat[static_cast<size_t>(y) * w + x];
       if (a < kTransparentBelow) {
-        f = 0;
+        f = kClear;
         anyTransparent = true;
         continue;
       }
@@ -206,12 +208,8 @@ QByteArray gifBytes(const QImage& source, const QColor& matte) {
   palette.resize(size_t{1} << tableBits, qRgb(0, 0, 0));
 
   std::vector<uint8_t> indices(flat.size());
-  for (size_t i = 0; i < flat.size(); ++i) {
-    const int y = static_cast<int>(i) / w;
-    const int x = static_cast<int>(i) % w;
-    const bool clear = qAlpha(image.pixel(x, y)) < kTransparentBelow;
-    indices[i] = static_cast<uint8_t>(clear ? transparent : indexOf[flat[i]]);
-  }
+  for (size_t i = 0; i < flat.size(); ++i)
+    indices[i] = static_cast<uint8_t>(flat[i] == kClear ? transparent : indexOf[flat[i]]);
 
   QByteArray out("GIF89a");
   put16(out, w);

@@ -40,12 +40,12 @@ void blur(std::vector<float>& alpha, int width, int height, int radius) {
 
 bool isLight(const QColor& c) { return c.lightness() > 150; }
 
+}  // namespace
+
 QColor withAlpha(QColor c, int alpha) {
   c.setAlpha(alpha);
   return c;
 }
-
-}  // namespace
 
 QLinearGradient pictureVertical(const QPainter& p, const QRectF& area) {
   const QTransform& t = p.worldTransform();

@@ -13,6 +13,8 @@
 
 namespace pictures {
 
+QColor withAlpha(QColor c, int alpha);
+
 // A gradient running from the top to the bottom of `area` as seen in the
 // finished picture.
 QLinearGradient pictureVertical(const QPainter& p, const QRectF& area);

@@ -8,11 +8,6 @@
 namespace pictures {
 namespace {
 
-QColor alpha(QColor c, int a) {
-  c.setAlpha(a);
-  return c;
-}
-
 // A soft band sweeping across the lower part of the window.
 void wave(QPainter& p, QSizeF s, double left, double c1, double c2, double right, QColor c,
           int strength) {
@@ -24,8 +19,8 @@ void wave(QPainter& p, QSizeF s, double left, double c1, double c2, double right
   band.lineTo(0, s.height());
   band.closeSubpath();
   QLinearGradient fill(0, s.height() * std::min(c1, left), 0, s.height());
-  fill.setColorAt(0, alpha(c, strength));
-  fill.setColorAt(1, alpha(c, strength / 3));
+  fill.setColorAt(0, withAlpha(c, strength));
+  fill.setColorAt(1, withAlpha(c, strength / 3));
   p.fillPath(band, fill);
   p.strokePath(crest, QPen(QColor(255, 255, 255, 150), 1.5));
 }
@@ -67,8 +62,8 @@ void drawGlass(QPainter& p, QSize size, Tint tint) {
   shine.setColorAt(1, QColor(255, 255, 255, 60));
   p.fillPath(gloss, shine);
   QLinearGradient foot(QPointF(0, r.bottom() - r.height() * 0.2), r.bottomLeft());
-  foot.setColorAt(0, alpha(colour::accent, 0));
-  foot.setColorAt(1, alpha(colour::accent, 22));
+  foot.setColorAt(0, withAlpha(colour::accent, 0));
+  foot.setColorAt(1, withAlpha(colour::accent, 22));
   p.fillRect(r, foot);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(0xc4, 0xcf, 0xdb), 1));

@@ -54,8 +54,8 @@ void drawVerdict(QPainter& p, QSize size, Verdict verdict, bool highlighted) {
   const QColor base = verdictColour(verdict);
   if (highlighted) {
     QRadialGradient halo(c, w / 2);
-    halo.setColorAt(0.7, QColor(base.red(), base.green(), base.blue(), 120));
-    halo.setColorAt(1, QColor(base.red(), base.green(), base.blue(), 0));
+    halo.setColorAt(0.7, withAlpha(base, 120));
+    halo.setColorAt(1, withAlpha(base, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(halo);
     p.drawEllipse(c, w / 2, w / 2);
