@@ -70,6 +70,14 @@ bool SettingsStore::SeenDeviceWarningExists() {
          store_.readString(kVelmoraKey, "SeenDeviceWarning").has_value();
 }
 
+bool SettingsStore::setFontFile(const std::string& path) {
+  return store_.writeString(kVelmoraKey, "FontFile", path);
+}
+
+bool SettingsStore::setSubsize(const std::string& size) {
+  return store_.writeString(kVelmoraKey, "Subsize", size);
+}
+
 bool SettingsStore::SeenDeviceWarning() {
   return store_.readInt(kVelmoraKey, "SeenDeviceWarning") == 1;
 }

@@ -94,6 +94,9 @@ class SettingsStore {
   // Present with the value 1: the chooser's "don't show again" box starts ticked.
   bool SeenDeviceWarning();
   bool setSeenDeviceWarning(bool seen);  // writes 1, or deletes the value
+  // The subtitle window's choices, written at once (strings).
+  bool setFontFile(const std::string& path);
+  bool setSubsize(const std::string& size);
   std::optional<std::string> Locale();
   bool setLocale(const std::string& code);
   // The web pages and mail address the windows open.

@@ -1,23 +1,15 @@
 #include "cli/JobOptionApplier.h"
 
 #include "core/DeviceProfiles.h"
-#include "core/SourceNames.h"
+#include "core/StreamChoices.h"
 #include "core/Text.h"
+#include "media/DvdTitleSet.h"
 
 namespace velmora::cli {
 namespace {
 
 std::string range(const SliderState& slider) {
   return std::to_string(slider.min) + ".." + std::to_string(slider.max);
-}
-
-// The id of an audio chooser item: "Stream 128: eng (ac3)" -> "128", as the
-// stream window reads it.
-std::string streamId(const std::string& item) {
-  std::string rest = replaceAllIgnoreCase(item, "Stream ", "");
-  rest = trim(rest);
-  const auto end = rest.find_first_of(" :");
-  return end == std::string::npos ? rest : rest.substr(0, end);
 }
 
 const char* switchName(OptionBox box) {
@@ -243,8 +235,8 @@ Status JobOptionApplier::applyAudioStream() {
   bool found = streams.empty();  // nothing listed: the encoder is trusted with it
   std::string offered;
   for (const std::string& item : streams) {
-    found = found || streamId(item) == wanted;
-    offered += (offered.empty() ? "" : ", ") + streamId(item);
+    found = found || audioStreamId(item) == wanted;
+    offered += (offered.empty() ? "" : ", ") + audioStreamId(item);
   }
   if (!found)
     return fail("--aid: the source has no audio stream " + wanted + " (it has " + offered + ")");
@@ -255,23 +247,26 @@ Status JobOptionApplier::applyAudioStream() {
 Status JobOptionApplier::applySubtitles() {
   JobSettings& s = model_.settings();
   if (request_.subtitleFile) {
-    s.sub = " -sub \"" + *request_.subtitleFile + "\" ";
+    auto option = subtitleFileOption(*request_.subtitleFile);
+    if (!option) return fail("--sub: " + replaceAll(option.error(), "\r", "\n"));
+    s.sub = *option;
     return Status::success();
   }
   if (!request_.subtitleStream) return Status::success();
   const int n = *request_.subtitleStream;
-  const std::string number = std::to_string(n);
   if (s.modeDVD) {
     const size_t tracks = model_.dvdSubtitles().size();
     if (static_cast<size_t>(n) >= tracks)
       return fail("--sid: the title set has " + std::to_string(tracks) + " subtitle track(s)");
-    s.sub = " -ifo \"" + titleSetIfoPath(s.Edit1) + "\" -sid " + number;
+    auto option = dvdSubtitleOption(titleSetIfoFile(s.Edit1), n);
+    if (!option) return fail("--sid: " + option.error());
+    s.sub = *option;
     return Status::success();
   }
   const size_t streams = model_.subtitleStreams().size();
   if (static_cast<size_t>(n) >= streams)
     return fail("--sid: the source has " + std::to_string(streams) + " subtitle stream(s)");
-  s.sub = "-sid " + number + " ";
+  s.sub = embeddedSubtitleOption(n);
   return Status::success();
 }
 

@@ -27,6 +27,9 @@ const Table& englishTexts() {
        "A subtitle file has been detected. Do you want to encode it together with the video "
        "stream ?"},
       {"Lang_ChooseSubtitles", "Select a subtitle file"},
+      {"Lang_SubtitleQuote",
+       "The name of this subtitle file holds a double quote (\"), which cannot be given to the "
+       "encoder. Rename the file and choose it again."},
       {"Lang_MaximumResolution", "Maximum dimensions"},
       {"Lang_MediumResolution", "Medium"},
       {"Lang_HighResolution", "High"},

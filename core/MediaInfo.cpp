@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/AudioFormatNames.h"
 #include "core/FourCCCatalogue.h"
 #include "core/Sarouk.h"
 #include "core/Text.h"
@@ -206,6 +207,9 @@ Result<Identification> parseIdentifyLog(std::string_view logText, std::string_vi
     Status applied = parser.apply(line);
     if (!applied) return applied.takeError();
   }
+  // The player names its decoder; the stream's own format number names the codec.
+  if (auto name = audioFormatName(result.VidInfo.dsMediaAudioFormat))
+    result.VidInfo.dsMediaAudioFormatTag = *name;
   deriveJobValues(result);
   return result;
 }

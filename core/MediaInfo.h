@@ -34,7 +34,10 @@ struct EnumVid {
   std::string dsMediaVideoComp = "UNKNOWN";  // readable compressor (EvalFourCC)
   std::string dsMediaAudioMajorType = "Audio";
   std::string dsMediaAudioSubType;                // not filled
-  std::string dsMediaAudioFormatTag = "UNKNOWN";  // audio codec, upper case ("MPG123")
+  // Audio codec: the name of the format number when it has one
+  // (core/AudioFormatNames.h: "MPEGLAYER3", "AC3"), else the player's codec
+  // name in upper case ("FFAAC").
+  std::string dsMediaAudioFormatTag = "UNKNOWN";
   std::string dsMediaAudioFormat = "UNKNOWN";     // audio format number, as printed
   std::string dsMediaAudioHertz = "48000";
   int dsMediaAudioBitrate = 320;  // kbit/s
@@ -82,7 +85,9 @@ struct Identification {
 // Parses the player's identify output. Lines are taken in order; each is
 // matched against the rules in their fixed order and the first match wins; a
 // later line overwrites an earlier value. An empty text leaves the start
-// values. The derived job values are filled (deriveJobValues).
+// values. After the last line, an audio format number with a name replaces
+// the codec name (dsMediaAudioFormatTag). The derived job values are filled
+// (deriveJobValues).
 //
 // Only the player's own `ID_` lines are read: a rule applies when its key
 // (the text before the first "=") holds the rule's pattern. Every occurrence

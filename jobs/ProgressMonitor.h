@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/TimerState.h"
 #include "jobs/MonitorHost.h"
 #include "jobs/QueueHandOver.h"
 #include "platform/JobState.h"
@@ -26,11 +27,6 @@
 #include "platform/ProcessControl.h"
 
 namespace velmora {
-
-struct TimerState {
-  bool running = false;
-  int intervalMs = 0;
-};
 
 // Everything the window shows.
 struct ProgressView {

@@ -47,6 +47,16 @@ void closeGap(TitleSetParts& parts, int missing) {
 
 }  // namespace
 
+bool isTitleSetSource(const std::string& source) {
+  return looksLikeFirstVobPart(source) && fileExistsIgnoringCase(titleSetIfoCandidate(source));
+}
+
+std::string titleSetIfoFile(const std::string& source) {
+  const std::string spelled = titleSetIfoPath(source);
+  const std::string found = findFileIgnoringCase(spelled);
+  return found.empty() ? spelled : found;
+}
+
 TitleSetParts closeUpTitleSetParts(const std::string& source) {
   TitleSetParts parts;
   parts.fich_vob = prefixOf(source);

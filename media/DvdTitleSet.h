@@ -26,6 +26,15 @@ struct TitleSetParts {
   std::vector<std::string> problems;
 };
 
+// True when `source` is part 1 of a title set: its lower-case path holds
+// "_1.vob" and "vts_", and its IFO file exists (any letter case).
+bool isTitleSetSource(const std::string& source);
+
+// The IFO file of the title set of part 1 `source` (every "_1.vob" of the
+// name becoming "_0.ifo") as it is named on disk: VTS_01_0.IFO for
+// VTS_01_1.VOB. The name as spelled when no such file exists.
+std::string titleSetIfoFile(const std::string& source);
+
 // For a source recognised as part 1 of a title set: chooses the prefix and
 // counts and closes up the parts.
 //

@@ -4,6 +4,7 @@
 #include "core/OutputSizeFit.h"
 #include "core/Sarouk.h"
 #include "core/SourceNames.h"
+#include "core/StreamChoices.h"
 #include "core/Text.h"
 #include "core/VstripListing.h"
 #include "media/CaseBlindFiles.h"
@@ -119,10 +120,12 @@ void SourceSelection::offerSubtitleFile() {
   if (s.modeDVD || s.ListBox5.size() != 1) return;
   for (const char* extension : kSubtitleExtensions) {
     const std::string found = findFileIgnoringCase(removeExtension(s.Edit1) + extension);
-    // The option text holds the path between double quotes.
-    if (found.empty() || found.find('"') != std::string::npos) continue;
+    if (found.empty()) continue;
+    // A name the option text cannot carry is not offered.
+    auto option = subtitleFileOption(found);
+    if (!option) continue;
     if (host_.askYesNo(Lang("Lang_SubtitleDetected"), "Velmora")) {
-      s.sub = " -sub \"" + found + "\" ";
+      s.sub = *option;
       model_.controls().dxButton21.hint = found;
     }
     return;
@@ -289,8 +292,7 @@ Status SourceSelection::recogniseTitleSet() {
   JobSettings& s = model_.settings();
   s.modeDVD = false;
   const std::string source = s.Edit1;
-  if (!looksLikeFirstVobPart(source) || !fileExistsIgnoringCase(titleSetIfoCandidate(source)))
-    return Status::success();
+  if (!isTitleSetSource(source)) return Status::success();
 
   model_.setSliderPosition(Slider::ScrollBar5, kDvdVolumeBoost);
   model_.controls().dxButton11.enabled = false;
@@ -319,9 +321,7 @@ Status SourceSelection::recogniseTitleSet() {
 }
 
 Status SourceSelection::listTitleSet(const std::string& source) {
-  std::string ifo = findFileIgnoringCase(titleSetIfoPath(source));
-  if (ifo.empty()) ifo = titleSetIfoPath(source);
-  auto listing = listing_.vstrip(ifo);
+  auto listing = listing_.vstrip(titleSetIfoFile(source));
   if (!listing) return listing.takeError();
   return applyVstripListing(*listing, model_.VidInfo(), model_.audioStreams(),
                             model_.dvdSubtitles(), model_.settings().Vidsize);

@@ -159,7 +159,7 @@ TEST(MediaInfo, ReadsADvdVob) {
   EXPECT_EQ(v.dsMediaVideoHeight, "198");  // display height: 352 * 1000 div 1777
   EXPECT_EQ(v.dsMediaAudioBitrate, 192);
   EXPECT_FALSE(v.dsMediaAudioVBR);
-  EXPECT_EQ(v.dsMediaAudioFormatTag, "FFAC3");
+  EXPECT_EQ(v.dsMediaAudioFormatTag, "AC3");  // format 8192, whatever decoder reads it
   EXPECT_EQ(v.dsMediaDuration, 0);
   EXPECT_EQ(id.Vidsize, 0);
 }

@@ -14,8 +14,11 @@
 #include "core/Sarouk.h"
 #include "core/Text.h"
 #include "core/VstripListing.h"
+#include "app/SilentMainModelHost.h"
+#include "media/FileInformationModel.h"
 #include "media/MediaIdentifier.h"
 #include "media/ShellScriptRunner.h"
+#include "platform/MemoryStore.h"
 #include "platform/ScriptWriter.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -179,6 +182,75 @@ TEST_F(IdentifyE2E, RecordsEachClipAsThePlayerSeesIt) {
     EXPECT_EQ(v.dsMediaFileSize, 0);                       // far below 1 MiB
     EXPECT_TRUE(test::fileExists(workDir_ + "/log.txt"));  // kept for the log window
   }
+}
+
+// The file information window on real files, for an AV400: the verdicts
+// judge the stream's own codec (the player names only its decoder).
+TEST_F(IdentifyE2E, FileInformationJudgesTheRealStreams) {
+  struct NoWindows final : FileInformationHost {
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void setMainWindowEnabled(bool) override {}
+    Strings messages;
+  };
+  struct NoPlayer final : WatchedPlayer {
+    bool start(const std::vector<std::string>&) override { return false; }
+    bool running() override { return false; }
+  };
+  const struct {
+    const char* name;
+    std::function<std::string()> make;
+    const char* fourCC;
+    Verdict codec;
+    const char* audioCodec;
+    Verdict audio;
+    const char* aspect;
+    const char* height;
+    Verdict pixelRate;
+  } cases[] = {
+      {"DX50 + MP3", [] { return media::aviWith("DX50", "libmp3lame"); }, "DX50",
+       Verdict::Accepted, "MP3", Verdict::Accepted, "1.3333", "120", Verdict::Accepted},
+      {"XVID + AC-3", [] { return media::aviWith("XVID", "ac3"); }, "XVID", Verdict::Accepted,
+       "AC3", Verdict::Rejected, "1.3333", "120", Verdict::Accepted},
+      {"DIVX + IMA ADPCM", [] { return media::aviWith("DIVX", "adpcm_ima_wav"); }, "DIVX",
+       Verdict::Accepted, "IMAADPCM", Verdict::Doubtful, "1.3333", "120", Verdict::Accepted},
+      {"FMP4 + MS ADPCM", [] { return media::aviWith("FMP4", "adpcm_ms"); }, "FMP4",
+       Verdict::Rejected, "ADPCM", Verdict::Doubtful, "1.3333", "120", Verdict::Accepted},
+      {"FMP4 + PCM", [] { return media::aviWith("FMP4", "pcm_s16le"); }, "FMP4",
+       Verdict::Rejected, "PCM", Verdict::Rejected, "1.3333", "120", Verdict::Accepted},
+      {"16:9", [] { return media::aviWith("DX50", "libmp3lame", "320x240", "16:9"); }, "DX50",
+       Verdict::Accepted, "MP3", Verdict::Accepted, "1.7778", "180", Verdict::Accepted},
+      // 720 x 576 x 25 = 10368000 pixels a second, above the AV400's 10200000.
+      {"720x576 over the pixel rate",
+       [] { return media::aviWith("XVID", "libmp3lame", "720x576", "5:4"); }, "XVID",
+       Verdict::Accepted, "MP3", Verdict::Accepted, "1.2500", "576", Verdict::Rejected},
+  };
+  MemoryStore store;
+  SilentMainModelHost mainHost;
+  MainModel main(store, mainHost);
+  main.setDevice("Archos AV400/PMA400 series");
+  LinuxSystemDescription system(workDir_);
+  NoPlayer player;
+  NoWindows host;
+  FileInformationModel window(main, workDir_, system, player, host);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto id = identify(c.make());
+    ASSERT_TRUE(id.ok()) << id.error();
+    main.VidInfo() = id->VidInfo;
+    window.FormActivate();
+    const FileInfoFields& f = window.fields();
+    EXPECT_EQ(f.Edit5, c.fourCC);
+    EXPECT_EQ(window.picture(Judged::FourCC).verdict, c.codec);
+    EXPECT_EQ(f.Edit10, c.audioCodec);
+    EXPECT_EQ(window.picture(Judged::AudioCodec).verdict, c.audio);
+    EXPECT_EQ(f.Edit17, c.aspect);
+    EXPECT_EQ(f.Edit7, c.height);
+    EXPECT_EQ(window.picture(Judged::PixelRate).verdict, c.pixelRate);
+    EXPECT_EQ(f.Edit13, "Stereo");
+    EXPECT_TRUE(startsWith(f.Edit1, "MPlayer ")) << "the player's own banner: " << f.Edit1;
+    EXPECT_FALSE(f.Edit3.empty());
+  }
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(IdentifyE2E, WritesTheIdentifyScriptWithTheSourceQuoted) {

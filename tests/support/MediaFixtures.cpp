@@ -122,19 +122,27 @@ std::string firstBytes(const std::string& name, const std::string& source, doubl
   });
 }
 
+std::string replaceColon(std::string text) {
+  for (char& c : text)
+    if (c == ':') c = 'x';
+  return text;
+}
+
 const std::vector<std::string> kH264 = {"-c:v",      "libx264",  "-preset",
                                         "ultrafast", "-pix_fmt", "yuv420p"};
 
-void writeDvdauthorXml(const std::string& path, const std::string& out, const std::string& mpg) {
+void writeDvdauthorXml(const std::string& path, const std::string& out, const std::string& mpg,
+                       const std::vector<std::string>& subtitleLanguages = {"de"}) {
+  std::string subpictures;
+  for (const std::string& language : subtitleLanguages)
+    subpictures += "      <subpicture lang=\"" + language + "\" />\n";
   writeFile(path, "<dvdauthor dest=\"" + out +
                       "\">\n"
                       "  <vmgm />\n"
                       "  <titleset>\n"
                       "    <titles>\n"
-                      "      <audio lang=\"en\" />\n"
-                      "      <subpicture lang=\"de\" />\n"
-                      "      <pgc><vob file=\"" +
-                      mpg +
+                      "      <audio lang=\"en\" />\n" +
+                      subpictures + "      <pgc><vob file=\"" + mpg +
                       "\" /></pgc>\n"
                       "    </titles>\n"
                       "  </titleset>\n"
@@ -175,6 +183,45 @@ std::string makeDvd() {
     fs::remove(xml);
     fs::remove(out + "/dvdauthor.log");
     splitVob(out + "/VIDEO_TS", 3);
+  });
+}
+
+// Adds subpicture stream `stream` to the program stream `in`, writing `out`:
+// a white box at `boxLeft` on a picture that is otherwise transparent.
+void addSubpictureStream(const std::string& in, const std::string& out, int stream, int boxLeft) {
+  const std::string png = out + ".png";
+  run(ffmpeg({"-f", "lavfi", "-i",
+              "color=c=black:s=352x288,drawbox=x=" + std::to_string(boxLeft) +
+                  ":y=200:w=120:h=40:color=white:t=fill",
+              "-frames:v", "1", "-pix_fmt", "rgb24", "-f", "image2", png}),
+      out + ".log");
+  const std::string xml = out + ".xml";
+  writeFile(xml, "<subpictures><stream><spu start=\"00:00:00.00\" end=\"00:00:03.00\" image=\"" +
+                     png + "\" transparent=\"000000\" /></stream></subpictures>\n");
+  const auto quote = [](const std::string& text) { return "'" + text + "'"; };
+  run({"/bin/sh", "-c",
+       "spumux -s " + std::to_string(stream) + " " + quote(xml) + " < " + quote(in) + " > " +
+           quote(out)},
+      out + ".log");
+  for (const std::string& scrap : {png, xml, out + ".log"}) fs::remove(scrap);
+}
+
+std::string makeDvdWithSubtitles() {
+  const std::string mpg = clip(
+      "dvd-black-title.mpg",
+      {"-f", "lavfi", "-i", "color=c=black:size=352x288:rate=25:duration=3", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=48000:duration=3", "-target", "pal-dvd", "-s", "352x288",
+       "-b:v", "1500k", "-ac", "2", "-b:a", "192k"},
+      "dvd");
+  return cached("dvd-subtitles", [&](const std::string& out) {
+    fs::create_directories(out);
+    addSubpictureStream(mpg, out + "/one.mpg", 0, 40);
+    addSubpictureStream(out + "/one.mpg", out + "/two.mpg", 1, 200);
+    const std::string xml = out + "/dvdauthor.xml";
+    writeDvdauthorXml(xml, out, out + "/two.mpg", {"de", "fr"});
+    run({"dvdauthor", "-x", xml}, out + "/dvdauthor.log", {{"VIDEO_FORMAT", "PAL"}});
+    for (const char* scrap : {"/dvdauthor.xml", "/dvdauthor.log", "/one.mpg", "/two.mpg"})
+      fs::remove(out + scrap);
   });
 }
 
@@ -262,6 +309,51 @@ std::string mkvTwoAudioOneSubtitle() {
     fs::remove(srt);
     fs::remove(out + ".log");
   });
+}
+
+std::string aviWith(const std::string& fourCC, const std::string& audioCodec,
+                    const std::string& size, const std::string& aspect) {
+  std::vector<std::string> args =
+      join({testPicture(size, 1),
+            tone(44100, 440, 1),
+            {"-c:v", "mpeg4", "-vtag", fourCC, "-c:a", audioCodec, "-ac", "2"}});
+  if (!aspect.empty()) args.insert(args.end(), {"-aspect", aspect});
+  const std::string name = "avi-" + fourCC + "-" + audioCodec + "-" + size + "-" +
+                           (aspect.empty() ? "square" : replaceColon(aspect)) + ".avi";
+  return clip(name, args, "avi");
+}
+
+std::vector<std::string> blackPicture(int seconds) {
+  return {"-f", "lavfi", "-i",
+          "color=c=black:size=320x240:rate=25:duration=" + std::to_string(seconds)};
+}
+
+std::string mkvTwoAudioTwoSubtitles() {
+  return cached("two-audio-two-subtitles.mkv", [](const std::string& out) {
+    const std::string first = out + ".1.srt";
+    const std::string second = out + ".2.srt";
+    writeFile(first, "1\n00:00:00,000 --> 00:00:02,000\nONE\n\n");
+    writeFile(second, "1\n00:00:00,000 --> 00:00:02,000\nSECOND SUBTITLE TRACK\n\n");
+    run(ffmpeg(join({blackPicture(2),
+                     tone(48000, 440, 2),
+                     tone(48000, 880, 2),
+                     {"-i", first, "-i", second, "-map", "0", "-map", "1", "-map", "2", "-map",
+                      "3", "-map", "4", "-c:v", "mpeg4", "-c:a", "aac", "-b:a", "64k", "-c:s",
+                      "srt", "-disposition:s:0", "0", "-disposition:s:1", "0",
+                      "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fre",
+                      "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=fre",
+                      "-f", "matroska", out}})),
+        out + ".log");
+    for (const std::string& scrap : {first, second, out + ".log"}) fs::remove(scrap);
+  });
+}
+
+std::string blackAvi() {
+  return clip("black.avi",
+              join({blackPicture(2),
+                    tone(44100, 440, 2),
+                    {"-c:v", "mpeg4", "-vtag", "XVID", "-c:a", "libmp3lame", "-ac", "2"}}),
+              "avi");
 }
 
 std::string mpeg4AspAvi() {
@@ -357,6 +449,15 @@ DvdTitleSet copyDvdTitleSet(const std::string& destDir, const std::vector<int>& 
 
 DvdTitleSet dvdTitleSetWithGap(const std::string& destDir) {
   return copyDvdTitleSet(destDir, {1, 2, 4});
+}
+
+DvdTitleSet copyTitleSetWithSubtitles(const std::string& destDir) {
+  static const std::string source = makeDvdWithSubtitles() + "/VIDEO_TS";
+  fs::create_directories(destDir);
+  for (const auto& entry : fs::directory_iterator(source))
+    fs::copy_file(entry.path(), destDir + "/" + entry.path().filename().string(),
+                  fs::copy_options::overwrite_existing);
+  return describe(destDir, {1});
 }
 
 std::string copyToHostilePath(const std::string& fixture, const std::string& destDir,

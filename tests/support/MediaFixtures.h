@@ -45,6 +45,21 @@ std::string mkvTwoAudioOneSubtitle();
 // MPEG-4 ASP video (FourCC XVID) with MP3 stereo at 44100 Hz, in AVI, 2 s.
 std::string mpeg4AspAvi();
 
+// An AVI of 1 s: MPEG-4 ASP video tagged `fourCC` ("DX50", "FMP4" ...) at
+// `size` and 25 fps, with a display aspect `aspect` ("16:9") when given, and
+// 44100 Hz stereo audio made by ffmpeg's encoder `audioCodec` ("libmp3lame",
+// "ac3", "adpcm_ima_wav", "adpcm_ms", "pcm_s16le").
+std::string aviWith(const std::string& fourCC, const std::string& audioCodec,
+                    const std::string& size = "160x120", const std::string& aspect = "");
+
+// Black pictures, so that burnt-in subtitles are the only bright pixels:
+// Matroska, MPEG-4 ASP 320x240, 2 s, two AAC streams (440 Hz "eng", 880 Hz
+// "fre") and two SRT streams, neither marked default: "ONE" ("eng") and
+// "SECOND SUBTITLE TRACK" ("fre"), both from 0 to 2 s.
+std::string mkvTwoAudioTwoSubtitles();
+// AVI, MPEG-4 ASP 320x240 with MP3, 2 s.
+std::string blackAvi();
+
 // The container kinds the encoder wrapper must read whole, 160x120 at 25 fps
 // (3GP: H.263 128x96), 2 s each:
 std::string wmv2WmaAsf();        // WMV2 video, WMA2 audio, ASF (.asf)
@@ -84,6 +99,12 @@ DvdTitleSet copyDvdTitleSet(const std::string& destDir,
 
 // copyDvdTitleSet(destDir, {1, 2, 4}).
 DvdTitleSet dvdTitleSetWithGap(const std::string& destDir);
+
+// A title set of one part with a black picture and two subpicture streams
+// made by spumux, declared "de" and "fr": track 0 draws a white box on the
+// left half of the picture, track 1 on the right half, from 0 to 3 s.
+// Read only; copy it with copyTitleSetWithSubtitles().
+DvdTitleSet copyTitleSetWithSubtitles(const std::string& destDir);
 
 // A file stem holding spaces, both quote characters, "$", backticks, a
 // backslash, shell operators and a newline.
