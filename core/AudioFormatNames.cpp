@@ -16,12 +16,11 @@ struct FormatName {
 // The registered wave format tags a source may carry, with the names the
 // file information rules compare against.
 constexpr FormatName kNames[] = {
-    {0x0001, "PCM"},        {0x0002, "ADPCM"},      {0x0003, "IEEE_FLOAT"},
-    {0x0006, "ALAW"},       {0x0007, "MULAW"},      {0x0011, "IMAADPCM"},
-    {0x0031, "GSM610"},     {0x0050, "MPEG"},       {0x0055, "MPEGLAYER3"},
-    {0x00FF, "AAC"},        {0x0160, "WMA"},        {0x0161, "WMA"},
-    {0x0162, "WMAPRO"},     {0x0163, "WMALOSSLESS"}, {0x1610, "AAC"},
-    {0x2000, "AC3"},        {0x2001, "DTS"},        {0xF1AC, "FLAC"},
+    {0x0001, "PCM"},        {0x0002, "ADPCM"},       {0x0003, "IEEE_FLOAT"}, {0x0006, "ALAW"},
+    {0x0007, "MULAW"},      {0x0011, "IMAADPCM"},    {0x0031, "GSM610"},     {0x0050, "MPEG"},
+    {0x0055, "MPEGLAYER3"}, {0x00FF, "AAC"},         {0x0160, "WMA"},        {0x0161, "WMA"},
+    {0x0162, "WMAPRO"},     {0x0163, "WMALOSSLESS"}, {0x1610, "AAC"},        {0x2000, "AC3"},
+    {0x2001, "DTS"},        {0xF1AC, "FLAC"},
 };
 
 std::optional<unsigned long> formatNumber(std::string_view text) {

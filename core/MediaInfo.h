@@ -33,12 +33,12 @@ struct EnumVid {
   std::string dsMediaVideoBitPlanes;         // not filled
   std::string dsMediaVideoComp = "UNKNOWN";  // readable compressor (EvalFourCC)
   std::string dsMediaAudioMajorType = "Audio";
-  std::string dsMediaAudioSubType;                // not filled
+  std::string dsMediaAudioSubType;  // not filled
   // Audio codec: the name of the format number when it has one
   // (core/AudioFormatNames.h: "MPEGLAYER3", "AC3"), else the player's codec
   // name in upper case ("FFAAC").
   std::string dsMediaAudioFormatTag = "UNKNOWN";
-  std::string dsMediaAudioFormat = "UNKNOWN";     // audio format number, as printed
+  std::string dsMediaAudioFormat = "UNKNOWN";  // audio format number, as printed
   std::string dsMediaAudioHertz = "48000";
   int dsMediaAudioBitrate = 320;  // kbit/s
   std::string dsMediaAudioChannels = "2";

@@ -24,7 +24,9 @@ Result<std::string> dvdSubtitleOption(std::string_view ifoPath, int position) {
   return option;
 }
 
-std::string embeddedSubtitleOption(int position) { return "-sid " + std::to_string(position) + " "; }
+std::string embeddedSubtitleOption(int position) {
+  return "-sid " + std::to_string(position) + " ";
+}
 
 Result<std::string> subtitleFileOption(std::string_view path) {
   auto option = checked(" -sub \"" + std::string(path) + "\" ");

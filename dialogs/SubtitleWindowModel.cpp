@@ -28,12 +28,12 @@ const std::vector<std::string>& SubtitleWindowModel::sizes() {
 
 const std::vector<std::string>& SubtitleWindowModel::codePages() {
   static const std::vector<std::string> list = {
-      "cp437",      "cp737",      "cp857",      "cp866",       "cp874",      "cp942",
-      "cp949",      "cp950",      "cp1250",     "cp1251",      "cp1252",     "cp1254",
-      "cp1255",     "cp1255-i",   "cp1256",     "cp1257",      "cp1258",     "cp1381",
-      "iso8859-1",  "iso8859-2",  "iso8859-3",  "iso8859-4",   "iso8859-5",  "iso8859-6",
+      "cp437",      "cp737",      "cp857",       "cp866",      "cp874",      "cp942",
+      "cp949",      "cp950",      "cp1250",      "cp1251",     "cp1252",     "cp1254",
+      "cp1255",     "cp1255-i",   "cp1256",      "cp1257",     "cp1258",     "cp1381",
+      "iso8859-1",  "iso8859-2",  "iso8859-3",   "iso8859-4",  "iso8859-5",  "iso8859-6",
       "iso8859-7",  "iso8859-8",  "iso8859-8-i", "iso8859-9",  "iso8859-10", "iso8859-11",
-      "iso8859-12", "iso8859-13", "iso8859-14", "iso8859-15",  "latin1",     "latin2",
+      "iso8859-12", "iso8859-13", "iso8859-14",  "iso8859-15", "latin1",     "latin2",
       "unicode",    "utf8",       "win1253"};
   return list;
 }

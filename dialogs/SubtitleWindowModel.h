@@ -78,10 +78,10 @@ class SubtitleWindowModel final : public Observable {
   SubtitleWindowModel(MainModel& main, SubtitleWindowHost& host);
 
   // ---- opening: each lays the window out, shows it, disables the main window
-  void openAudio();               // the source's audio streams (after identification)
-  void openDvdSubtitles();        // the title set's subtitle tracks
-  void openEmbeddedSubtitles();   // the source's subtitle streams, with the font controls
-  void openFont();                // after a subtitle file was chosen
+  void openAudio();              // the source's audio streams (after identification)
+  void openDvdSubtitles();       // the title set's subtitle tracks
+  void openEmbeddedSubtitles();  // the source's subtitle streams, with the font controls
+  void openFont();               // after a subtitle file was chosen
 
   // ---- the main window's subtitle button (dxButton21) ----------------------
   // A title set: its track layout, or "" in `sub` when it has no track.
@@ -92,17 +92,17 @@ class SubtitleWindowModel final : public Observable {
   void dxButton21Click();
 
   // ---- this window's controls ----------------------------------------------
-  void selectAudio(int index);              // ListBox1
-  void selectDvdSubtitle(int index);        // ListBox2
-  void selectEmbeddedSubtitle(int index);   // ListBox3
-  void Timer1Timer();                       // enables the apply buttons
-  void dxButton1Click();                    // apply the audio stream
-  void dxButton2Click();                    // apply the subtitle choice
-  void dxButton3Click();                    // close the font layout
-  void dxButton5Click();                    // font file dialog
+  void selectAudio(int index);                    // ListBox1
+  void selectDvdSubtitle(int index);              // ListBox2
+  void selectEmbeddedSubtitle(int index);         // ListBox3
+  void Timer1Timer();                             // enables the apply buttons
+  void dxButton1Click();                          // apply the audio stream
+  void dxButton2Click();                          // apply the subtitle choice
+  void dxButton3Click();                          // close the font layout
+  void dxButton5Click();                          // font file dialog
   void ComboBox3Change(const std::string& text);  // size
   void ComboBox2Change(const std::string& text);  // code page
-  void close();                             // any way the window closes
+  void close();                                   // any way the window closes
 
   // ---- state ---------------------------------------------------------------
   bool visible() const { return visible_; }

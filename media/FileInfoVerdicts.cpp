@@ -179,7 +179,7 @@ const char* verdictTemplate(Verdict verdict) {
 
 const char* pictureName(Judged judged) {
   static constexpr const char* kNames[kJudgedCount] = {
-      "Image6", "Image3", "Image4",       "Image5",  "Image2",  "Image7",  "Image8",
+      "Image6", "Image3",       "Image4",  "Image5",  "Image2",  "Image7",  "Image8",
       "Image9", "futureImage1", "Image10", "Image14", "Image12", "Image13", "Image11"};
   return kNames[static_cast<std::size_t>(judged)];
 }

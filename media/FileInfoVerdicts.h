@@ -36,20 +36,20 @@ struct VerdictPicture {
 
 // The fourteen verdict pictures, by the field they judge.
 enum class Judged {
-  Compressor,   // Image6    (Edit9)
-  FourCC,       // Image3    (Edit5)
-  Width,        // Image4    (Edit6)
-  Height,       // Image5    (Edit7)
-  Duration,     // Image2    (Edit4)
-  FrameRate,    // Image7    (Edit12)
-  VideoBitrate, // Image8    (Edit14)
-  PixelRate,    // Image9    (Edit16)
-  Aspect,       // futureImage1 (Edit17)
-  AudioCodec,   // Image10   (Edit10)
-  AudioBitrate, // Image14   (Edit15)
-  Channels,     // Image12   (Edit13)
-  Streams,      // Image13   (Edit8)
-  Frequency,    // Image11   (Edit11)
+  Compressor,    // Image6    (Edit9)
+  FourCC,        // Image3    (Edit5)
+  Width,         // Image4    (Edit6)
+  Height,        // Image5    (Edit7)
+  Duration,      // Image2    (Edit4)
+  FrameRate,     // Image7    (Edit12)
+  VideoBitrate,  // Image8    (Edit14)
+  PixelRate,     // Image9    (Edit16)
+  Aspect,        // futureImage1 (Edit17)
+  AudioCodec,    // Image10   (Edit10)
+  AudioBitrate,  // Image14   (Edit15)
+  Channels,      // Image12   (Edit13)
+  Streams,       // Image13   (Edit8)
+  Frequency,     // Image11   (Edit11)
 };
 inline constexpr std::size_t kJudgedCount = 14;
 const char* pictureName(Judged judged);  // the picture's object name
@@ -87,13 +87,13 @@ void Nettoyer(std::string& field, VerdictPictures& pictures, Judged picture, int
 
 // The texts of the window's fields that the judgement reads.
 struct JudgedFields {
-  std::string FourCC;     // Edit5
-  std::string width;      // Edit6
-  std::string height;     // Edit7
-  std::string audioCodec; // Edit10 ("MP3" for MPEGLAYER3)
-  std::string channels;   // Edit13 ("Stereo", "Mono" or a number)
-  std::string streams;    // Edit8
-  std::string frequency;  // Edit11
+  std::string FourCC;      // Edit5
+  std::string width;       // Edit6
+  std::string height;      // Edit7
+  std::string audioCodec;  // Edit10 ("MP3" for MPEGLAYER3)
+  std::string channels;    // Edit13 ("Stereo", "Mono" or a number)
+  std::string streams;     // Edit8
+  std::string frequency;   // Edit11
 };
 
 // The judgement for an Archos player (`device`, the full name, whose short

@@ -10,11 +10,7 @@ namespace velmora {
 FileInformationModel::FileInformationModel(const MainModel& main, std::string workDir,
                                            SystemDescription& system, WatchedPlayer& player,
                                            FileInformationHost& host)
-    : main_(main),
-      workDir_(std::move(workDir)),
-      system_(system),
-      player_(player),
-      host_(host) {}
+    : main_(main), workDir_(std::move(workDir)), system_(system), player_(player), host_(host) {}
 
 void FileInformationModel::show() {
   ChangeScope scope(*this, kChanged);
@@ -31,8 +27,7 @@ void FileInformationModel::FormActivate() {
   if (pictures_.shortDevice() != "Archos") return;
   const JudgedFields judged{fields_.Edit5,  fields_.Edit6, fields_.Edit7, fields_.Edit10,
                             fields_.Edit13, fields_.Edit8, fields_.Edit11};
-  Status judgement =
-      judgeForArchos(main_.Device(), judged, main_.VidInfo(), pixelRate_, pictures_);
+  Status judgement = judgeForArchos(main_.Device(), judged, main_.VidInfo(), pixelRate_, pictures_);
   if (!judgement) host_.showMessage(judgement.error());
 }
 
@@ -69,12 +64,12 @@ void FileInformationModel::clean() {
     Judged picture;
     int kind;
   } order[] = {
-      {f.Edit9, Judged::Compressor, 1},   {f.Edit6, Judged::Width, 0},
-      {f.Edit7, Judged::Height, 0},       {f.Edit17, Judged::Aspect, 1},
-      {f.Edit12, Judged::FrameRate, 1},   {f.Edit14, Judged::VideoBitrate, 0},
-      {f.Edit16, Judged::PixelRate, 0},   {f.Edit10, Judged::AudioCodec, 1},
+      {f.Edit9, Judged::Compressor, 1},    {f.Edit6, Judged::Width, 0},
+      {f.Edit7, Judged::Height, 0},        {f.Edit17, Judged::Aspect, 1},
+      {f.Edit12, Judged::FrameRate, 1},    {f.Edit14, Judged::VideoBitrate, 0},
+      {f.Edit16, Judged::PixelRate, 0},    {f.Edit10, Judged::AudioCodec, 1},
       {f.Edit15, Judged::AudioBitrate, 0}, {f.Edit13, Judged::Channels, 0},
-      {f.Edit8, Judged::Streams, 0},      {f.Edit11, Judged::Frequency, 0},
+      {f.Edit8, Judged::Streams, 0},       {f.Edit11, Judged::Frequency, 0},
   };
   for (const auto& entry : order) Nettoyer(entry.field, pictures_, entry.picture, entry.kind);
   if (f.Edit13 == "1") f.Edit13 = "Mono";

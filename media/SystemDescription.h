@@ -39,10 +39,10 @@ class LinuxSystemDescription final : public SystemDescription {
  public:
   using KernelRelease = std::function<std::optional<std::string>()>;
 
-  explicit LinuxSystemDescription(
-      std::string workDir,
-      std::vector<std::string> osReleaseFiles = {"/etc/os-release", "/usr/lib/os-release"},
-      KernelRelease kernelRelease = unameRelease);
+  explicit LinuxSystemDescription(std::string workDir,
+                                  std::vector<std::string> osReleaseFiles = {"/etc/os-release",
+                                                                             "/usr/lib/os-release"},
+                                  KernelRelease kernelRelease = unameRelease);
 
   std::optional<std::string> playerVersion() override;
   std::optional<std::string> systemVersion() override;

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/SilentMainModelHost.h"
 #include "core/MediaCommands.h"
 #include "core/Sarouk.h"
 #include "core/Text.h"
 #include "core/VstripListing.h"
-#include "app/SilentMainModelHost.h"
 #include "media/FileInformationModel.h"
 #include "media/MediaIdentifier.h"
 #include "media/ShellScriptRunner.h"
@@ -207,16 +207,16 @@ TEST_F(IdentifyE2E, FileInformationJudgesTheRealStreams) {
     const char* height;
     Verdict pixelRate;
   } cases[] = {
-      {"DX50 + MP3", [] { return media::aviWith("DX50", "libmp3lame"); }, "DX50",
-       Verdict::Accepted, "MP3", Verdict::Accepted, "1.3333", "120", Verdict::Accepted},
+      {"DX50 + MP3", [] { return media::aviWith("DX50", "libmp3lame"); }, "DX50", Verdict::Accepted,
+       "MP3", Verdict::Accepted, "1.3333", "120", Verdict::Accepted},
       {"XVID + AC-3", [] { return media::aviWith("XVID", "ac3"); }, "XVID", Verdict::Accepted,
        "AC3", Verdict::Rejected, "1.3333", "120", Verdict::Accepted},
       {"DIVX + IMA ADPCM", [] { return media::aviWith("DIVX", "adpcm_ima_wav"); }, "DIVX",
        Verdict::Accepted, "IMAADPCM", Verdict::Doubtful, "1.3333", "120", Verdict::Accepted},
       {"FMP4 + MS ADPCM", [] { return media::aviWith("FMP4", "adpcm_ms"); }, "FMP4",
        Verdict::Rejected, "ADPCM", Verdict::Doubtful, "1.3333", "120", Verdict::Accepted},
-      {"FMP4 + PCM", [] { return media::aviWith("FMP4", "pcm_s16le"); }, "FMP4",
-       Verdict::Rejected, "PCM", Verdict::Rejected, "1.3333", "120", Verdict::Accepted},
+      {"FMP4 + PCM", [] { return media::aviWith("FMP4", "pcm_s16le"); }, "FMP4", Verdict::Rejected,
+       "PCM", Verdict::Rejected, "1.3333", "120", Verdict::Accepted},
       {"16:9", [] { return media::aviWith("DX50", "libmp3lame", "320x240", "16:9"); }, "DX50",
        Verdict::Accepted, "MP3", Verdict::Accepted, "1.7778", "180", Verdict::Accepted},
       // 720 x 576 x 25 = 10368000 pixels a second, above the AV400's 10200000.

@@ -51,16 +51,16 @@ std::string commandOutput(const std::string& command) {
 }
 
 struct Brightness {
-  int pixels = 0;       // bright pixels of the frame
-  double meanX = 0;     // their mean column, 0..320
+  int pixels = 0;    // bright pixels of the frame
+  double meanX = 0;  // their mean column, 0..320
 };
 
 // The frame at `seconds`, scaled to 320x240 grey.
 Brightness brightness(const std::string& video, double seconds) {
-  const std::string frame = commandOutput(
-      "ffmpeg -v error -ss " + std::to_string(seconds) + " -i " +
-      ScriptDialect::posix().quote(video) +
-      " -frames:v 1 -vf scale=320:240 -f rawvideo -pix_fmt gray - 2>/dev/null");
+  const std::string frame =
+      commandOutput("ffmpeg -v error -ss " + std::to_string(seconds) + " -i " +
+                    ScriptDialect::posix().quote(video) +
+                    " -frames:v 1 -vf scale=320:240 -f rawvideo -pix_fmt gray - 2>/dev/null");
   Brightness b;
   double sumX = 0;
   for (size_t i = 0; i < frame.size(); ++i) {
@@ -117,7 +117,7 @@ class ScriptedSourceHost final : public SourceSelectionHost {
   Strings chooseSourceFiles(const std::string&) override { return {source}; }
   std::optional<std::string> chooseDestinationFile(const std::string&, const std::string&,
                                                    const std::string&) override {
-    return std::nullopt;
+    return destination;
   }
   void showMessage(const std::string& text, const std::string&) override {
     messages.push_back(text);
@@ -127,6 +127,7 @@ class ScriptedSourceHost final : public SourceSelectionHost {
   void openAudioStreamChooser(const Strings&) override { window->openAudio(); }
 
   std::string source;
+  std::string destination;
   SubtitleWindowModel* window = nullptr;
   Strings messages;
 };
@@ -168,8 +169,9 @@ class StreamChoiceE2E : public ::testing::Test {
 
   // "Add to the list" with `output` as the destination; the task line added.
   TaskRecord addTask(const std::string& output) {
-    model_.settings().Edit2 = output;
-    selection_->Edit2Change();
+    host_.destination = output;
+    selection_->dxButton2Click();  // the destination browse button
+    EXPECT_EQ(model_.settings().Edit2, output);
     const size_t before = model_.ListBox1().size();
     EXPECT_TRUE(model_.dxButton3Click()) << modelHost_.lastMessage;
     EXPECT_EQ(model_.ListBox1().size(), before + 1);
@@ -178,11 +180,14 @@ class StreamChoiceE2E : public ::testing::Test {
     return record.ok() ? *record : TaskRecord{};
   }
 
-  void runTasks() {
+  // Runs the task list with velmora-cli; every output must be there.
+  void runTasks(const Strings& outputs) {
     const std::string list = out_ + "/tasks.vlm";
     ASSERT_TRUE(writeTaskListFile(list, model_.ListBox1()).ok());
-    std::string output;
-    ASSERT_EQ(runCli({"run", "--device", "PDA", "--log", list}, output), 0) << output;
+    std::string log;
+    ASSERT_EQ(runCli({"run", "--device", "PDA", "--log", list}, log), 0) << log;
+    for (const std::string& output : outputs)
+      ASSERT_TRUE(test::fileExists(out_ + output)) << output << "\n" << log;
   }
 
   // Picks `index` in the open window's list and applies it, as a user does
@@ -236,7 +241,7 @@ TEST_F(StreamChoiceE2E, SecondAudioAndSecondSubtitleOfAMatroskaFile) {
   EXPECT_EQ(model_.settings().sub, " ");
   const TaskRecord plain = addTask(out_ + "/plain.avi");
   EXPECT_EQ(plain.audioStream, "0");
-  runTasks();
+  runTasks({"/fre.avi", "/plain.avi"});
 
   const Brightness subtitled = brightness(out_ + "/fre.avi", 1.0);
   const Brightness without = brightness(out_ + "/plain.avi", 1.0);
@@ -261,12 +266,11 @@ TEST_F(StreamChoiceE2E, DvdSubtitleTracksOfATitleSet) {
     ASSERT_EQ(window_.layout(), SubtitleLayout::DvdSubtitles);
     applySubtitle(t.track, true);
     const TaskRecord task = addTask(out_ + t.output);
-    EXPECT_EQ(task.subtitles,
-              " -ifo \"" + dvd.ifo + "\" -sid " + std::to_string(t.track))
+    EXPECT_EQ(task.subtitles, " -ifo \"" + dvd.ifo + "\" -sid " + std::to_string(t.track))
         << "the information file as it is named on disk";
     choose(dvd.vobs[0]);
   }
-  runTasks();
+  runTasks({"/left.avi", "/right.avi"});
 
   const Brightness left = brightness(out_ + "/left.avi", 1.5);
   const Brightness right = brightness(out_ + "/right.avi", 1.5);
@@ -299,7 +303,7 @@ TEST_F(StreamChoiceE2E, ExternalSubtitleFileWithShellCharacters) {
   EXPECT_NE(windowHost_.messages[0].find("double quote"), std::string::npos);
   EXPECT_EQ(model_.settings().sub, " ");
   addTask(out_ + "/without.avi");
-  runTasks();
+  runTasks({"/with.avi", "/without.avi"});
 
   EXPECT_GT(brightness(out_ + "/with.avi", 1.0).pixels, 100);
   EXPECT_EQ(brightness(out_ + "/without.avi", 1.0).pixels, 0);

@@ -51,9 +51,9 @@ class DeviceChooserModelTest : public ::testing::Test {
 };
 
 TEST_F(DeviceChooserModelTest, EveryKindPictureChoosesItsDeviceAndCloses) {
-  const char* expected[] = {"Smartphone",    "PDA",        "Palm Tungsten", "PC",
-                            "VGA (e800)",    nullptr,      "iRiver H340",   "iRiver PMP100",
-                            "HomeCinema",    "High Definition TV"};
+  const char* expected[] = {
+      "Smartphone", "PDA",         "Palm Tungsten", "PC",         "VGA (e800)",
+      nullptr,      "iRiver H340", "iRiver PMP100", "HomeCinema", "High Definition TV"};
   const auto& pictures = DeviceChooserModel::kindPictures();
   for (int i = 0; i < 10; ++i) {
     if (!expected[i]) continue;

@@ -114,7 +114,7 @@ TEST_F(FileInformationModelTest, TextFormats) {
   const struct {
     long long seconds;
     const char* text;
-  } durations[] = {{0, "00:00"}, {59, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"},
+  } durations[] = {{0, "00:00"},        {59, "00:59"},         {3599, "59:59"}, {3600, "01:00:00"},
                    {36061, "10:01:01"}, {400000, "111:06:40"}, {-5, "00:00"}};
   for (const auto& d : durations) EXPECT_EQ(SecondsToString(d.seconds), d.text) << d.seconds;
   EXPECT_EQ(aspectText(0), "0.0000");
@@ -224,8 +224,7 @@ TEST_F(FileInformationModelTest, DeviceRowsJudgeEachField) {
       {"Gmini width 640", gmini, size("640", "480"), Judged::Width, Verdict::Accepted, "Lang_OK"},
       {"Gmini width 700", gmini, size("700", "480"), Judged::Width, Verdict::Doubtful,
        "Lang_DivideBy16"},
-      {"Gmini width 704", gmini, size("704", "480"), Judged::Width, Verdict::Doubtful,
-       "Lang_BOF"},
+      {"Gmini width 704", gmini, size("704", "480"), Judged::Width, Verdict::Doubtful, "Lang_BOF"},
       {"Gmini width 800", gmini, size("800", "480"), Judged::Width, Verdict::Rejected,
        "Lang_Width"},
       {"Gmini height 544", gmini, size("640", "544"), Judged::Height, Verdict::Doubtful,
@@ -236,8 +235,8 @@ TEST_F(FileInformationModelTest, DeviceRowsJudgeEachField) {
       {"JBMM 368 wide", jbmm, size("368", "288"), Judged::Width, Verdict::Rejected, "Lang_Width"},
       {"video 3600 kbit/s", av400, [](EnumVid& v) { v.dsMediaBitrate = 3600; },
        Judged::VideoBitrate, Verdict::Doubtful, "Lang_Bitrate"},
-      {"JBMM 2400 kbit/s", jbmm, [](EnumVid& v) { v.dsMediaBitrate = 2400; },
-       Judged::VideoBitrate, Verdict::Doubtful, "Lang_Bitrate"},
+      {"JBMM 2400 kbit/s", jbmm, [](EnumVid& v) { v.dsMediaBitrate = 2400; }, Judged::VideoBitrate,
+       Verdict::Doubtful, "Lang_Bitrate"},
       {"two streams", av400, [](EnumVid& v) { v.dsMediaAudioStreams = 2; }, Judged::Streams,
        Verdict::Rejected, "Lang_KO"},
       {"48000 Hz", av400, [](EnumVid& v) { v.dsMediaAudioHertz = "48000"; }, Judged::Frequency,
@@ -246,8 +245,8 @@ TEST_F(FileInformationModelTest, DeviceRowsJudgeEachField) {
        Verdict::Doubtful, "Lang_BOF"},
       {"mono", av400, [](EnumVid& v) { v.dsMediaAudioChannels = "1"; }, Judged::Channels,
        Verdict::Doubtful, "Lang_BOF"},
-      {"six channels", av400, [](EnumVid& v) { v.dsMediaAudioChannels = "6"; },
-       Judged::Channels, Verdict::Rejected, "Lang_KO"},
+      {"six channels", av400, [](EnumVid& v) { v.dsMediaAudioChannels = "6"; }, Judged::Channels,
+       Verdict::Rejected, "Lang_KO"},
       {"duration", av300, none, Judged::Duration, Verdict::Accepted, "Lang_OK"},
       {"aspect", jbmm, none, Judged::Aspect, Verdict::Accepted, "Lang_OK"},
       // A model without a row of its own: codec rules only.

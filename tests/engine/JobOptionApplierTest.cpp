@@ -107,6 +107,11 @@ TEST_F(JobOptionApplierTest, ChoicesTheDeviceDoesNotOfferAreRefused) {
   subtitleStream.device = "PDA";
   subtitleStream.subtitleStream = 0;
   expectError(subtitleStream, "--sid: the source has 0 subtitle stream(s)");
+
+  CliRequest quotedSubtitles;
+  quotedSubtitles.device = "PDA";
+  quotedSubtitles.subtitleFile = "/films/say \"hi\".srt";
+  expectError(quotedSubtitles, "--sub: The name of this subtitle file holds a double quote");
 }
 
 TEST_F(JobOptionApplierTest, SwitchesTheRulesDisableAreRefused) {

@@ -63,8 +63,8 @@ class SubtitleWindowModelTest : public ::testing::Test {
 };
 
 TEST_F(SubtitleWindowModelTest, FourLayouts) {
-  const Strings font = {"Label11", "Edit1", "dxButton5", "Label12", "ComboBox3", "Label2",
-                        "ComboBox2"};
+  const Strings font = {"Label11",   "Edit1",  "dxButton5", "Label12",
+                        "ComboBox3", "Label2", "ComboBox2"};
   auto with = [](Strings a, const Strings& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -78,13 +78,23 @@ TEST_F(SubtitleWindowModelTest, FourLayouts) {
     int fontLabelTop;  // Label11's top, 0 when hidden
     int applyTop;      // dxButton2 or dxButton3
   } cases[] = {
-      {"audio", &SubtitleWindowModel::openAudio, {"ListBox1", "Label27", "dxButton1"}, 266,
-       "Select the audio stream to encode", 0, 0},
-      {"DVD", &SubtitleWindowModel::openDvdSubtitles, {"ListBox2", "Label1", "dxButton2"}, 266,
-       "Select the subtitle you want to use", 0, 179},
+      {"audio",
+       &SubtitleWindowModel::openAudio,
+       {"ListBox1", "Label27", "dxButton1"},
+       266,
+       "Select the audio stream to encode",
+       0,
+       0},
+      {"DVD",
+       &SubtitleWindowModel::openDvdSubtitles,
+       {"ListBox2", "Label1", "dxButton2"},
+       266,
+       "Select the subtitle you want to use",
+       0,
+       179},
       {"embedded", &SubtitleWindowModel::openEmbeddedSubtitles,
-       with({"ListBox3", "Label1", "dxButton2"}, font), 366,
-       "Select the subtitle you want to use", 191, 283},
+       with({"ListBox3", "Label1", "dxButton2"}, font), 366, "Select the subtitle you want to use",
+       191, 283},
       {"font", &SubtitleWindowModel::openFont, with({"dxButton3"}, font), 188, "Subtitles", 11,
        103},
   };
@@ -234,7 +244,8 @@ TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
   window.dxButton21Click();
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("double quote"), std::string::npos) << host.messages[0];
-  EXPECT_EQ(main.settings().sub, " -sub \"/films/a $x `y`.srt\" ") << "the refused name is not kept";
+  EXPECT_EQ(main.settings().sub, " -sub \"/films/a $x `y`.srt\" ")
+      << "the refused name is not kept";
   EXPECT_FALSE(window.visible());
 
   main.VidInfo().dsMediaSubStreams = 1;

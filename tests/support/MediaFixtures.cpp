@@ -207,12 +207,12 @@ void addSubpictureStream(const std::string& in, const std::string& out, int stre
 }
 
 std::string makeDvdWithSubtitles() {
-  const std::string mpg = clip(
-      "dvd-black-title.mpg",
-      {"-f", "lavfi", "-i", "color=c=black:size=352x288:rate=25:duration=3", "-f", "lavfi", "-i",
-       "sine=frequency=440:sample_rate=48000:duration=3", "-target", "pal-dvd", "-s", "352x288",
-       "-b:v", "1500k", "-ac", "2", "-b:a", "192k"},
-      "dvd");
+  const std::string mpg =
+      clip("dvd-black-title.mpg",
+           {"-f", "lavfi", "-i", "color=c=black:size=352x288:rate=25:duration=3", "-f", "lavfi",
+            "-i", "sine=frequency=440:sample_rate=48000:duration=3", "-target", "pal-dvd", "-s",
+            "352x288", "-b:v", "1500k", "-ac", "2", "-b:a", "192k"},
+           "dvd");
   return cached("dvd-subtitles", [&](const std::string& out) {
     fs::create_directories(out);
     addSubpictureStream(mpg, out + "/one.mpg", 0, 40);
@@ -222,6 +222,7 @@ std::string makeDvdWithSubtitles() {
     run({"dvdauthor", "-x", xml}, out + "/dvdauthor.log", {{"VIDEO_FORMAT", "PAL"}});
     for (const char* scrap : {"/dvdauthor.xml", "/dvdauthor.log", "/one.mpg", "/two.mpg"})
       fs::remove(out + scrap);
+    splitVob(out + "/VIDEO_TS", 2);  // a single part would not be taken for a title set
   });
 }
 
@@ -337,12 +338,43 @@ std::string mkvTwoAudioTwoSubtitles() {
     run(ffmpeg(join({blackPicture(2),
                      tone(48000, 440, 2),
                      tone(48000, 880, 2),
-                     {"-i", first, "-i", second, "-map", "0", "-map", "1", "-map", "2", "-map",
-                      "3", "-map", "4", "-c:v", "mpeg4", "-c:a", "aac", "-b:a", "64k", "-c:s",
-                      "srt", "-disposition:s:0", "0", "-disposition:s:1", "0",
-                      "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fre",
-                      "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=fre",
-                      "-f", "matroska", out}})),
+                     {"-i",
+                      first,
+                      "-i",
+                      second,
+                      "-map",
+                      "0",
+                      "-map",
+                      "1",
+                      "-map",
+                      "2",
+                      "-map",
+                      "3",
+                      "-map",
+                      "4",
+                      "-c:v",
+                      "mpeg4",
+                      "-c:a",
+                      "aac",
+                      "-b:a",
+                      "64k",
+                      "-c:s",
+                      "srt",
+                      "-disposition:s:0",
+                      "0",
+                      "-disposition:s:1",
+                      "0",
+                      "-metadata:s:a:0",
+                      "language=eng",
+                      "-metadata:s:a:1",
+                      "language=fre",
+                      "-metadata:s:s:0",
+                      "language=eng",
+                      "-metadata:s:s:1",
+                      "language=fre",
+                      "-f",
+                      "matroska",
+                      out}})),
         out + ".log");
     for (const std::string& scrap : {first, second, out + ".log"}) fs::remove(scrap);
   });
@@ -457,7 +489,7 @@ DvdTitleSet copyTitleSetWithSubtitles(const std::string& destDir) {
   for (const auto& entry : fs::directory_iterator(source))
     fs::copy_file(entry.path(), destDir + "/" + entry.path().filename().string(),
                   fs::copy_options::overwrite_existing);
-  return describe(destDir, {1});
+  return describe(destDir, {1, 2});
 }
 
 std::string copyToHostilePath(const std::string& fixture, const std::string& destDir,

@@ -100,7 +100,7 @@ DvdTitleSet copyDvdTitleSet(const std::string& destDir,
 // copyDvdTitleSet(destDir, {1, 2, 4}).
 DvdTitleSet dvdTitleSetWithGap(const std::string& destDir);
 
-// A title set of one part with a black picture and two subpicture streams
+// A title set of two parts with a black picture and two subpicture streams
 // made by spumux, declared "de" and "fr": track 0 draws a white box on the
 // left half of the picture, track 1 on the right half, from 0 to 3 s.
 // Read only; copy it with copyTitleSetWithSubtitles().
