@@ -6,10 +6,7 @@
 // outputs are looked at: a burnt-in subtitle brightens a black picture where
 // its track draws, and the chosen audio stream is heard by its tone.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,8 +16,8 @@
 #include "app/SilentMainModelHost.h"
 #include "app/WorkingDirectory.h"
 #include "core/ScriptDialect.h"
-#include "core/StreamChoices.h"
 #include "core/TaskLine.h"
+#include "core/Text.h"
 #include "dialogs/SubtitleWindowModel.h"
 #include "lists/TaskListFile.h"
 #include "media/ShellScriptRunner.h"
@@ -28,8 +25,6 @@
 #include "platform/MemoryStore.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
-
-extern char** environ;
 
 namespace velmora {
 namespace {
@@ -86,28 +81,6 @@ int toneHertz(const std::string& video) {
     previous = sample;
   }
   return crossings / 2;
-}
-
-int runCli(const Strings& args, std::string& output) {
-  const std::string dir = test::makeTempDir("cli");
-  std::vector<std::string> words{test::binDir() + "/velmora-cli"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir + "/out").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = -1;
-  if (spawned == 0) ::waitpid(pid, &status, 0);
-  output = test::readFile(dir + "/out");
-  return spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // ---- the window side -----------------------------------------------------------
@@ -184,8 +157,11 @@ class StreamChoiceE2E : public ::testing::Test {
   void runTasks(const Strings& outputs) {
     const std::string list = out_ + "/tasks.vlm";
     ASSERT_TRUE(writeTaskListFile(list, model_.ListBox1()).ok());
-    std::string log;
-    ASSERT_EQ(runCli({"run", "--device", "PDA", "--log", list}, log), 0) << log;
+    const ScriptDialect& sh = ScriptDialect::posix();
+    const std::string log =
+        commandOutput(sh.quote(test::binDir() + "/velmora-cli") + " run --device PDA --log " +
+                      sh.quote(list) + " </dev/null 2>&1; echo \"exit status $?\"");
+    ASSERT_TRUE(endsWith(log, "exit status 0\n")) << log;
     for (const std::string& output : outputs)
       ASSERT_TRUE(test::fileExists(out_ + output)) << output << "\n" << log;
   }
