@@ -101,9 +101,19 @@ void DeviceChooserModel::showKindStage(bool ticked) {
   top_.reset();
   checkBoxTop_ = kCheckBoxTopKinds;
   dontShowAgain_ = ticked;
-  caption_ = Lang("Lang_DeviceType");
+  caption_ = restingCaption();
   hovered_.reset();
   visible_ = true;
+}
+
+std::string DeviceChooserModel::restingCaption() const {
+  return languageCaption_.value_or(Lang("Lang_DeviceType"));
+}
+
+void DeviceChooserModel::applyLanguage(const WindowTexts& texts) {
+  ChangeScope scope(*this, kChanged);
+  languageCaption_ = texts.caption;
+  if (!hovered_) caption_ = restingCaption();
 }
 
 void DeviceChooserModel::FormActivate(const std::string& programPath) {

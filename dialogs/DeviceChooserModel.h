@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LanguageTexts.h"
 #include "app/MainModel.h"
 #include "core/Observable.h"
 
@@ -106,6 +107,9 @@ class DeviceChooserModel final : public Observable {
   // Closing (any way): unless the application closes, the box's state is
   // stored in SeenDeviceWarning; the main window is enabled again.
   void close();
+  // The interface language's texts of the chooser ([Form11]): the caption
+  // it shows when the mouse is over no picture.
+  void applyLanguage(const WindowTexts& texts);
 
   // ---- state -------------------------------------------------------------
   bool visible() const { return visible_; }
@@ -128,6 +132,7 @@ class DeviceChooserModel final : public Observable {
 
  private:
   void showKindStage(bool ticked);
+  std::string restingCaption() const;
   void hover(int index, const char* name);
 
   MainModel& main_;
@@ -140,6 +145,7 @@ class DeviceChooserModel final : public Observable {
   std::optional<int> left_, top_;
   int screenWidth_ = 0, screenHeight_ = 0;
   std::string caption_;
+  std::optional<std::string> languageCaption_;  // [Form11] Caption; Lang_DeviceType without it
   bool dontShowAgain_ = false;
   int checkBoxTop_ = kCheckBoxTopKinds;
   int stripLeft_ = kStripStartLeft;

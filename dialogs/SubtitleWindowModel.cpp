@@ -67,29 +67,56 @@ void SubtitleWindowModel::layOut(SubtitleLayout layout) {
     case SubtitleLayout::Audio:
       ListBox1.visible = Label27.visible = dxButton1.visible = true;
       height_ = 266;
-      caption_ = Label27.text;
       break;
     case SubtitleLayout::DvdSubtitles:
       ListBox2.visible = Label1.visible = dxButton2.visible = true;
       dxButton2.top = 179;
       height_ = 266;
-      caption_ = Label1.text;
       break;
     case SubtitleLayout::EmbeddedSubtitles:
       ListBox3.visible = Label1.visible = dxButton2.visible = true;
       showFontControls(191);
       dxButton2.top = 283;
       height_ = 366;
-      caption_ = Label1.text;
       break;
     case SubtitleLayout::Font:
       showFontControls(11);
       dxButton3.visible = true;
       dxButton3.top = 103;
       height_ = 188;
+      break;
+  }
+  setCaption();
+}
+
+// The window takes the caption of the prompt its layout shows.
+void SubtitleWindowModel::setCaption() {
+  switch (layout_) {
+    case SubtitleLayout::Audio:
+      caption_ = Label27.text;
+      break;
+    case SubtitleLayout::DvdSubtitles:
+    case SubtitleLayout::EmbeddedSubtitles:
+      caption_ = Label1.text;
+      break;
+    case SubtitleLayout::Font:
       caption_ = "Subtitles";
       break;
   }
+}
+
+void SubtitleWindowModel::applyLanguage(const WindowTexts& texts) {
+  ChangeScope scope(*this, kChanged);
+  const std::pair<const char*, SubtitleControl*> controls[] = {
+      {"Label27", &Label27},     {"Label1", &Label1},       {"dxButton1", &dxButton1},
+      {"dxButton2", &dxButton2}, {"dxButton3", &dxButton3}, {"dxButton5", &dxButton5},
+      {"Label11", &Label11},     {"Label12", &Label12},     {"Label2", &Label2}};
+  for (const auto& [name, control] : controls) {
+    const ControlTexts& t = texts.control(name);
+    if (t.caption) control->text = *t.caption;
+    if (t.hint) control->hint = *t.hint;
+  }
+  setCaption();
 }
 
 // The font controls keep their arrangement wherever they are placed.

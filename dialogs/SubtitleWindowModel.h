@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LanguageTexts.h"
 #include "app/MainModel.h"
 #include "core/Observable.h"
 #include "core/TimerState.h"
@@ -103,6 +104,9 @@ class SubtitleWindowModel final : public Observable {
   void ComboBox3Change(const std::string& text);  // size
   void ComboBox2Change(const std::string& text);  // code page
   void close();                                   // any way the window closes
+  // The interface language's texts of this window ([Form5]): the controls'
+  // captions and hints, and with them the layout's caption.
+  void applyLanguage(const WindowTexts& texts);
 
   // ---- state ---------------------------------------------------------------
   bool visible() const { return visible_; }
@@ -120,6 +124,7 @@ class SubtitleWindowModel final : public Observable {
 
  private:
   void layOut(SubtitleLayout layout);
+  void setCaption();
   void showFontControls(int labelTop);
   void showWindow();
 

@@ -83,6 +83,12 @@ TEST_F(DeviceChooserModelTest, HoverCaptionsNameTheDevice) {
   EXPECT_EQ(chooser.caption(), "Select your target device : High Definition TV");
   chooser.kindPictureMouseMove(10);  // no such picture: nothing changes
   EXPECT_EQ(chooser.hovered(), 9);
+
+  WindowTexts french;
+  french.caption = "Choisissez votre appareil :";
+  chooser.applyLanguage(french);
+  chooser.open(false);
+  EXPECT_EQ(chooser.caption(), "Choisissez votre appareil :");
 }
 
 TEST_F(DeviceChooserModelTest, StagesHaveTheirSizes) {

@@ -255,5 +255,21 @@ TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
   EXPECT_EQ(host.subtitleDialogs.size(), 3u) << "no file dialog for embedded streams";
 }
 
+TEST_F(SubtitleWindowModelTest, TheLanguageGivesTheCaptions) {
+  window.openAudio();
+  WindowTexts french;
+  french.controls["Label27"].caption = "Choisissez la piste audio";
+  french.controls["dxButton1"].hint = "Utiliser la piste choisie.";
+  french.controls["Label1"].caption = "Choisissez les sous-titres";
+  window.applyLanguage(french);
+  EXPECT_EQ(window.caption(), "Choisissez la piste audio");
+  EXPECT_EQ(window.dxButton1.hint, "Utiliser la piste choisie.");
+  EXPECT_EQ(window.dxButton1.text, "Apply") << "a text the table does not hold stays";
+  window.openFont();
+  EXPECT_EQ(window.caption(), "Subtitles");
+  window.openEmbeddedSubtitles();
+  EXPECT_EQ(window.caption(), "Choisissez les sous-titres");
+}
+
 }  // namespace
 }  // namespace velmora
