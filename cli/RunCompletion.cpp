@@ -8,7 +8,7 @@
 #include "cli/RunFollower.h"
 #include "core/Clock.h"
 #include "core/Text.h"
-#include "dialogs/LogReport.h"
+#include "jobs/LogReport.h"
 
 namespace velmora::cli {
 

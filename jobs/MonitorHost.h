@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dialogs/LogReport.h"
+#include "jobs/LogReport.h"
 
 namespace velmora {
 

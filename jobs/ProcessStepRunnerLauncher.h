@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/StepRunnerLauncher.h"
 #include "platform/RunProcesses.h"
-#include "preview/StepRunnerLauncher.h"
 
 namespace velmora {
 

@@ -12,9 +12,9 @@
 #include "core/OptionDeriver.h"
 #include "core/Sarouk.h"
 #include "core/TaskLine.h"
-#include "dialogs/PreviewEnd.h"
 #include "media/TaskSourceFiles.h"
 #include "platform/JobState.h"
+#include "preview/PreviewEnd.h"
 
 namespace velmora {
 namespace {

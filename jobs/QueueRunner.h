@@ -31,14 +31,14 @@
 #include "app/MainModel.h"
 #include "core/Clock.h"
 #include "core/ScriptDialect.h"
+#include "jobs/PlayerLauncher.h"
 #include "jobs/ProgressMonitor.h"
 #include "jobs/QueueHandOver.h"
 #include "jobs/QueueRunnerHost.h"
 #include "jobs/RandomSource.h"
+#include "jobs/StepRunnerLauncher.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ScriptWriter.h"
-#include "preview/PlayerLauncher.h"
-#include "preview/StepRunnerLauncher.h"
 
 namespace velmora {
 

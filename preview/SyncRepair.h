@@ -17,8 +17,8 @@
 #include "core/ScriptDialect.h"
 #include "jobs/ProgressMonitor.h"
 #include "jobs/QueueHandOver.h"
+#include "jobs/StepRunnerLauncher.h"
 #include "platform/KeyValueStore.h"
-#include "preview/StepRunnerLauncher.h"
 
 namespace velmora {
 

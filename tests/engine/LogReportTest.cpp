@@ -1,4 +1,4 @@
-#include "dialogs/LogReport.h"
+#include "jobs/LogReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/PreviewEnd.h"
+#include "preview/PreviewEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/PreviewEnd.h"
+#include "preview/PreviewEnd.h"
 
 #include "core/Text.h"
 #include "preview/PlayCommand.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "preview/PlayerLauncher.h"
+#include "jobs/PlayerLauncher.h"
 
 namespace velmora {
 

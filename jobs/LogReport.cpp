@@ -1,4 +1,4 @@
-#include "dialogs/LogReport.h"
+#include "jobs/LogReport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
