@@ -102,9 +102,9 @@ void CliSession::buildEngine() {
   selection_ = std::make_unique<SourceSelection>(*model_, scriptRunner_, workDir_, selectionHost_);
   monitor_ = std::make_unique<ProgressMonitor>(*userStore_, Clock::system(), processes_, powerOff_,
                                                monitorHost_, workDir_);
-  runner_ = std::make_unique<QueueRunner>(
-      QueueRunnerParts{*model_, *monitor_, *userStore_, Clock::system(), RandomSource::system(),
-                       launcher_, player_, runnerHost_, workDir_});
+  runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *userStore_,
+                                                           Clock::system(), RandomSource::system(),
+                                                           launcher_, runnerHost_, workDir_});
 }
 
 CliSession::~CliSession() {

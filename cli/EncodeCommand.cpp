@@ -16,6 +16,7 @@
 #include "core/ScriptDialect.h"
 #include "core/TaskLine.h"
 #include "core/Text.h"
+#include "preview/PreviewEnd.h"
 
 namespace velmora::cli {
 namespace {
@@ -140,7 +141,7 @@ int EncodeCommand::preview(CliSession& session, std::FILE* out, std::FILE* err) 
   const int status = completion.follow({sample}, out, err);
   // The log window's activation ends a preview: the task list and the DVD
   // mark come back and the sample is handed to the player (named here).
-  session.runner().endPreview();
+  endPreviewAndPlay(session.runner(), session.player());
   if (status == kExitOk && session.player().sample)
     std::fprintf(out, "Preview sample: %s\n", session.player().sample->c_str());
   return status;

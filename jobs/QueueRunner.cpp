@@ -1,6 +1,5 @@
 #include "jobs/QueueRunner.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,11 +20,6 @@ namespace {
 
 const char kQueueFile[] = "velmoraTaches.txt";
 
-bool fileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 void writeEmptyFile(const std::string& path) {
   std::ofstream(path, std::ios::binary | std::ios::trunc);
 }
@@ -39,7 +33,6 @@ QueueRunner::QueueRunner(const QueueRunnerParts& parts)
       clock_(parts.clock),
       random_(parts.random),
       launcher_(parts.launcher),
-      player_(parts.player),
       host_(parts.host),
       workDir_(parts.workDir) {}
 
@@ -240,14 +233,16 @@ void QueueRunner::restorePreviewState() {
   model_.ListBox1() = model_.ListBox7();
 }
 
-void QueueRunner::endPreview() {
-  if (!previewPending_) return;
+std::optional<PreviewSample> QueueRunner::endPreview() {
+  if (!previewPending_) return std::nullopt;
   previewPending_ = false;
   restorePreviewState();
   host_.setMainWindowEnabled(true);
   model_.notifyChanged(kTaskListChanged | kControlsChanged);
-  playPreviewResult(player_, workDir_, model_.Orientation(), previewDestination_,
-                    model_.getShortDevice(), fileExists);
+  return PreviewSample{.workDir = workDir_,
+                       .orientation = model_.Orientation(),
+                       .destination = previewDestination_,
+                       .shortDevice = model_.getShortDevice()};
 }
 
 }  // namespace velmora

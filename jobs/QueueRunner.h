@@ -20,18 +20,19 @@
 // A preview is a run of one ten-second task with the preview flag set (kept
 // in the progress window's shutdown box state): the task list is saved and
 // emptied, the DVD mark saved and cleared, and endPreview() puts both back
-// and plays the sample.
+// and says which sample to play (preview/PreviewEnd.h plays it).
 //
 // Single-threaded: every call comes from the interface thread (button
 // handlers and the progress window's polling tick).
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MainModel.h"
 #include "core/Clock.h"
 #include "core/ScriptDialect.h"
-#include "jobs/PlayerLauncher.h"
+#include "jobs/PreviewSample.h"
 #include "jobs/ProgressMonitor.h"
 #include "jobs/QueueHandOver.h"
 #include "jobs/QueueRunnerHost.h"
@@ -49,7 +50,6 @@ struct QueueRunnerParts {
   Clock& clock;                  // bounded waits when the old script resists
   RandomSource& random;          // the preview's start
   StepRunnerLauncher& launcher;  // starts VidIzo's script form, detached
-  PlayerLauncher& player;        // plays the preview's sample
   QueueRunnerHost& host;         // messages, main window enabling
   std::string workDir;           // `TempRep`, with or without its final "/"
 };
@@ -96,9 +96,9 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
 
   // The end of a preview, once its log window has closed (normal end or
   // stop): clears the preview flag, restores the DVD mark and the saved task
-  // list, enables the main window and plays the first of the candidate
-  // sample files that exists. Does nothing when no preview is pending.
-  void endPreview();
+  // list, enables the main window and returns the sample to play. Nothing
+  // (and no change) when no preview is pending.
+  std::optional<PreviewSample> endPreview();
 
   // `nbTaches`: the number of tasks of the current (or last) run.
   int nbTaches() const { return nbTaches_; }
@@ -122,7 +122,6 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   Clock& clock_;
   RandomSource& random_;
   StepRunnerLauncher& launcher_;
-  PlayerLauncher& player_;
   QueueRunnerHost& host_;
   std::string workDir_;
   const ScriptDialect& dialect_ = ScriptDialect::posix();

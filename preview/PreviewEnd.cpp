@@ -1,9 +1,19 @@
 #include "preview/PreviewEnd.h"
 
+#include <sys/stat.h>
+
 #include "core/Text.h"
 #include "preview/PlayCommand.h"
 
 namespace velmora {
+namespace {
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
 
 std::vector<std::string> previewCandidates(const std::string& destination,
                                            const std::string& shortDevice) {
@@ -28,6 +38,13 @@ std::optional<std::string> playPreviewResult(
   auto file = choosePreviewFile(destination, shortDevice, exists);
   if (file) playEncodedFile(launcher, workDir, orientation, *file);
   return file;
+}
+
+std::optional<std::string> endPreviewAndPlay(QueueRunner& runner, PlayerLauncher& launcher) {
+  const std::optional<PreviewSample> sample = runner.endPreview();
+  if (!sample) return std::nullopt;
+  return playPreviewResult(launcher, sample->workDir, sample->orientation, sample->destination,
+                           sample->shortDevice, fileExists);
 }
 
 }  // namespace velmora

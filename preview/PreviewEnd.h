@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "jobs/PlayerLauncher.h"
+#include "jobs/PreviewSample.h"
+#include "jobs/QueueRunner.h"
 
 namespace velmora {
 
@@ -31,5 +33,10 @@ std::optional<std::string> playPreviewResult(PlayerLauncher& launcher, const std
                                              const std::string& destination,
                                              const std::string& shortDevice,
                                              const std::function<bool(const std::string&)>& exists);
+
+// The end of a preview, once its log window has closed: the queue runner
+// puts the task list back, then the sample plays. Returns the file played;
+// nothing when no preview was pending or no sample exists.
+std::optional<std::string> endPreviewAndPlay(QueueRunner& runner, PlayerLauncher& launcher);
 
 }  // namespace velmora

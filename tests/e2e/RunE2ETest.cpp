@@ -29,6 +29,7 @@
 #include "platform/RunGroup.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
+#include "preview/PreviewEnd.h"
 #include "preview/SyncRepair.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -159,7 +160,7 @@ class RunE2ETest : public ::testing::Test {
     model->setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
     model->setDevice("PDA");
     runner = std::make_unique<QueueRunner>(QueueRunnerParts{
-        *model, *monitor, *store, Clock::system(), random, launcher, player, host, workDir});
+        *model, *monitor, *store, Clock::system(), random, launcher, host, workDir});
   }
 
   void TearDown() override {
@@ -356,7 +357,7 @@ TEST_F(RunE2ETest, PreviewEncodesTenSecondsAndRestoresTheTaskList) {
 
   EXPECT_EQ(monitorHost.previewShows, 1);
   EXPECT_TRUE(monitorHost.reports.empty());
-  runner->endPreview();
+  endPreviewAndPlay(*runner, player);
   EXPECT_EQ(model->ListBox1(), savedList);
   EXPECT_EQ(model->ListBox4(), savedView);
   EXPECT_FALSE(monitor->previewRunning());

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
+#include "preview/PreviewEnd.h"
 #include "tests/engine/MonitorFakes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestEnvironment.h"
@@ -94,7 +95,7 @@ class QueueRunnerTest : public ::testing::Test {
   FakePlayer player;
   RecordingHost host;
   QueueRunner runner{
-      QueueRunnerParts{model, monitor, store, clock, random, launcher, player, host, workDir}};
+      QueueRunnerParts{model, monitor, store, clock, random, launcher, host, workDir}};
 };
 
 TEST_F(QueueRunnerTest, ThreeTasksShareTheRunByDurationAndHandOverInTurn) {
@@ -281,7 +282,7 @@ TEST_F(QueueRunnerTest, PreviewRunsTenSecondsAndPutsTheListBack) {
   endTask("100");
   EXPECT_EQ(monitorHost.previewShows, 1);
   EXPECT_TRUE(monitorHost.reports.empty());
-  runner.endPreview();
+  endPreviewAndPlay(runner, player);
 
   EXPECT_FALSE(monitor.previewRunning());
   EXPECT_EQ(model.ListBox1(), savedList);
@@ -290,7 +291,7 @@ TEST_F(QueueRunnerTest, PreviewRunsTenSecondsAndPutsTheListBack) {
   ASSERT_EQ(player.plays.size(), 1u);
   EXPECT_EQ(player.plays[0], (std::vector<std::string>{workDir + "mplayer", "-vf", "rotate=2", "--",
                                                        outDir + "/clip_PocketPC.avi"}));
-  runner.endPreview();  // only once
+  endPreviewAndPlay(runner, player);  // only once
   EXPECT_EQ(player.plays.size(), 1u);
 }
 
@@ -313,7 +314,7 @@ TEST_F(QueueRunnerTest, StoppedDvdPreviewRestoresTheDvdMarkAndPlaysWhatExists) {
 
   monitor.stop();
   EXPECT_EQ(monitorHost.previewShows, 1);
-  runner.endPreview();
+  endPreviewAndPlay(runner, player);
   EXPECT_TRUE(model.settings().modeDVD);
   EXPECT_TRUE(model.ListBox1().empty());
   EXPECT_TRUE(player.plays.empty());  // nothing was written
