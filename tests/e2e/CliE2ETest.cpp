@@ -24,6 +24,7 @@
 #include "platform/RunLock.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 extern char** environ;
 
@@ -503,9 +504,7 @@ TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
                dir + "/out", dir + "/err");
   ASSERT_GT(pid, 0);
   pid_t group = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while ((group = encoderGroup()) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(20ms);
+  test::waitUntil([&] { return (group = encoderGroup()) != 0; }, 60s, 20ms);
   ASSERT_GT(group, 1) << "the encoder never started\n" << test::readFile(dir + "/err");
   ::kill(pid, SIGINT);
   const CliResult result = finish(pid, dir + "/out", dir + "/err");

@@ -31,8 +31,12 @@
 #include "platform/SqliteStore.h"
 #include "preview/PreviewEnd.h"
 #include "preview/SyncRepair.h"
+#include "tests/support/FakeLaunchers.h"
+#include "tests/support/FakeQueueRunnerHost.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -85,49 +89,6 @@ std::vector<std::string> liveMembers(pid_t group) {
     found.push_back(std::to_string(member.pid) + " (" + member.name + ")");
   return found;
 }
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-class RecordingMonitorHost final : public MonitorHost {
- public:
-  bool applicationClosing() const override { return false; }
-  std::string mainWindowTitle() const override { return "Velmora"; }
-  std::string deviceName() const override { return device; }
-  void showLogReport(const LogReport& report) override { reports.push_back(report); }
-  void showLogWindowForPreview() override { ++previewShows; }
-
-  std::string device = "PDA";
-  std::vector<LogReport> reports;
-  int previewShows = 0;
-};
-
-class RecordingHost final : public QueueRunnerHost {
- public:
-  void showMessage(const std::string& text) override { messages.push_back(text); }
-  void setMainWindowEnabled(bool enabled) override { mainEnabled = enabled; }
-  std::vector<std::string> messages;
-  bool mainEnabled = true;
-};
-
-// The player is never started for real: tests do not touch the desktop.
-class RecordingPlayer final : public PlayerLauncher {
- public:
-  void start(const std::vector<std::string>& argv) override { plays.push_back(argv); }
-  std::vector<std::vector<std::string>> plays;
-};
-
-// Never switches anything off: a refused power-off ends the run normally.
-class NoPowerOff final : public PowerOff {
- public:
-  Status powerOff() override { return fail("not in tests"); }
-};
 
 class FirstRandom final : public RandomSource {
  public:
@@ -204,14 +165,14 @@ class RunE2ETest : public ::testing::Test {
   std::string outDir = test::makeTempDir("out");
   RunProcesses processes;
   ProcessStepRunnerLauncher launcher{processes};
-  NoPowerOff powerOff;
-  RecordingMonitorHost monitorHost;
+  test::FakePowerOff powerOff;  // counts the requests; nothing is switched off
+  test::FakeMonitorHost monitorHost;
   std::unique_ptr<ProgressMonitor> monitor;
   SilentMainModelHost modelHost;
   std::unique_ptr<MainModel> model;
   FirstRandom random;
-  RecordingPlayer player;
-  RecordingHost host;
+  test::FakePlayerLauncher player;
+  test::FakeQueueRunnerHost host;
   std::unique_ptr<QueueRunner> runner;
 };
 
@@ -328,7 +289,7 @@ TEST_F(RunE2ETest, StopInTheMiddleEndsEveryProcessOfTheRunAndKeepsThePendingTask
   });
   ASSERT_GT(group, 1) << "the run ended before it could be stopped\n" << logs();
 
-  EXPECT_TRUE(waitUntil([&] { return liveMembers(group).empty(); }, 5s))
+  EXPECT_TRUE(test::waitUntil([&] { return liveMembers(group).empty(); }, 5s))
       << "still alive: " << liveMembers(group).front();
   EXPECT_EQ(store->readString(kVelmoraKey, "Stopper"), "oui");
   const std::string pending = test::readFile(workDir + "velmoraTaches.txt");

@@ -27,6 +27,7 @@
 #include "platform/StepRunner.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 extern char** environ;
 
@@ -36,12 +37,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = 60s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
+  return test::waitUntil(condition, limit, 20ms);
 }
 
 // Starts `program` `args` in `dir`, without waiting, output into `logDir`.

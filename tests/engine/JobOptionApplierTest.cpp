@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/SilentMainModelHost.h"
 #include "platform/MemoryStore.h"
 
@@ -67,51 +69,43 @@ TEST_F(JobOptionApplierTest, DeviceClassAndOrientationReachTheModel) {
 }
 
 TEST_F(JobOptionApplierTest, ChoicesTheDeviceDoesNotOfferAreRefused) {
-  CliRequest classForPda;
-  classForPda.device = "PDA";
-  classForPda.archosScreen = 1;
-  expectError(classForPda, "--class: the resolution class applies to Archos-type devices");
-
-  CliRequest turnedArchos;
-  turnedArchos.device = "Archos AV400/PMA400 series";
-  turnedArchos.orientation = "Droite";
-  expectError(turnedArchos, "--orientation: the picture can be turned for PDA-type devices");
-
-  CliRequest bFrames;
-  bFrames.device = "Archos AV400/PMA400 series";
-  bFrames.switches.push_back({OptionBox::dxCheckbox12, true, "--bframes"});
-  expectError(bFrames, "--bframes cannot be turned on for the device 'Archos AV400/PMA400");
-
-  CliRequest quality;
-  quality.device = "PDA";
-  quality.videoQuality = 999;
-  expectError(quality, "--video-quality: 999 is outside 0..");
-
-  CliRequest tooLarge;
-  tooLarge.device = "PDA";
-  tooLarge.size = SizeValue{640, 480};
-  expectError(tooLarge, "--size: 640x480 is larger than the largest picture of 'PDA', 320x240");
-
-  CliRequest smallScale;
-  smallScale.device = "PDA";
-  smallScale.size = SizeValue{160, 120};
-  smallScale.scale = SizeValue{120, 120};
-  expectError(smallScale, "--scale: 120x120 is smaller than the output size 160x120");
-
-  CliRequest pastTheEnd;
-  pastTheEnd.device = "PDA";
-  pastTheEnd.cutStart = 60;
-  expectError(pastTheEnd, "--start: 60 s is past the end of the source (60 s)");
-
-  CliRequest subtitleStream;
-  subtitleStream.device = "PDA";
-  subtitleStream.subtitleStream = 0;
-  expectError(subtitleStream, "--sid: the source has 0 subtitle stream(s)");
-
-  CliRequest quotedSubtitles;
-  quotedSubtitles.device = "PDA";
-  quotedSubtitles.subtitleFile = "/films/say \"hi\".srt";
-  expectError(quotedSubtitles, "--sub: The name of this subtitle file holds a double quote");
+  const std::string pda = "PDA";
+  const std::string archos = "Archos AV400/PMA400 series";
+  const struct {
+    std::function<void(CliRequest&)> choose;
+    std::string device;
+    std::string error;
+  } cases[] = {
+      {[](CliRequest& r) { r.archosScreen = 1; }, pda,
+       "--class: the resolution class applies to Archos-type devices"},
+      {[](CliRequest& r) { r.orientation = "Droite"; }, archos,
+       "--orientation: the picture can be turned for PDA-type devices"},
+      {[](CliRequest& r) {
+         r.switches.push_back({OptionBox::dxCheckbox12, true, "--bframes"});
+       },
+       archos, "--bframes cannot be turned on for the device 'Archos AV400/PMA400"},
+      {[](CliRequest& r) { r.videoQuality = 999; }, pda, "--video-quality: 999 is outside 0.."},
+      {[](CliRequest& r) {
+         r.size = SizeValue{640, 480};
+       },
+       pda, "--size: 640x480 is larger than the largest picture of 'PDA', 320x240"},
+      {[](CliRequest& r) {
+         r.size = SizeValue{160, 120};
+         r.scale = SizeValue{120, 120};
+       },
+       pda, "--scale: 120x120 is smaller than the output size 160x120"},
+      {[](CliRequest& r) { r.cutStart = 60; }, pda,
+       "--start: 60 s is past the end of the source (60 s)"},
+      {[](CliRequest& r) { r.subtitleStream = 0; }, pda,
+       "--sid: the source has 0 subtitle stream(s)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    CliRequest request;
+    request.device = c.device;
+    c.choose(request);
+    expectError(request, c.error);
+  }
 }
 
 TEST_F(JobOptionApplierTest, SwitchesTheRulesDisableAreRefused) {

@@ -8,7 +8,7 @@
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
 #include "platform/SqliteStore.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {

@@ -8,31 +8,11 @@
 
 #include "core/ScriptDialect.h"
 #include "platform/SourceIdentifier.h"
+#include "tests/support/FakeScriptRunner.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
-
-// Stands in for the interpreter: records the script it was asked to run and
-// writes what the player would have written.
-class FakeRunner final : public IdentifyScriptRunner {
- public:
-  Status runScript(const std::string& workDir, const std::string& scriptName) override {
-    ++runs;
-    script = test::readFile(workDir + "/" + scriptName);
-    logExistedBefore = test::fileExists(workDir + "/log.txt");
-    if (!failure.empty()) return fail(failure);
-    if (writeLog) test::writeFile(workDir + "/log.txt", log);
-    return Status::success();
-  }
-
-  std::string log;
-  bool writeLog = true;
-  std::string failure;
-  int runs = 0;
-  std::string script;
-  bool logExistedBefore = false;
-};
 
 class MediaIdentifierTest : public ::testing::Test {
  protected:
@@ -48,7 +28,7 @@ class MediaIdentifierTest : public ::testing::Test {
 
   std::string workDir_ = test::makeTempDir("work");
   std::string source_ = test::makeTempDir("src") + "/clip $1 'a'.avi";
-  FakeRunner runner_;
+  test::FakeScriptRunner runner_;
 };
 
 TEST_F(MediaIdentifierTest, WritesTheScriptReadsTheLogAndMeasuresTheFile) {
@@ -82,21 +62,23 @@ TEST_F(MediaIdentifierTest, HandsTheAnswerToTheEncoderWrappersCache) {
 TEST_F(MediaIdentifierTest, FailuresBecomeMessages) {
   struct Case {
     const char* name;
-    std::function<void(FakeRunner&)> arrange;
+    std::function<void(test::FakeScriptRunner&)> arrange;
     const char* message;
   };
   const Case cases[] = {
-      {"no log", [](FakeRunner& r) { r.writeLog = false; }, "found no video"},
-      {"empty log", [](FakeRunner& r) { r.log = ""; }, "found no video"},
-      {"audio only", [](FakeRunner& r) { r.log = "ID_AUDIO_ID=0\nID_AUDIO_RATE=44100\n"; },
+      {"no log", [](test::FakeScriptRunner& r) { r.writeLog = false; }, "found no video"},
+      {"empty log", [](test::FakeScriptRunner& r) { r.log = ""; }, "found no video"},
+      {"audio only",
+       [](test::FakeScriptRunner& r) { r.log = "ID_AUDIO_ID=0\nID_AUDIO_RATE=44100\n"; },
        "found no video"},
-      {"conversion", [](FakeRunner& r) { r.log = "ID_VIDEO_FORMAT=XVID\nID_VIDEO_FPS=fast\n"; },
+      {"conversion",
+       [](test::FakeScriptRunner& r) { r.log = "ID_VIDEO_FORMAT=XVID\nID_VIDEO_FPS=fast\n"; },
        "ID_VIDEO_FPS=fast"},
-      {"runner", [](FakeRunner& r) { r.failure = "did not finish"; }, "did not finish"},
+      {"runner", [](test::FakeScriptRunner& r) { r.failure = "did not finish"; }, "did not finish"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    runner_ = FakeRunner{};
+    runner_ = test::FakeScriptRunner{};
     c.arrange(runner_);
     auto id = identify(source_);
     ASSERT_FALSE(id.ok());

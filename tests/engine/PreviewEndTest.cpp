@@ -4,14 +4,10 @@
 
 #include <set>
 
+#include "tests/support/FakeLaunchers.h"
+
 namespace velmora {
 namespace {
-
-class FakeLauncher final : public PlayerLauncher {
- public:
-  void start(const std::vector<std::string>& argv) override { started.push_back(argv); }
-  std::vector<std::vector<std::string>> started;
-};
 
 TEST(PreviewEndTest, CandidatesInOrder) {
   auto c = previewCandidates("/v/movie_Archos.AVI", "Archos");
@@ -25,17 +21,17 @@ TEST(PreviewEndTest, CandidatesInOrder) {
 TEST(PreviewEndTest, PlaysTheFirstExistingFileTurnedForTheScreen) {
   std::set<std::string> files = {"/v/movie_PDA.avi", "/v/movie_.avi"};
   auto exists = [&](const std::string& p) { return files.count(p) > 0; };
-  FakeLauncher launcher;
+  test::FakePlayerLauncher launcher;
   auto played = playPreviewResult(launcher, "/w/", "Droite", "/v/movie.avi", "PDA", exists);
   ASSERT_TRUE(played);
   EXPECT_EQ(*played, "/v/movie_PDA.avi");
-  ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0],
+  ASSERT_EQ(launcher.plays.size(), 1u);
+  EXPECT_EQ(launcher.plays[0],
             (std::vector<std::string>{"/w/mplayer", "-vf", "rotate=1", "--", "/v/movie_PDA.avi"}));
 
   files.clear();
   EXPECT_FALSE(playPreviewResult(launcher, "/w/", "Normal", "/v/movie.avi", "PDA", exists));
-  EXPECT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.plays.size(), 1u);
 }
 
 }  // namespace

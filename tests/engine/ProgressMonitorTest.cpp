@@ -6,14 +6,14 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/MonitorFakes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-using test::FakeHost;
+using test::FakeMonitorHost;
 using test::FakePowerOff;
 using test::FakeProcesses;
 
@@ -66,7 +66,7 @@ class ProgressMonitorTest : public ::testing::Test {
   test::FakeClock clock;
   FakeProcesses processes;
   FakePowerOff power;
-  FakeHost host;
+  FakeMonitorHost host;
   FakeQueue queue;
   std::string workDir = test::makeTempDir("work") + "/";
   ProgressMonitor monitor{store, clock, processes, power, host, workDir};

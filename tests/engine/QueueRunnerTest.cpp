@@ -8,31 +8,14 @@
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
 #include "preview/PreviewEnd.h"
-#include "tests/engine/MonitorFakes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeLaunchers.h"
+#include "tests/support/FakeQueueRunnerHost.h"
+#include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
-
-class FakeLauncher final : public StepRunnerLauncher {
- public:
-  Status startScriptForm(const std::string& dir, const std::vector<std::string>& args) override {
-    calls.push_back(args);
-    workDir = dir;
-    if (refuse) return fail("Unable to start VidIzo");
-    return Status::success();
-  }
-  std::vector<std::vector<std::string>> calls;
-  std::string workDir;
-  bool refuse = false;
-};
-
-class FakePlayer final : public PlayerLauncher {
- public:
-  void start(const std::vector<std::string>& argv) override { plays.push_back(argv); }
-  std::vector<std::vector<std::string>> plays;
-};
 
 class FixedRandom final : public RandomSource {
  public:
@@ -42,14 +25,6 @@ class FixedRandom final : public RandomSource {
   }
   int value = 0;  // clamped to the top of the range
   std::vector<int> asked;
-};
-
-class RecordingHost final : public QueueRunnerHost {
- public:
-  void showMessage(const std::string& text) override { messages.push_back(text); }
-  void setMainWindowEnabled(bool enabled) override { mainEnabled = enabled; }
-  std::vector<std::string> messages;
-  bool mainEnabled = true;
 };
 
 // The last comma-separated field of a task line.
@@ -84,16 +59,16 @@ class QueueRunnerTest : public ::testing::Test {
   test::FakeClock clock;
   test::FakeProcesses processes;
   test::FakePowerOff powerOff;
-  test::FakeHost monitorHost;
+  test::FakeMonitorHost monitorHost;
   std::string workDir = test::makeTempDir("work") + "/";
   std::string outDir = test::makeTempDir("out");
   ProgressMonitor monitor{store, clock, processes, powerOff, monitorHost, workDir};
   SilentMainModelHost modelHost;
   MainModel model{store, modelHost};
   FixedRandom random;
-  FakeLauncher launcher;
-  FakePlayer player;
-  RecordingHost host;
+  test::FakeStepRunnerLauncher launcher;
+  test::FakePlayerLauncher player;
+  test::FakeQueueRunnerHost host;
   QueueRunner runner{
       QueueRunnerParts{model, monitor, store, clock, random, launcher, host, workDir}};
 };

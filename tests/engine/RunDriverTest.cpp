@@ -4,8 +4,8 @@
 
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/MonitorFakes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -26,7 +26,7 @@ class RunDriverTest : public ::testing::Test {
   test::FakeClock clock;
   test::FakeProcesses processes;
   test::FakePowerOff powerOff;
-  test::FakeHost host;
+  test::FakeMonitorHost host;
   ProgressMonitor monitor{store, clock, processes, powerOff, host, test::makeTempDir("work")};
   RunDriver driver{monitor, clock};
   int64_t start = 0;

@@ -7,8 +7,8 @@
 #include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/FakeFileDialogHost.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {

@@ -17,6 +17,7 @@
 #include "core/LangTexts.h"
 #include "media/CaseBlindFiles.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeScriptRunner.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -24,34 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
-
-// Stands in for the interpreter: answers the identify script with the log
-// registered for the source it names, and the listing script with `listing`.
-class FakeRunner final : public IdentifyScriptRunner {
- public:
-  Status runScript(const std::string& workDir, const std::string& scriptName) override {
-    const std::string script = test::readFile(workDir + "/" + scriptName);
-    if (script.find("-identify") != std::string::npos) {
-      ++identifications;
-      std::string log;
-      for (const auto& [name, text] : logs)
-        if (script.find(name) != std::string::npos) log = text;
-      test::writeFile(workDir + "/log.txt", log);
-    } else if (script.find("vstrip") != std::string::npos) {
-      ++listings;
-      listingScript = script;
-      if (writeListing) test::writeFile(workDir + "/Temp.txt", listing);
-    }
-    return Status::success();
-  }
-
-  std::map<std::string, std::string> logs;  // file name -> player output
-  std::string listing;
-  bool writeListing = true;
-  int identifications = 0;
-  int listings = 0;
-  std::string listingScript;
-};
 
 class FakeHost final : public SourceSelectionHost {
  public:
@@ -152,7 +125,7 @@ class SourceSelectionTest : public ::testing::Test {
   MemoryStore store_;
   SilentMainModelHost modelHost_;
   MainModel model_{store_, modelHost_};
-  FakeRunner runner_;
+  test::FakeScriptRunner runner_;
   FakeHost host_;
   SourceSelection selection_{model_, runner_, workDir_ + "/", host_};
 };

@@ -5,8 +5,9 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/MonitorFakes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeLaunchers.h"
+#include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -53,20 +54,6 @@ TEST(SyncRepairTest, PosixScriptQuotesThePaths) {
   EXPECT_EQ(lines[8], "./VidIzo 100 5 '/v/it'\\''s $x_resynched.avi'");
 }
 
-class FakeLauncher final : public StepRunnerLauncher {
- public:
-  Status startScriptForm(const std::string& dir, const std::vector<std::string>& a) override {
-    workDir = dir;
-    args = a;
-    ++calls;
-    return refuse ? Status(fail("cannot start")) : Status::success();
-  }
-  std::string workDir;
-  std::vector<std::string> args;
-  int calls = 0;
-  bool refuse = false;
-};
-
 class SyncRepairRunTest : public ::testing::Test {
  protected:
   void SetUp() override { resetLangToEnglish(); }
@@ -75,8 +62,8 @@ class SyncRepairRunTest : public ::testing::Test {
   test::FakeClock clock;
   test::FakeProcesses processes;
   test::FakePowerOff power;
-  test::FakeHost host;
-  FakeLauncher launcher;
+  test::FakeMonitorHost host;
+  test::FakeStepRunnerLauncher launcher;
   std::string workDir = test::makeTempDir("work") + "/";
   ProgressMonitor monitor{store, clock, processes, power, host, workDir};
   SyncRepair repair{monitor, store, launcher, ScriptDialect::posix(), workDir};
@@ -98,7 +85,7 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_FALSE(store.readString(kVelmoraKey, "NumEtape"));
   EXPECT_FALSE(store.readString(kVelmoraKey, "Stopper"));
   EXPECT_EQ(launcher.workDir, workDir);
-  EXPECT_EQ(launcher.args, (std::vector<std::string>{"-e", "100", "/films"}));
+  EXPECT_EQ(launcher.calls, (std::vector<std::vector<std::string>>{{"-e", "100", "/films"}}));
   EXPECT_EQ(monitor.fichier(), "clip_resynched.avi");
   EXPECT_TRUE(monitor.view().visible);
   EXPECT_TRUE(monitor.pollTimer().running);
@@ -113,7 +100,7 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_EQ(monitor.view().fileText, "Currently encoding : clip_resynched.avi");
 
   EXPECT_FALSE(repair.start("/films/other.avi", "PDA").ok());  // one run at a time
-  EXPECT_EQ(launcher.calls, 1);
+  EXPECT_EQ(launcher.calls.size(), 1u);
 
   store.writeString(kVelmoraKey, "NumEtape", "5");
   monitor.pollTick();
@@ -127,7 +114,7 @@ TEST_F(SyncRepairRunTest, AScriptThatCannotBeWrittenStartsNothing) {
   const Status started = elsewhere.start("/films/clip.avi", "PDA");
   ASSERT_FALSE(started.ok());
   EXPECT_NE(started.error().find("temp.bat"), std::string::npos) << started.error();
-  EXPECT_EQ(launcher.calls, 0);
+  EXPECT_TRUE(launcher.calls.empty());
   EXPECT_FALSE(monitor.view().visible);
 }
 

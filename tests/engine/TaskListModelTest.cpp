@@ -8,8 +8,8 @@
 #include "core/LangTexts.h"
 #include "core/TaskLine.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/FakeFileDialogHost.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {

@@ -11,6 +11,7 @@
 
 #include "core/Text.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string waitForFile(const std::string& path) {
-  for (int i = 0; i < 500 && trim(test::readFile(path)).empty(); ++i)
-    std::this_thread::sleep_for(10ms);
+  test::waitUntil([&] { return !trim(test::readFile(path)).empty(); }, 5s);
   return trim(test::readFile(path));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -193,8 +194,7 @@ TEST_F(MencoderWrapperTest, ForwardsTerminationToTheEncoderAndDoesNotRedoTheRun)
   const std::string ready = dir_ + "/ready";
   ::setenv("FAKE_WAIT", ready.c_str(), 1);
   std::thread stopper([&] {
-    for (int i = 0; i < 200 && !test::fileExists(ready); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    test::waitUntil([&] { return test::fileExists(ready); }, std::chrono::seconds(5));
     ::kill(::getpid(), SIGTERM);
   });
   const int status = run({source_, "-ovc", "lavc", "-o", "out.avi"});

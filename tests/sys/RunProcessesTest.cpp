@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -39,20 +40,18 @@ std::string commOf(pid_t pid) {
 
 // exec() changes the name a moment after fork(); wait for it.
 void waitForName(pid_t pid, const std::string& name) {
-  for (int i = 0; i < 400 && commOf(pid) != name; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  test::waitUntil([&] { return commOf(pid) == name; }, std::chrono::seconds(2));
   ASSERT_EQ(commOf(pid), name);
 }
 
 // Reaps `pid` and returns the signal that ended it (0 if it did not end by one
 // within a few seconds).
 int endingSignal(pid_t pid) {
-  for (int i = 0; i < 600; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return 0;
+  int status = 0;
+  if (!test::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; },
+                       std::chrono::seconds(3)))
+    return 0;
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 bool stillRunning(pid_t pid) {
@@ -116,12 +115,8 @@ TEST_F(RunProcessesTest, EndingTouchesNeitherOtherNamesNorOtherGroups) {
 TEST_F(RunProcessesTest, EndedButUnreapedEncodersDoNotCountAsAlive) {
   kill(encoder, SIGKILL);
   kill(interpreter, SIGKILL);
-  bool alive = true;
-  for (int i = 0; i < 400 && alive; ++i) {
-    alive = run.encoderAlive();
-    if (alive) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_FALSE(alive);  // zombies until reaped below
+  // Zombies until reaped below.
+  EXPECT_TRUE(test::waitUntil([&] { return !run.encoderAlive(); }, std::chrono::seconds(2)));
 }
 
 TEST_F(RunProcessesTest, ForcingTheRunKillsTheWholeGroup) {
@@ -141,9 +136,12 @@ TEST_F(RunProcessesTest, PriorityReachesEveryEncoderOfTheRun) {
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(encoder)), niceValue(p));
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(interpreter)), niceValue(p));
   }
+  // The others keep the priority they were started with: this test's own.
+  errno = 0;
+  const int ours = getpriority(PRIO_PROCESS, 0);
   run.setEncoderPriority(EncoderPriority::Idle);
-  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(helper)), 0);
-  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(outsider)), 0);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(helper)), ours);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(outsider)), ours);
 }
 
 TEST_F(RunProcessesTest, NoGroupMeansNothingIsTouched) {

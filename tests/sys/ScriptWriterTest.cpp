@@ -7,34 +7,18 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/FakeClock.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeClock;
 using test::fileExists;
 using test::makeTempDir;
 using test::readFile;
 using test::writeFile;
-
-// Records the waits instead of waiting; a hook can act on each wait.
-class FakeClock : public Clock {
- public:
-  int64_t nowMs() override { return now_; }
-  void sleepMs(int ms) override {
-    now_ += ms;
-    ++sleeps;
-    lastSleepMs = ms;
-    if (onSleep) onSleep(sleeps);
-  }
-  int sleeps = 0;
-  int lastSleepMs = 0;
-  std::function<void(int)> onSleep;
-
- private:
-  int64_t now_ = 0;
-};
 
 class RecordingStarter : public JobStarter {
  public:
@@ -93,7 +77,7 @@ TEST(ScriptWriterTest, OldScriptDeletedWithoutWaiting) {
   writeFile(dir + "temp.bat", "echo old\r\n");
   ASSERT_TRUE(deleteOldScript(dir, clock).ok());
   EXPECT_FALSE(fileExists(dir + "temp.bat"));
-  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_EQ(clock.sleeps(), 0);
 }
 
 TEST(ScriptWriterTest, UndeletableScriptStopsAfterThirtySevenWaits) {
@@ -104,8 +88,8 @@ TEST(ScriptWriterTest, UndeletableScriptStopsAfterThirtySevenWaits) {
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(),
             "Unable to delete temporary file " + dir + "temp.bat.\rEncoding stopped.");
-  EXPECT_EQ(clock.sleeps, 37);
-  EXPECT_EQ(clock.lastSleepMs, 360);
+  EXPECT_EQ(clock.sleeps(), 37);
+  EXPECT_EQ(clock.lastSleepMs(), 360);
 }
 
 TEST(ScriptWriterTest, ScriptThatGoesAwayWhileWaitingIsAccepted) {
@@ -116,7 +100,7 @@ TEST(ScriptWriterTest, ScriptThatGoesAwayWhileWaitingIsAccepted) {
     if (sleeps == 3) fs::remove(dir + "temp.bat");
   };
   EXPECT_TRUE(deleteOldScript(dir, clock).ok());
-  EXPECT_EQ(clock.sleeps, 3);
+  EXPECT_EQ(clock.sleeps(), 3);
 }
 
 TEST(ScriptWriterTest, ScriptBytesAndModeByDialect) {

@@ -13,6 +13,7 @@
 #include "platform/MemoryStore.h"
 #include "platform/RunGroup.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -188,9 +189,8 @@ TEST_F(StepRunnerTest, StoppingTheRecordedGroupEndsTheWholeRun) {
   writeScript("sleep 30 &\necho $! > bg.txt\nsleep 30\necho after > after.txt\n");
   const auto start = std::chrono::steady_clock::now();
   const pid_t runner = startScriptForm({"-e", "100", outDir});
-  for (int i = 0; i < 250 && (!RunGroup::find(workDir) || !test::fileExists(workDir + "bg.txt"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  test::waitUntil([&] { return RunGroup::find(workDir) && test::fileExists(workDir + "bg.txt"); },
+                  std::chrono::seconds(5));
   EXPECT_EQ(RunGroup::find(workDir), runner);
   EXPECT_TRUE(RunGroup::signal(workDir, SIGTERM));
   int status = 0;
@@ -207,9 +207,7 @@ TEST_F(StepRunnerTest, StoppingTheRecordedGroupEndsTheWholeRun) {
     const std::string stat = test::readFile(statPath);
     return stat.empty() || stat.find(") Z") != std::string::npos;
   };
-  for (int i = 0; i < 100 && !dead(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(dead());
+  EXPECT_TRUE(test::waitUntil(dead, std::chrono::seconds(2)));
   EXPECT_EQ(RunGroup::find(workDir), std::nullopt);
 }
 

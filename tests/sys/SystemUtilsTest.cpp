@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -29,8 +30,8 @@ pid_t startSleep(pid_t group, const std::string& dir) {
   }
   ::setpgid(pid, group == 0 ? pid : group);
   // Wait until the child runs `sleep`, so it is seen under that name.
-  for (int i = 0; i < 500 && readFile("/proc/" + std::to_string(pid) + "/comm") != "sleep\n"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  test::waitUntil([&] { return readFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n"; },
+                  std::chrono::seconds(5));
   return pid;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // Fakes for the progress monitor's seams, shared by the tests that drive it.
+// None of them ends a process, switches the machine off or opens a window.
 
 #include <vector>
 
@@ -44,15 +45,16 @@ class FakePowerOff final : public PowerOff {
   bool refuse = false;
 };
 
-class FakeHost final : public MonitorHost {
+class FakeMonitorHost final : public MonitorHost {
  public:
   bool applicationClosing() const override { return closing; }
   std::string mainWindowTitle() const override { return "Velmora 1.0"; }
-  std::string deviceName() const override { return "PDA"; }
+  std::string deviceName() const override { return device; }
   void showLogReport(const LogReport& report) override { reports.push_back(report); }
   void showLogWindowForPreview() override { ++previewShows; }
 
   bool closing = false;
+  std::string device = "PDA";
   std::vector<LogReport> reports;
   int previewShows = 0;
 };
