@@ -7,9 +7,9 @@
 // embedded resources. Programs are not embedded: the working directory holds
 // links named as the scripts expect (`mencoder`, `mplayer`, `cat`,
 // `mencodersh`, `VidIzo`, `vstrip`) to the installed programs, so the scripts
-// and the process searches find them there under the usual names. The two
-// libraries the Windows build shipped beside the encoder have no counterpart:
-// the installed encoder and player bring their own.
+// and the process searches find them there under the usual names. No
+// libraries are placed beside them: the installed encoder and player bring
+// their own.
 
 #include <optional>
 #include <string>

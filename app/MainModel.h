@@ -217,8 +217,7 @@ class MainModel {
   // when the box is disabled (nothing happens).
   bool toggleCheckBox(OptionBox box);
   // The box's click handler, its tick already set. The window also calls it
-  // on the mouse-button release, as the check boxes always did; running it
-  // twice changes nothing.
+  // on the mouse-button release; running it twice changes nothing.
   void checkBoxClick(OptionBox box);
 
   // ---- Sliders and the frame-rate box ------------------------------------

@@ -101,19 +101,19 @@ class ProgressMonitor {
   void setPreviewDvdMark(bool on) { previewDvdMark_ = on; }
   bool previewDvdMark() const { return previewDvdMark_; }
 
-  // --- state ---
+  // --- state (the French names are the run's own vocabulary) ---
   const ProgressView& view() const { return view_; }
-  int jeune() const { return jeune_; }
-  int vieux() const { return vieux_; }
-  int progress() const { return progress_; }
-  int progresTotale() const { return progresTotale_; }
-  int modeogg() const { return modeogg_; }
-  bool mettreEnIdle() const { return mettreEnIdle_; }
-  bool stopper() const { return stopper_; }
-  const std::string& fichier() const { return fichier_; }
-  const std::string& etapeEnCours() const { return etapeEnCours_; }
-  int64_t tempsRestant() const { return tempsRestant_; }
-  bool stopAvantLaFin() const { return stopAvantLaFin_; }
+  int jeune() const { return jeune_; }        // "young": overall % at which the current step ends
+  int vieux() const { return vieux_; }        // "old": overall % at which the current step began
+  int progress() const { return progress_; }  // encoder's position, 1/100 %
+  int progresTotale() const { return progresTotale_; }  // the whole run's progress, 1/100 %
+  int modeogg() const { return modeogg_; }  // last step kind: 0 none, 1 running, 5 task ended
+  bool mettreEnIdle() const { return mettreEnIdle_; }  // "set idle": apply the priority next tick
+  bool stopper() const { return stopper_; }  // "stop": monitoring has ended, ticks do nothing
+  const std::string& fichier() const { return fichier_; }  // "file": output name of the task
+  const std::string& etapeEnCours() const { return etapeEnCours_; }  // "step in progress": label
+  int64_t tempsRestant() const { return tempsRestant_; }   // "time left", smoothed, in seconds
+  bool stopAvantLaFin() const { return stopAvantLaFin_; }  // "stop before the end": user stopped
   int tasks() const { return tasks_; }
 
   // The tip for the notification icon: "<file label> --> P%", or shorter

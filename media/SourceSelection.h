@@ -18,8 +18,8 @@
 //     device) runs Edit1Change() / Edit2Change() through the change handlers
 //     this object registers with the model;
 //   - anyone else who changes the source box Edit1 or the destination box
-//     Edit2 calls Edit1Change() / Edit2Change() right after, as the boxes'
-//     change events did; setEdit1() does both for Edit1.
+//     Edit2 calls Edit1Change() / Edit2Change() right after, since a change
+//     of either box must run its handling; setEdit1() does both for Edit1.
 //
 // File names are matched without regard to letter case (CaseBlindFiles.h).
 // Single-threaded: runs on the interface thread and blocks while the player

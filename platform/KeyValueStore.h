@@ -1,7 +1,8 @@
 #pragma once
 
 // The per-user typed key/value store shared by the interface, the step
-// runner and the encoder wrapper (the registry of the original design).
+// runner and the encoder wrapper: the settings and the values by which the
+// run's processes talk to each other.
 //
 // Keys are paths below the current user's root, separated by "\"
 // ("Software\Freeware\Velmora"; "" is the root itself, where the encoder

@@ -15,7 +15,7 @@ namespace velmora {
 // "-vf rotate=2 " for "Gauche" (each with its trailing space).
 std::string rotationOption(const std::string& orientation);
 
-// The command as one line in the reference batch spelling:
+// The command as one line in the batch dialect's spelling:
 // <workDir>mplayer.exe <rotation>"<file>".
 std::string playCommandText(const std::string& workDir, const std::string& orientation,
                             const std::string& file);

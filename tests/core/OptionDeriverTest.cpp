@@ -56,7 +56,7 @@ std::string withSwitch(std::string line, int p, const std::string& value) {
   return out;
 }
 
-TEST(OptionDeriverTest, WorkedExampleOneSinglePassForPda) {
+TEST(OptionDeriverTest, SinglePassPdaTaskGivesOneLavcCommandWithMp3Audio) {
   EncoderOptions o = derive(kLine1, context("PDA"));
   EXPECT_EQ(o.Fichier_depart, R"(C:\Videos\clip.mpg)");
   EXPECT_EQ(o.fich, R"(D:\Out\clip.avi)");
@@ -69,7 +69,7 @@ TEST(OptionDeriverTest, WorkedExampleOneSinglePassForPda) {
       R"X( -audio-preload 0.8 -delay 0.1  -af volnorm  -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24   -subfont-autoscale 3  -subcp "latin1" -font "C:\Temp\Vera.ttf"   -noodml  -vf pp=ac,scale=320:240,eq2=1.0:1.0:0.03:1.0,harddup  -sws 9   -ovc lavc -lavcopts vcodec=mpeg4:mbd=1:last_pred=2:vstrict=1:threads=2:vmax_b_frames=0:vbitrate=248 -ffourcc DX50 -o "D:\Out\clip.avi")X");
 }
 
-TEST(OptionDeriverTest, WorkedExampleTwoTwoPassXvidForArchos) {
+TEST(OptionDeriverTest, TwoPassXvidArchosTaskGivesASilentFirstPassAndAFullSecond) {
   EncoderOptions o = derive(kLine2, context("Archos AV400/PMA400 series"));
   EXPECT_EQ(o.FourCCenc, "XVID");
   EXPECT_EQ(o.Jeune1, 50);
