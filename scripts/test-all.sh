@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole test run, as CI does it:
+#   1. the Debian packages (scripts/install-deps.sh);
+#   2. a release build with warnings as errors, the style check, every test;
+#   3. a separate build with the address and undefined-behaviour sanitizers,
+#      running the core, platform and engine tests under them.
+# Build folders: build/ and build-sanitize/ (kept, so ccache and CMake make a
+# second run quick). JOBS sets the parallelism (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${JOBS:-2}"
+
+bash scripts/install-deps.sh
+
+echo "== release build (warnings as errors)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
+cmake --build build -j"$jobs"
+cmake --build build --target format-check
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== sanitizer build (address, undefined): core, platform and engine tests"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
+  -DVELMORA_SANITIZE=address,undefined
+cmake --build build-sanitize -j"$jobs" --target core_tests sys_tests engine_tests
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" \
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L '^(core|sys|engine)$'
