@@ -23,7 +23,7 @@ MainModel::MainModel(KeyValueStore& store, MainModelHost& host)
   settings_.Vidsize = 1;
   settings_.switches.normalize = true;
   // Bring every label in line with its slider before anyone looks at them.
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   for (Slider s : {Slider::ScrollBar1, Slider::ScrollBar2, Slider::ScrollBar4, Slider::ScrollBar5,
                    Slider::ScrollBar6, Slider::ScrollBar7})
     runSliderChange(s);
@@ -33,28 +33,22 @@ MainModel::MainModel(KeyValueStore& store, MainModelHost& host)
   MAJBar();
 }
 
-// ---- Observation ----------------------------------------------------------
-
-int MainModel::addListener(Listener listener) {
-  listeners_.emplace_back(nextListenerId_, std::move(listener));
-  return nextListenerId_++;
-}
-
-void MainModel::removeListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void MainModel::notifyChanged(unsigned changes) {
-  pendingChanges_ |= changes;
-  if (batchDepth_ > 0 || pendingChanges_ == 0) return;
-  const unsigned sent = pendingChanges_;
-  pendingChanges_ = 0;
-  // A listener may remove itself while being called: iterate over a copy.
-  const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) listener(sent);
-}
-
 // ---- State ----------------------------------------------------------------
+
+void MainModel::setDevice(std::string device) {
+  Device_ = std::move(device);
+  changed(kControlsChanged);
+}
+
+void MainModel::setOrientation(std::string orientation) {
+  Orientation_ = std::move(orientation);
+  changed(kControlsChanged);
+}
+
+void MainModel::setArchosScreen(int archosScreen) {
+  ArchosScreen_ = archosScreen;
+  changed(kControlsChanged);
+}
 
 std::string MainModel::getShortDevice() {
   Device_ = normalizeDevice(Device_);
@@ -111,7 +105,7 @@ void MainModel::SaveConfig() { settingsStore_.SaveConfig(savedSettings()); }
 void MainModel::saveConfigAtClose() { settingsStore_.saveAtClose(savedSettings()); }
 
 void MainModel::RestoreConfig() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   JobSwitches cleared;
   cleared.normalize = true;  // audio normalisation is on by default
   settings_.switches = cleared;
@@ -131,7 +125,7 @@ void MainModel::RestoreConfig() {
 // ---- Jobs and other buttons -----------------------------------------------
 
 bool MainModel::dxButton3Click() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const std::string oldEdit1 = settings_.Edit1;
   const std::string oldEdit2 = settings_.Edit2;
   const bool boxesFilled = !settings_.Edit1.empty() && !settings_.Edit2.empty();
@@ -144,7 +138,7 @@ bool MainModel::dxButton3Click() {
   // user sees the list the job goes to, even when the disk then refuses it.
   if ((outcome.added || spaceRefusal) && !taskListPanel_.openOrOpening()) {
     taskListPanel_.startOpening();
-    notifyChanged(kAnimationChanged);
+    changed(kAnimationChanged);
   }
   settings_ = std::move(outcome.settings);
   if (!outcome.added) {
@@ -154,7 +148,7 @@ bool MainModel::dxButton3Click() {
   ListBox1_.insert(ListBox1_.end(), outcome.taskLines.begin(), outcome.taskLines.end());
   ListBox4_.insert(ListBox4_.end(), outcome.displayLines.begin(), outcome.displayLines.end());
   controls_.Label8.text.clear();
-  notifyChanged(kTaskListChanged);
+  changed(kTaskListChanged);
   fireSourceFieldChanges(oldEdit1, oldEdit2);
   return true;
 }

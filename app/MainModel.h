@@ -6,13 +6,19 @@
 // its events to the handlers; the command-line front end drives the same
 // handlers. Dialogs and messages go through MainModelHost.
 //
-// Contract for callers that change state directly (source selection, the
-// preview windows, settings files, the queue runner): change the fields
-// through settings(), controls(), ListBox1() ..., then call the handlers that
-// the change calls for (MAJTaille, MAJBar, MAJCheckboxes, MAJDevice) and
-// finally notifyChanged(), since only the handlers notify by themselves.
-// Slider positions are set with setSliderPosition(), which runs the slider's
-// change handler as the control would.
+// Observation (core/Observable.h): every handler announces what it changed
+// to the listeners, once, when it ends. Callers that change state directly
+// (source selection, the preview windows, settings files, the queue runner)
+// do it through an edit, the only way to reach the fields for writing:
+//
+//   MainModel::Edit edit = model.edit(kTaskListChanged);
+//   edit.ListBox1().push_back(line);
+//   model.MAJTaille();  // handlers called inside an edit are announced with it
+//
+// The listeners hear of the edit when it ends. Slider positions are set with
+// setSliderPosition(), which runs the slider's change handler as the control
+// would. A window watches the model through the model bridge
+// (app/ModelBridge.h), which also drives the animation timer.
 //
 // Single-threaded: everything runs on the interface thread.
 
@@ -28,6 +34,8 @@
 #include "app/TaskListPanel.h"
 #include "core/JobSettings.h"
 #include "core/MediaInfo.h"
+#include "core/Observable.h"
+#include "core/TimerState.h"
 #include "platform/KeyValueStore.h"
 
 namespace velmora {
@@ -66,10 +74,9 @@ enum ModelChange : unsigned {
   kAnimationChanged = 4,  // a panel moved; animating() tells whether ticks must go on
 };
 
-class MainModel {
+class MainModel final : public Observable {
  public:
   using FreeSpaceFunction = std::function<long long(const std::string& path)>;
-  using Listener = std::function<void(unsigned changes)>;
 
   // `store` holds the settings (SaveConfig / RestoreConfig); both must
   // outlive the model. The job settings start as the window creation sets
@@ -77,33 +84,39 @@ class MainModel {
   // at the first activation.
   MainModel(KeyValueStore& store, MainModelHost& host);
 
-  // ---- Observation -------------------------------------------------------
-  // Called once after each handler (nested handlers notify once, at the end),
-  // with the ModelChange bits it touched.
-  int addListener(Listener listener);
-  void removeListener(int id);
-  void notifyChanged(unsigned changes = kControlsChanged);
-
-  // Coalesces notifications while it lives: every notifyChanged() made
-  // meanwhile (directly or by the handlers) is held, and the listeners are
-  // called once, with all the bits, when the outermost batch ends. Callers
-  // outside the model that change state over several steps (the source-change
-  // handling) open one so the window redraws once per handling.
-  class Batch {
+  // ---- Editing ------------------------------------------------------------
+  // Write access to the model's state from outside its handlers. The edit's
+  // `changes` (ModelChange bits) are announced when the outermost edit or
+  // handler ends; touch() adds bits on the way. Edits and handlers nest.
+  class Edit {
    public:
-    explicit Batch(MainModel& model, unsigned changes = kControlsChanged) : model_(model) {
-      ++model_.batchDepth_;
-      model_.pendingChanges_ |= changes;
-    }
-    ~Batch() {
-      if (--model_.batchDepth_ == 0) model_.notifyChanged(0);
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
+    Edit(MainModel& model, unsigned changes) : model_(model), scope_(model, changes) {}
+    Edit(const Edit&) = delete;
+    Edit& operator=(const Edit&) = delete;
+
+    void touch(unsigned changes) { scope_.add(changes); }
+
+    JobSettings& settings() { return model_.settings_; }
+    MainWindowControls& controls() { return model_.controls_; }
+    EnumVid& VidInfo() { return model_.VidInfo_; }
+    std::vector<std::string>& ListBox1() { return model_.ListBox1_; }
+    std::vector<std::string>& ListBox4() { return model_.ListBox4_; }
+    std::vector<std::string>& ListBox7() { return model_.ListBox7_; }
+    std::vector<std::string>& audioStreams() { return model_.audioStreams_; }
+    std::vector<std::string>& subtitleStreams() { return model_.subtitleStreams_; }
+    std::vector<std::string>& dvdSubtitles() { return model_.dvdSubtitles_; }
 
    private:
     MainModel& model_;
+    ChangeScope scope_;
   };
+  // `model.edit().settings().Edit1 = path;` is an edit of one statement.
+  Edit edit(unsigned changes = kControlsChanged) { return Edit(*this, changes); }
+
+  // The animation timer's state: 36 ms ticks of tickAnimations() while a
+  // panel moves (announced with kAnimationChanged).
+  static constexpr int kAnimationTickMs = 36;
+  TimerState animationTimer() const { return {animating(), kAnimationTickMs}; }
 
   // ---- Source and destination boxes ---------------------------------------
   // The change events of Edit1 and Edit2 for the emptying the model does
@@ -116,19 +129,13 @@ class MainModel {
   void setEdit1ChangeHandler(FieldChangeHandler handler) { edit1Changed_ = std::move(handler); }
   void setEdit2ChangeHandler(FieldChangeHandler handler) { edit2Changed_ = std::move(handler); }
 
-  // ---- State -------------------------------------------------------------
-  JobSettings& settings() { return settings_; }
+  // ---- State (read; write through edit()) --------------------------------
   const JobSettings& settings() const { return settings_; }
-  MainWindowControls& controls() { return controls_; }
   const MainWindowControls& controls() const { return controls_; }
-  EnumVid& VidInfo() { return VidInfo_; }  // the last identified source
-  const EnumVid& VidInfo() const { return VidInfo_; }
-  std::vector<std::string>& ListBox1() { return ListBox1_; }  // queue of task lines
-  const std::vector<std::string>& ListBox1() const { return ListBox1_; }
-  std::vector<std::string>& ListBox4() { return ListBox4_; }  // task list display lines
-  const std::vector<std::string>& ListBox4() const { return ListBox4_; }
-  std::vector<std::string>& ListBox7() { return ListBox7_; }  // saved copy of the queue
-  const std::vector<std::string>& ListBox7() const { return ListBox7_; }
+  const EnumVid& VidInfo() const { return VidInfo_; }  // the last identified source
+  const std::vector<std::string>& ListBox1() const { return ListBox1_; }  // queue of task lines
+  const std::vector<std::string>& ListBox4() const { return ListBox4_; }  // task list display lines
+  const std::vector<std::string>& ListBox7() const { return ListBox7_; }  // saved copy of the queue
   const TaskListPanel& taskListPanel() const { return taskListPanel_; }
   const AudioPanel& audioPanel() const { return audioPanel_; }
   SettingsStore& settingsStore() { return settingsStore_; }
@@ -136,20 +143,18 @@ class MainModel {
   // audio streams ("Stream 1: eng (ac3)"), embedded subtitle streams
   // ("Subtitle 0: ger") and a DVD title set's subtitle tracks (one per
   // listing line). Filled by the source-change handling.
-  std::vector<std::string>& audioStreams() { return audioStreams_; }
   const std::vector<std::string>& audioStreams() const { return audioStreams_; }
-  std::vector<std::string>& subtitleStreams() { return subtitleStreams_; }
   const std::vector<std::string>& subtitleStreams() const { return subtitleStreams_; }
-  std::vector<std::string>& dvdSubtitles() { return dvdSubtitles_; }
   const std::vector<std::string>& dvdSubtitles() const { return dvdSubtitles_; }
 
   // Device state, as stored and as the scripts read it.
   const std::string& Device() const { return Device_; }
   const std::string& Orientation() const { return Orientation_; }
   int ArchosScreen() const { return ArchosScreen_; }
-  void setDevice(std::string device) { Device_ = std::move(device); }
-  void setOrientation(std::string orientation) { Orientation_ = std::move(orientation); }
-  void setArchosScreen(int archosScreen) { ArchosScreen_ = archosScreen; }
+  // Set without any reaction (loading settings); follow with MAJDevice().
+  void setDevice(std::string device);
+  void setOrientation(std::string orientation);
+  void setArchosScreen(int archosScreen);
   int LMax() const { return LMax_; }
   int HMax() const { return HMax_; }
   std::string getShortDevice();  // normalises Device first
@@ -221,7 +226,6 @@ class MainModel {
   void checkBoxClick(OptionBox box);
 
   // ---- Sliders and the frame-rate box ------------------------------------
-  SliderState& slider(Slider which);
   const SliderState& slider(Slider which) const;
   // Sets the position (clamped to the range) and runs the change handler
   // when it moved.
@@ -273,6 +277,7 @@ class MainModel {
   void applyAudioPreset();
   void setPositionSilently(Slider which, int position);
   void runSliderChange(Slider which);
+  SliderState& sliderOf(Slider which);
   bool& switchOf(OptionBox box);
   CheckBoxState& checkBoxOf(OptionBox box);
   SavedSettings savedSettings() const;
@@ -301,10 +306,6 @@ class MainModel {
 
   FieldChangeHandler edit1Changed_;
   FieldChangeHandler edit2Changed_;
-  std::vector<std::pair<int, Listener>> listeners_;
-  int nextListenerId_ = 1;
-  int batchDepth_ = 0;
-  unsigned pendingChanges_ = 0;
 };
 
 }  // namespace velmora

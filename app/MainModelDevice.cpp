@@ -7,7 +7,7 @@
 namespace velmora {
 
 void MainModel::MAJDevice() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const DeviceApplication a =
       velmora::MAJDevice({Device_, ArchosScreen_, settings_.VidL, settings_.VidH, french()});
   Device_ = a.device;
@@ -53,7 +53,7 @@ void MainModel::futureImage14Click() { chooseDevice("High Definition TV"); }
 void MainModel::futureImage16Click() { chooseDevice("HomeCinema"); }
 
 void MainModel::chooseDevice(const std::string& device) {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   // Devices without an orientation choice start from the medium class and
   // an upright picture; the PDA types keep the orientation the user chose.
   if (choiceResetsScreenAndOrientation(device)) {
@@ -94,7 +94,7 @@ void MainModel::clearSourceAndOutput() {
 }
 
 void MainModel::futureImage9Click() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   ArchosScreen_ = 0;
   Orientation_ = "Normal";
   controls_.Label28.visible = false;
@@ -108,14 +108,14 @@ void MainModel::futureImage9Click() {
 }
 
 void MainModel::enregArchos() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   RestoreConfig();
   finishDeviceChoice();
   host_.closeDeviceChooser();
 }
 
 void MainModel::chooseArchosModel(const std::string& model) {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const bool stored = settingsStore_.writeDevice(model);
   RestoreConfig();
   if (!stored) Device_ = model;
@@ -126,14 +126,14 @@ void MainModel::chooseArchosModel(const std::string& model) {
 // ---- Orientation and resolution class -------------------------------------
 
 void MainModel::futureImage4Click() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   Orientation_ = nextOrientation(Orientation_);
   SaveConfig();
   RestoreConfig();  // shows the button of the new orientation
 }
 
 void MainModel::futureImage17Click() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   ArchosScreen_ = nextArchosScreen(ArchosScreen_);
   setResolutionLabels();
   showResolutionClassButton();
@@ -145,7 +145,7 @@ void MainModel::futureImage18Click() { futureImage17Click(); }
 void MainModel::futureImage19Click() { futureImage17Click(); }
 
 void MainModel::futureImage11Click() {
-  Batch batch(*this, kControlsChanged | kAnimationChanged);
+  ChangeScope scope(*this, kControlsChanged | kAnimationChanged);
   audioPanel_.startFolding();
   host_.openDeviceChooser(settingsStore_.SeenDeviceWarning());
 }

@@ -25,7 +25,7 @@ int wholeOrZero(const std::string& text) {
 // ---- Enabling rules, estimate, status bar ---------------------------------
 
 void MainModel::MAJCheckboxes() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const CheckboxOutcome out =
       velmora::MAJCheckboxes({settings_.switches, Device_, settings_.Edit1.empty()});
   settings_.switches = out.switches;
@@ -68,7 +68,7 @@ void MainModel::MAJCheckboxes() {
 }
 
 void MainModel::MAJTaille() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   SizeEstimateInput in;
   in.Vidsize = settings_.Vidsize;
   in.VidL = settings_.VidL;
@@ -84,7 +84,7 @@ void MainModel::MAJTaille() {
 }
 
 void MainModel::MAJBar() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const JobControls& t = settings_.controls;
   StatusBarInput in;
   in.VidL = settings_.VidL;
@@ -180,12 +180,12 @@ bool MainModel::checked(OptionBox box) const { return const_cast<MainModel*>(thi
 
 void MainModel::setChecked(OptionBox box, bool on) {
   switchOf(box) = on;
-  notifyChanged(kControlsChanged);
+  changed(kControlsChanged);
 }
 
 bool MainModel::toggleCheckBox(OptionBox box) {
   if (!checkBoxOf(box).enabled) return false;
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   bool& tick = switchOf(box);
   tick = !tick;
   checkBoxClick(box);
@@ -193,7 +193,7 @@ bool MainModel::toggleCheckBox(OptionBox box) {
 }
 
 void MainModel::checkBoxClick(OptionBox box) {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   if (box == OptionBox::sCheckBox1) {
     // The final-size label switches between the estimate and the source size.
     MAJTaille();
@@ -211,7 +211,7 @@ void MainModel::checkBoxClick(OptionBox box) {
 
 // ---- Sliders --------------------------------------------------------------
 
-SliderState& MainModel::slider(Slider which) {
+SliderState& MainModel::sliderOf(Slider which) {
   MainWindowControls& c = controls_;
   switch (which) {
     case Slider::ScrollBar1:
@@ -237,24 +237,24 @@ SliderState& MainModel::slider(Slider which) {
 }
 
 const SliderState& MainModel::slider(Slider which) const {
-  return const_cast<MainModel*>(this)->slider(which);
+  return const_cast<MainModel*>(this)->sliderOf(which);
 }
 
 void MainModel::setPositionSilently(Slider which, int position) {
-  SliderState& s = slider(which);
+  SliderState& s = sliderOf(which);
   s.position = std::clamp(position, s.min, std::max(s.min, s.max));
 }
 
 void MainModel::setSliderPosition(Slider which, int position) {
-  Batch batch(*this, kControlsChanged);
-  const int before = slider(which).position;
+  ChangeScope scope(*this, kControlsChanged);
+  const int before = sliderOf(which).position;
   setPositionSilently(which, position);
-  if (slider(which).position != before) runSliderChange(which);
+  if (sliderOf(which).position != before) runSliderChange(which);
 }
 
 void MainModel::setSliderRange(Slider which, int min, int max) {
-  Batch batch(*this, kControlsChanged);
-  SliderState& s = slider(which);
+  ChangeScope scope(*this, kControlsChanged);
+  SliderState& s = sliderOf(which);
   s.min = min;
   s.max = std::max(min, max);
   setSliderPosition(which, s.position);
@@ -284,7 +284,7 @@ void MainModel::runSliderChange(Slider which) {
 }
 
 void MainModel::ScrollBar1Change() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const int position = controls_.ScrollBar1.position;
   settings_.controls.label5 = std::to_string(position);
   MAJTaille();
@@ -294,17 +294,17 @@ void MainModel::ScrollBar1Change() {
 
 void MainModel::ScrollBar2Change() {
   settings_.controls.label9 = std::to_string(controls_.ScrollBar2.position);
-  notifyChanged(kControlsChanged);
+  changed(kControlsChanged);
 }
 
 void MainModel::ScrollBar3Change() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   settings_.controls.staticText3 = toggledChannels(settings_.controls.staticText3);
   MAJBar();
 }
 
 void MainModel::ScrollBar4Change() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   controls_.Label13.text = std::to_string(controls_.ScrollBar4.position);
   MAJTaille();
   applyAudioPreset();
@@ -330,7 +330,7 @@ void MainModel::ScrollBar5Change() {
   const int position = controls_.ScrollBar5.position;
   settings_.controls.label18 = std::to_string(position);
   controls_.Label19.left = volumeLabelShift(position);
-  notifyChanged(kControlsChanged);
+  changed(kControlsChanged);
 }
 
 void MainModel::ScrollBar6Change() {
@@ -339,23 +339,23 @@ void MainModel::ScrollBar6Change() {
   const SaturationDisplay shown = saturationDisplay(position);
   controls_.Label21.text = shown.distance;
   controls_.Label29.text = shown.sign;
-  notifyChanged(kControlsChanged);
+  changed(kControlsChanged);
 }
 
 void MainModel::ScrollBar7Change() {
   settings_.controls.label25 = std::to_string(controls_.ScrollBar7.position);
-  notifyChanged(kControlsChanged);
+  changed(kControlsChanged);
 }
 
 void MainModel::ScrollBar8Change() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   settings_.controls.staticText2 = std::to_string(audioBitrate(controls_.ScrollBar8.position));
   MAJTaille();
   MAJBar();
 }
 
 void MainModel::ScrollBar9Change() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const SampleRateDisplay shown = sampleRateDisplay(controls_.ScrollBar9.position);
   settings_.controls.staticText1 = shown.text;
   controls_.Label32.text = shown.unit;
@@ -369,7 +369,7 @@ bool MainModel::Edit3KeyPress(char key) const {
 }
 
 void MainModel::Edit3Change() {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   const FramerateChange change = framerateBoxChanged(settings_.controls.edit3, settings_.Framerate);
   settings_.Framerate = change.Framerate;
   if (change.boxText) settings_.controls.edit3 = *change.boxText;
@@ -377,7 +377,7 @@ void MainModel::Edit3Change() {
 }
 
 void MainModel::setEdit3Text(const std::string& text) {
-  Batch batch(*this, kControlsChanged);
+  ChangeScope scope(*this, kControlsChanged);
   settings_.controls.edit3 = text;
   Edit3Change();
 }

@@ -6,20 +6,20 @@
 namespace velmora {
 
 void MainModel::dxButton14Click() {
-  Batch batch(*this, kControlsChanged | kAnimationChanged);
+  ChangeScope scope(*this, kControlsChanged | kAnimationChanged);
   taskListPanel_.click();
 }
 
 void MainModel::Label30Click() {
   if (!controls_.Label30.enabled) return;
-  Batch batch(*this, kControlsChanged | kAnimationChanged);
+  ChangeScope scope(*this, kControlsChanged | kAnimationChanged);
   audioPanel_.click();
 }
 
 bool MainModel::animating() const { return taskListPanel_.animating() || audioPanel_.animating(); }
 
 void MainModel::tickAnimations() {
-  Batch batch(*this, kControlsChanged | kAnimationChanged);
+  ChangeScope scope(*this, kControlsChanged | kAnimationChanged);
   if (taskListPanel_.animating()) applyTaskListTick(taskListPanel_.tick());
   if (audioPanel_.animating()) {
     audioPanel_.tick();
@@ -51,7 +51,7 @@ void MainModel::applyTaskListTick(const TaskListTick& tick) {
                            &c.futureImage18, &c.futureImage19})
       b->visible = false;
   }
-  if (tick.redrawList) notifyChanged(kTaskListChanged);
+  if (tick.redrawList) changed(kTaskListChanged);
 }
 
 void MainModel::applyAudioPanel() {

@@ -29,7 +29,8 @@ using velmora::Slider;
 const char* const kDevices[] = {"PDA", "VGA (e800)", "iRiver H340", "PC", "HomeCinema"};
 
 void prepareJob(MainModel& model, int i) {
-  auto& s = model.settings();
+  MainModel::Edit edit = model.edit();
+  auto& s = edit.settings();
   const std::string name = "clip " + std::to_string(i);
   s.modeDVD = i % 7 == 0;
   s.Edit1 = "/videos/" + name + (s.modeDVD ? "_1.vob" : ".avi");

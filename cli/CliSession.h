@@ -34,6 +34,7 @@
 #include "jobs/ProcessStepRunnerLauncher.h"
 #include "jobs/ProgressMonitor.h"
 #include "jobs/QueueRunner.h"
+#include "media/ScriptLauncher.h"
 #include "media/ShellScriptRunner.h"
 #include "media/SourceSelection.h"
 #include "platform/MemoryStore.h"
@@ -93,6 +94,7 @@ class CliSession {
   SilentMainModelHost modelHost_;
   std::unique_ptr<MainModel> model_;
   ShellScriptRunner scriptRunner_;
+  SynchronousScriptLauncher scriptLauncher_{scriptRunner_};  // no event loop here
   CliSourceSelectionHost selectionHost_;
   std::unique_ptr<SourceSelection> selection_;
 

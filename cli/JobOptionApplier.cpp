@@ -79,6 +79,7 @@ Status JobOptionApplier::applyDevice() {
 // ---- job -------------------------------------------------------------------
 
 Status JobOptionApplier::applyJob() {
+  MainModel::Edit edit = model_.edit();  // announced once, when everything is applied
   for (auto step : {&JobOptionApplier::applySliders, &JobOptionApplier::applySwitches,
                     &JobOptionApplier::applyFramerate, &JobOptionApplier::applySize,
                     &JobOptionApplier::applyCut}) {
@@ -89,7 +90,6 @@ Status JobOptionApplier::applyJob() {
   model_.MAJTaille();
   model_.MAJCheckboxes();
   model_.MAJBar();
-  model_.notifyChanged();
   // The rules may have undone a switch asked for earlier on the line (no
   // audio clears audio copy, say): say so rather than encode something else.
   for (const SwitchChoice& choice : request_.switches) {
@@ -180,7 +180,8 @@ Status JobOptionApplier::applyFramerate() {
 }
 
 Status JobOptionApplier::applySize() {
-  JobSettings& s = model_.settings();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   if (request_.size) {
     const SizeValue& size = *request_.size;
     if (size.width > model_.LMax() || size.height > model_.HMax())
@@ -208,7 +209,8 @@ Status JobOptionApplier::applySize() {
 
 Status JobOptionApplier::applyCut() {
   if (!request_.cutStart && !request_.cutLength) return Status::success();
-  JobSettings& s = model_.settings();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   if (s.modeDVD) return fail("--start/--length: a DVD title set cannot be cut");
   const long long seconds = s.Vidsize > 1000 ? s.Vidsize / 1000 : 0;
   const int start = request_.cutStart.value_or(0);
@@ -240,12 +242,13 @@ Status JobOptionApplier::applyAudioStream() {
   }
   if (!found)
     return fail("--aid: the source has no audio stream " + wanted + " (it has " + offered + ")");
-  model_.settings().nb_audio = wanted;
+  model_.edit().settings().nb_audio = wanted;
   return Status::success();
 }
 
 Status JobOptionApplier::applySubtitles() {
-  JobSettings& s = model_.settings();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   if (request_.subtitleFile) {
     auto option = subtitleFileOption(*request_.subtitleFile);
     if (!option) return fail("--sub: " + replaceAll(option.error(), "\r", "\n"));

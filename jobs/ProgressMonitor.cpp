@@ -36,9 +36,7 @@ ProgressMonitor::ProgressMonitor(KeyValueStore& store, Clock& clock, ProcessCont
       host_(host),
       workDir_(std::move(workDir)) {}
 
-void ProgressMonitor::notify() {
-  if (listener_) listener_();
-}
+void ProgressMonitor::notify() { changed(kProgressChanged); }
 
 std::string ProgressMonitor::workPath(const std::string& name) const {
   return workFilePath(workDir_, name);

@@ -5,9 +5,12 @@
 // encoder priority, hands finished tasks to the queue, and stops or closes
 // the run with bounded process ending.
 //
-// Plain C++ driven from outside: the window connects its two timers to
-// pollTick() and timeTick() and arms them from pollTimer() / timeTimer()
-// after every call (the change listener says when to look). Time, the
+// Plain C++ driven from outside: a window drives its two timers through the
+// model bridge (app/ModelBridge.h) from pollTimer() / timeTimer() to
+// pollTick() / timeTick(); the command line does the same with RunDriver.
+// Listeners (core/Observable.h) hear kProgressChanged after every change of
+// the view or the timers; the progress window and the notification icon
+// both listen. Time, the
 // store, the run's processes, the power-off and the rest of the application
 // come in through interfaces so tests drive all of it.
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/Observable.h"
 #include "core/TimerState.h"
 #include "jobs/MonitorHost.h"
 #include "jobs/QueueHandOver.h"
@@ -27,6 +31,11 @@
 #include "platform/ProcessControl.h"
 
 namespace velmora {
+
+// What a change announcement of the progress monitor covers.
+enum MonitorChange : unsigned {
+  kProgressChanged = 1,  // the view, a figure or a timer state
+};
 
 // Everything the window shows.
 struct ProgressView {
@@ -49,7 +58,7 @@ struct RunStart {
   bool startRemainingTimeTimer = true;  // else the encoder's size figure starts it
 };
 
-class ProgressMonitor {
+class ProgressMonitor final : public Observable {
  public:
   // The round limits of the stop and close sequences: processes that survive
   // them are left alone rather than blocking the interface.
@@ -60,9 +69,6 @@ class ProgressMonitor {
   // `workDir`: the working directory holding temp.bat, 1.txt and 2.txt.
   ProgressMonitor(KeyValueStore& store, Clock& clock, ProcessControl& processes, PowerOff& powerOff,
                   MonitorHost& host, std::string workDir);
-
-  // Called after every change of the view or the timers.
-  void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
   // --- start of a run (queue runner, sync repair) ---
   // Clears the figures and texts, shows the window, fills the priority list
@@ -142,7 +148,6 @@ class ProgressMonitor {
   PowerOff& powerOff_;
   MonitorHost& host_;
   std::string workDir_;
-  std::function<void()> listener_;
 
   ProgressView view_;
   TimerState pollTimer_{false, 1200};

@@ -52,7 +52,8 @@ bool QueueRunner::dxButton4Click() {
 }
 
 bool QueueRunner::startRun() {
-  std::vector<std::string>& list = model_.ListBox1();
+  MainModel::Edit edit = model_.edit(kTaskListChanged);
+  std::vector<std::string>& list = edit.ListBox1();
   nbTaches_ = static_cast<int>(list.size());
   ::unlink(workFile(kQueueFile).c_str());
   writeEmptyFile(workFile("1.txt"));
@@ -65,7 +66,6 @@ bool QueueRunner::startRun() {
     return false;
   }
   list = std::move(shared).value();
-  model_.notifyChanged(kTaskListChanged);
   // A queue file that cannot be written is reported by the task's own start,
   // which writes it again.
   (void)writeQueueFile(workDir_, list);
@@ -97,9 +97,9 @@ bool QueueRunner::dxButton1Click() {
     host_.showMessage(Lang("Lang_EmptyField"));
     return false;
   }
-  model_.ListBox1().clear();
-  model_.ListBox4().clear();
-  model_.notifyChanged(kTaskListChanged);
+  MainModel::Edit edit = model_.edit(kTaskListChanged);
+  edit.ListBox1().clear();
+  edit.ListBox4().clear();
   // A job that "Add to the list" refuses has shown its reason; there is
   // nothing to run then.
   if (!model_.dxButton3Click()) return false;
@@ -109,7 +109,7 @@ bool QueueRunner::dxButton1Click() {
 // ---------------------------------------------------------------- one task
 
 bool QueueRunner::toutCompresser() {
-  std::vector<std::string>& list = model_.ListBox1();
+  const std::vector<std::string>& list = model_.ListBox1();
   if (list.empty()) return false;
   const bool preview = monitor_.previewRunning();
   Result<EncoderOptions> options = buildOptions(list.front(), preview);
@@ -158,12 +158,12 @@ void QueueRunner::CompresserFichier(const std::vector<std::string>& arguments) {
     host_.showMessage(launched.error());
     return;
   }
-  std::vector<std::string>& list = model_.ListBox1();
+  MainModel::Edit edit = model_.edit(kTaskListChanged);
+  std::vector<std::string>& list = edit.ListBox1();
   if (!list.empty()) list.erase(list.begin());
   // A preview's task never had a line in the view.
-  std::vector<std::string>& view = model_.ListBox4();
+  std::vector<std::string>& view = edit.ListBox4();
   if (!monitor_.previewRunning() && !view.empty()) view.erase(view.begin());
-  model_.notifyChanged(kTaskListChanged);
 }
 
 // ---------------------------------------------------------------- hand-over
@@ -193,11 +193,12 @@ long long QueueRunner::previewStart(long long durationSeconds, bool dvd, RandomS
 
 bool QueueRunner::dxButton16Click() {
   if (runActive()) return false;
-  JobSettings& s = model_.settings();
-  if (s.Edit1.empty()) {
+  if (model_.settings().Edit1.empty()) {
     host_.showMessage(Lang("Lang_EmptyField"));
     return false;
   }
+  MainModel::Edit edit = model_.edit(kTaskListChanged | kControlsChanged);
+  JobSettings& s = edit.settings();
   const bool dvd = s.modeDVD;
   const long long start = previewStart(s.Vidsize / 1000, dvd, random_);
   AddJobOutcome job = previewJob(s, model_.Device(), start);
@@ -206,31 +207,29 @@ bool QueueRunner::dxButton16Click() {
   s = std::move(job.settings);
   if (!job.added) {
     host_.showMessage(job.message);
-    model_.notifyChanged(kControlsChanged);
     return false;
   }
   Result<TaskRecord> record = readTaskLine(job.taskLines.front());
   previewDestination_ = record.ok() ? record->destination : s.Edit2;
 
-  model_.ListBox7() = model_.ListBox1();
-  model_.ListBox1() = job.taskLines;
+  edit.ListBox7() = model_.ListBox1();
+  edit.ListBox1() = job.taskLines;
   monitor_.setPreviewDvdMark(dvd);
   s.modeDVD = false;  // the sample is one file, whatever the source
   monitor_.setPreviewRunning(true);
   if (!startRun()) {
     restorePreviewState();
-    model_.notifyChanged(kTaskListChanged | kControlsChanged);
     return false;
   }
   previewPending_ = true;
-  model_.notifyChanged(kTaskListChanged | kControlsChanged);
   return true;
 }
 
 void QueueRunner::restorePreviewState() {
   monitor_.setPreviewRunning(false);
-  model_.settings().modeDVD = monitor_.previewDvdMark();
-  model_.ListBox1() = model_.ListBox7();
+  MainModel::Edit edit = model_.edit(kTaskListChanged | kControlsChanged);
+  edit.settings().modeDVD = monitor_.previewDvdMark();
+  edit.ListBox1() = model_.ListBox7();
 }
 
 std::optional<PreviewSample> QueueRunner::endPreview() {
@@ -238,7 +237,6 @@ std::optional<PreviewSample> QueueRunner::endPreview() {
   previewPending_ = false;
   restorePreviewState();
   host_.setMainWindowEnabled(true);
-  model_.notifyChanged(kTaskListChanged | kControlsChanged);
   return PreviewSample{.workDir = workDir_,
                        .orientation = model_.Orientation(),
                        .destination = previewDestination_,

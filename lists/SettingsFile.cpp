@@ -92,8 +92,9 @@ Status checkValues(const IniDocument& document, const SettingsFileValues& v) {
   return Status::success();
 }
 
-void showOrientationAndClass(MainModel& model, const SettingsFileValues& v) {
-  MainWindowControls& c = model.controls();
+void showOrientationAndClass(MainModel::Edit& edit, const MainModel& model,
+                             const SettingsFileValues& v) {
+  MainWindowControls& c = edit.controls();
   const std::string& o = v.Orientation;
   // Orientation and class buttons sit under the task-list panel: the model
   // shows them only while it is folded, and only for their device kind.
@@ -157,7 +158,7 @@ SettingsFileValues currentSettingsValues(const MainModel& model) {
 }
 
 void applySettingsValues(MainModel& model, const SettingsFileValues& v) {
-  MainModel::Batch batch(model, kControlsChanged);
+  MainModel::Edit edit = model.edit(kControlsChanged);
   // The device goes through the store so that the restore finds it with the
   // current orientation and class; the profile then sets the sliders.
   model.setDevice(v.Device);
@@ -178,7 +179,7 @@ void applySettingsValues(MainModel& model, const SettingsFileValues& v) {
   }
   for (const auto& k : kSliderKeys) model.setSliderPosition(k.slider, v.*k.field);
   model.MAJBar();
-  showOrientationAndClass(model, v);
+  showOrientationAndClass(edit, model, v);
   model.MAJCheckboxes();
 }
 

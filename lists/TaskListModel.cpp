@@ -61,7 +61,8 @@ void TaskListModel::dxButton10Click() {
 
 void TaskListModel::dxButton8Click() {
   const int j = view_.ListBox4ItemIndex;
-  auto& taskLines = model_.ListBox1();
+  MainModel::Edit edit = model_.edit(kTaskListChanged);
+  auto& taskLines = edit.ListBox1();
   // A selection that no longer names a task (the queue moved on under it)
   // deletes nothing rather than the wrong job.
   if (j >= 0 && j < static_cast<int>(taskLines.size())) {
@@ -70,16 +71,15 @@ void TaskListModel::dxButton8Click() {
     view_.ListBox4ItemIndex = j > 0 ? j - 1 : -1;
   }
   ChangerListBox4();
-  changed();
 }
 
 void TaskListModel::dxButton9Click() {
-  model_.ListBox1().clear();
-  model_.ListBox4().clear();
+  MainModel::Edit edit = model_.edit(kTaskListChanged | kControlsChanged);
+  edit.ListBox1().clear();
+  edit.ListBox4().clear();
   view_.ListBox4ItemIndex = -1;
   ChangerListBox4();
-  model_.dvdSubtitles().clear();
-  model_.notifyChanged(kTaskListChanged | kControlsChanged);
+  edit.dvdSubtitles().clear();
 }
 
 // ---- Loading and saving ---------------------------------------------------
@@ -88,7 +88,6 @@ Status TaskListModel::loadTaskList(const std::string& path) {
   Result<std::vector<std::string>> lines = readTaskListFile(path);
   if (!lines) return lines.takeError();
   replaceTaskLines(std::move(lines).value());
-  changed();
   return Status::success();
 }
 
@@ -96,7 +95,6 @@ Status TaskListModel::loadCheckedTaskList(const std::string& path) {
   Result<std::vector<std::string>> lines = readCheckedTaskListFile(path);
   if (!lines) return lines.takeError();
   replaceTaskLines(std::move(lines).value());
-  changed();
   return Status::success();
 }
 
@@ -105,7 +103,8 @@ Status TaskListModel::saveTaskList(const std::string& path) const {
 }
 
 void TaskListModel::replaceTaskLines(std::vector<std::string> lines) {
-  model_.ListBox1() = std::move(lines);
+  MainModel::Edit edit = model_.edit(kTaskListChanged);
+  edit.ListBox1() = std::move(lines);
   view_.ListBox4ItemIndex = -1;
   rebuildDisplayLines();
   ChangerListBox4();
@@ -114,7 +113,8 @@ void TaskListModel::replaceTaskLines(std::vector<std::string> lines) {
 // ---- The view -------------------------------------------------------------
 
 void TaskListModel::rebuildDisplayLines() {
-  auto& display = model_.ListBox4();
+  MainModel::Edit edit = model_.edit(kTaskListChanged);
+  auto& display = edit.ListBox4();
   display.clear();
   for (const auto& line : model_.ListBox1())
     display.push_back(Sar_ExtraitMot(line, 1, ',') + kArrow + Sar_ExtraitMot(line, 2, ','));
@@ -153,6 +153,8 @@ void TaskListModel::selectLine(int index) {
   view_.ListBox4ItemIndex = index >= 0 && index < count ? index : -1;
 }
 
-void TaskListModel::changed() { model_.notifyChanged(kTaskListChanged); }
+// The view's own state changed: an empty edit of the main model announces it
+// to the list's watchers.
+void TaskListModel::changed() { (void)model_.edit(kTaskListChanged); }
 
 }  // namespace velmora

@@ -67,7 +67,9 @@ Status checkSource(const std::string& Fichier) {
 }  // namespace
 
 MediaIdentifier::MediaIdentifier(std::string workDir, IdentifyScriptRunner& runner)
-    : workDir_(std::move(workDir)), runner_(runner) {}
+    : workDir_(std::move(workDir)), runner_(&runner) {}
+
+MediaIdentifier::MediaIdentifier(std::string workDir) : workDir_(std::move(workDir)) {}
 
 // The working directory's player link, as the scripts expect; else the one on
 // PATH by its full (quoted) path.
@@ -81,6 +83,14 @@ Result<std::string> MediaIdentifier::playerWord() const {
 }
 
 Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichier) const {
+  auto script = prepare(Fichier);
+  if (!script) return script.takeError();
+  if (!runner_) return fail("No program runner was given for " + workDir_ + ".");
+  if (Status ran = runner_->runScript(workDir_, *script); !ran) return ran.takeError();
+  return finish(Fichier);
+}
+
+Result<std::string> MediaIdentifier::prepare(const std::string& Fichier) const {
   if (Status source = checkSource(Fichier); !source) return source.takeError();
   auto player = playerWord();
   if (!player) return player.takeError();
@@ -90,9 +100,10 @@ Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichi
   Status written =
       writeScriptFile(workDir_, {identifyScriptLine(dialect, *player, Fichier)}, dialect);
   if (!written) return written.takeError();
-  if (Status ran = runner_.runScript(workDir_, dialect.scriptFileName()); !ran)
-    return ran.takeError();
+  return std::string(dialect.scriptFileName());
+}
 
+Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const {
   const std::string logPath = findIgnoringCase(workDir_, "log.txt");
   const std::string log = logPath.empty() ? "" : readWhole(logPath);
   auto identification = parseIdentifyLog(log, Fichier);

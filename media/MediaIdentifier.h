@@ -23,6 +23,8 @@ namespace velmora {
 class MediaIdentifier {
  public:
   MediaIdentifier(std::string workDir, IdentifyScriptRunner& runner);
+  // Without a runner: prepare() and finish() only.
+  explicit MediaIdentifier(std::string workDir);
 
   // Identifies `Fichier` (full path). Errors, each with a message for the
   // user: the source is missing or not a file; the player cannot be found;
@@ -32,11 +34,17 @@ class MediaIdentifier {
   // record with what it learnt.
   Result<Identification> mplayer_VidInfo(const std::string& Fichier) const;
 
+  // The same in two halves, for a caller that runs the script itself without
+  // waiting (ScriptLauncher): prepare() checks the source and writes the
+  // script, returning its name; once it has run, finish() reads the answer.
+  Result<std::string> prepare(const std::string& Fichier) const;
+  Result<Identification> finish(const std::string& Fichier) const;
+
  private:
   Result<std::string> playerWord() const;
 
   std::string workDir_;
-  IdentifyScriptRunner& runner_;
+  IdentifyScriptRunner* runner_ = nullptr;  // for the one-call form only
 };
 
 // The size of `path` in MiB, rounded down; 0 when it cannot be measured.

@@ -32,68 +32,97 @@ constexpr const char* kSubtitleExtensions[] = {".sub", ".srt", ".mds", ".ssa", "
 
 }  // namespace
 
-SourceSelection::SourceSelection(MainModel& model, IdentifyScriptRunner& runner,
-                                 std::string workDir, SourceSelectionHost& host)
+SourceSelection::SourceSelection(MainModel& model, ScriptLauncher& launcher, std::string workDir,
+                                 SourceSelectionHost& host)
     : model_(model),
+      launcher_(launcher),
       workDir_(std::move(workDir)),
       host_(host),
-      identifier_(workDir_, runner),
-      listing_(workDir_, runner) {
-  model_.controls().dxButton21.hint = Lang("Lang_ChooseSubtitles");
-  model_.setEdit1ChangeHandler([this] { (void)Edit1Change(); });
+      identifier_(workDir_),
+      listing_(workDir_) {
+  model_.edit().controls().dxButton21.hint = Lang("Lang_ChooseSubtitles");
+  model_.setEdit1ChangeHandler([this] { Edit1Change(); });
   model_.setEdit2ChangeHandler([this] { Edit2Change(); });
 }
 
 SourceSelection::~SourceSelection() {
+  *alive_ = false;
   model_.setEdit1ChangeHandler(nullptr);
   model_.setEdit2ChangeHandler(nullptr);
+}
+
+ScriptLauncher::Done SourceSelection::whileAlive(std::function<void(Status)> step) {
+  return [alive = std::weak_ptr<bool>(alive_), step = std::move(step)](Status ran) {
+    const auto still = alive.lock();
+    if (still && *still) step(std::move(ran));
+  };
 }
 
 // ---- Source browse and the start-up argument -------------------------------
 
 void SourceSelection::Button1Click() {
-  MainModel::Batch batch(model_);
+  if (handling_) return;
+  MainModel::Edit edit = model_.edit();
   model_.MAJDevice();  // the device's largest size, before anything is fitted to it
   std::vector<std::string> files = host_.chooseSourceFiles(kVideoFileFilter);
   if (files.empty()) return;
   setEdit2("");
-  (void)setEdit1("");
+  setEdit1("");
   state_.Lockage = true;
   // A title set is read from its first part, whichever part was picked.
   const std::string firstPart = findFileIgnoringCase(firstVobPartCandidate(files.front()));
   if (!firstPart.empty()) files = {firstPart};
-  selectSources(std::move(files));
+  selectSources(std::move(files), {});
 }
 
-bool SourceSelection::openSource(const std::string& path) {
-  if (path.empty()) return false;
-  MainModel::Batch batch(model_);
-  return selectSources({path});
-}
-
-// Handles the first file, then fills the source and destination fields for
-// all of them.
-bool SourceSelection::selectSources(std::vector<std::string> files) {
-  JobSettings& s = model_.settings();
-  if (!setEdit1(files.front()) || state_.Lockage) {
-    host_.showMessage(kNotRecognized);
-    abandonSource();
-    return false;
+void SourceSelection::openSource(const std::string& path, std::function<void(bool)> done) {
+  if (path.empty() || handling_) {
+    if (done) done(false);
+    return;
   }
+  MainModel::Edit edit = model_.edit();
+  selectSources({path}, std::move(done));
+}
+
+// Handles the first file; once that ended, fills the source and destination
+// fields for all of them.
+void SourceSelection::selectSources(std::vector<std::string> files,
+                                    std::function<void(bool)> done) {
+  const std::string first = files.front();
+  setEdit1(first, [this, first, files = std::move(files), done = std::move(done)](Status outcome) {
+    MainModel::Edit edit = model_.edit();
+    // Someone put another source in the box meanwhile: that one wins.
+    if (model_.settings().Edit1 != first) {
+      if (done) done(false);
+      return;
+    }
+    const bool read = outcome.ok() && !state_.Lockage;
+    if (read) {
+      fillSelection(files);
+    } else {
+      host_.showMessage(kNotRecognized);
+      abandonSource();
+    }
+    if (done) done(read);
+  });
+}
+
+void SourceSelection::fillSelection(std::vector<std::string> files) {
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   s.ListBox5 = std::move(files);
-  model_.controls().Edit4 = joinForDisplay(s.ListBox5);
+  edit.controls().Edit4 = joinForDisplay(s.ListBox5);
   proposeDestinations(s.Edit2);
   offerSubtitleFile();
   model_.MAJCheckboxes();
-  model_.notifyChanged();
-  return true;
 }
 
 // The output name follows the title set's name when the handling found one,
 // else the first source; each source gets its own name in the same folder.
 void SourceSelection::proposeDestinations(const std::string& existingTitle) {
-  JobSettings& s = model_.settings();
-  MainWindowControls& c = model_.controls();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  MainWindowControls& c = edit.controls();
   const std::string shortDevice = model_.getShortDevice();
   setEdit2(
       proposedOutputName(existingTitle.empty() ? s.ListBox5.front() : existingTitle, shortDevice));
@@ -116,7 +145,7 @@ void SourceSelection::warnIfOutputExists(const std::string& title) {
 // A subtitle file beside a single source, named like it, is offered for
 // drawing into the picture.
 void SourceSelection::offerSubtitleFile() {
-  JobSettings& s = model_.settings();
+  const JobSettings& s = model_.settings();
   if (s.modeDVD || s.ListBox5.size() != 1) return;
   for (const char* extension : kSubtitleExtensions) {
     const std::string found = findFileIgnoringCase(removeExtension(s.Edit1) + extension);
@@ -125,8 +154,9 @@ void SourceSelection::offerSubtitleFile() {
     auto option = subtitleFileOption(found);
     if (!option) continue;
     if (host_.askYesNo(Lang("Lang_SubtitleDetected"), "Velmora")) {
-      s.sub = *option;
-      model_.controls().dxButton21.hint = found;
+      MainModel::Edit edit = model_.edit();
+      edit.settings().sub = *option;
+      edit.controls().dxButton21.hint = found;
     }
     return;
   }
@@ -135,8 +165,9 @@ void SourceSelection::offerSubtitleFile() {
 // A source that could not be read leaves nothing selected, so no job can be
 // added for a stale mix of the old lists and the failed source.
 void SourceSelection::abandonSource() {
-  JobSettings& s = model_.settings();
-  MainWindowControls& c = model_.controls();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  MainWindowControls& c = edit.controls();
   s.Edit1.clear();
   s.ListBox5.clear();
   s.ListBox6.clear();
@@ -145,114 +176,120 @@ void SourceSelection::abandonSource() {
   setEdit2("");
   c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(0);
   model_.MAJCheckboxes();
-  model_.notifyChanged();
 }
 
 // ---- Source-change handling -----------------------------------------------
 
-Status SourceSelection::setEdit1(const std::string& path) {
-  if (model_.settings().Edit1 == path) return Status::success();
-  model_.settings().Edit1 = path;
-  return Edit1Change();
+void SourceSelection::setEdit1(const std::string& path, Completion done) {
+  if (model_.settings().Edit1 == path) {
+    if (done) done(Status::success());
+    return;
+  }
+  // One announcement for the new text and the handling's start (its whole
+  // run when the launcher is synchronous).
+  MainModel::Edit edit = model_.edit();
+  edit.settings().Edit1 = path;
+  Edit1Change(std::move(done));
 }
 
-Status SourceSelection::Edit1Change() {
+void SourceSelection::Edit1Change(Completion done) {
+  if (done) waiting_.push_back(std::move(done));
   if (handling_) {
     changedDuringHandling_ = true;
-    return Status::success();
+    return;
   }
   handling_ = true;
-  // One notification for the whole handling: the window redraws once, with
-  // every field of the new source in place.
-  MainModel::Batch batch(model_);
-  Status outcome;
-  do {
-    changedDuringHandling_ = false;
-    outcome = handleSourceChange();
-  } while (changedDuringHandling_);
-  handling_ = false;
-  model_.notifyChanged();
-  return outcome;
+  startHandling();
 }
 
-Status SourceSelection::handleSourceChange() {
-  JobSettings& s = model_.settings();
-  MainWindowControls& c = model_.controls();
+void SourceSelection::startHandling() {
+  changedDuringHandling_ = false;
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  MainWindowControls& c = edit.controls();
   state_.Lockage = true;
   c.dxButton11.enabled = true;
   if (s.Edit1.empty()) {
     c.Edit4.clear();
     s.ListBox5.clear();
   }
-  model_.dvdSubtitles().clear();
+  edit.dvdSubtitles().clear();
   c.dxButton21.hint = Lang("Lang_ChooseSubtitles");
   s.nb_audio = kDefaultStream;
   s.Vidsize = 0;
   offerAudioChooser_ = false;
+  titleSetName_.reset();
 
-  if (s.Edit1.size() > 2) {
-    if (Status described = describeSource(); !described) {
-      host_.showError(described.error());
-      return described;
-    }
+  if (s.Edit1.size() <= 2) {
+    finishHandling();
+    return;
   }
-  c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(model_.VidInfo().dsMediaDuration);
-  model_.MAJTaille();
-  state_.Lockage = false;
-  s.Crop1 = wholeOrZero(s.VidL);
-  s.Crop2 = wholeOrZero(s.VidH);
-  model_.MAJCheckboxes();
-  if (offerAudioChooser_) host_.openAudioStreamChooser(model_.audioStreams());
-  return Status::success();
+  resetForNewSource();
+  const std::string source = s.Edit1;
+  auto script = identifier_.prepare(source);
+  if (!script) {
+    identified(source, script.takeError());
+    return;
+  }
+  launcher_.start(workDir_, *script,
+                  whileAlive([this, source](Status ran) { identified(source, std::move(ran)); }));
 }
 
 // A new source starts from no cut, no crop, no volume boost and the device's
 // largest size, then takes what identification and the title set tell.
-Status SourceSelection::describeSource() {
-  JobSettings& s = model_.settings();
-  const MainWindowControls& c = model_.controls();
+void SourceSelection::resetForNewSource() {
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   s.Crop1 = s.Crop2 = 0;
   s.Coup1 = s.Coup2 = kNone;
-  if (!c.Edit3Visible) s.Framerate = kPalFramerate;
+  if (!model_.controls().Edit3Visible) s.Framerate = kPalFramerate;
   model_.setSliderPosition(Slider::ScrollBar5, 0);
   s.VidH = std::to_string(model_.HMax());
   s.VidL = std::to_string(model_.LMax());
   s.Vidsize = 1;
-
-  if (Status identified = identify(); !identified) return identified;
-  if (Status fitted = fitSize(); !fitted) return fitted;
-  if (Status titleSet = recogniseTitleSet(); !titleSet) return titleSet;
-  if (s.nbVobs < 2) {
-    s.modeDVD = false;
-    model_.controls().dxButton11.enabled = true;
-  }
-  model_.ScrollBar5Change();
-  if (!c.Edit3Visible) model_.setEdit3Text(s.Framerate);
-  model_.MAJBar();
-  s.sub = kNone;
-  return Status::success();
 }
 
-Status SourceSelection::identify() {
-  auto identification = identifier_.mplayer_VidInfo(model_.settings().Edit1);
+void SourceSelection::identified(const std::string& source, Status ran) {
+  // The box changed while the player ran: its answer is for a source gone.
+  if (changedDuringHandling_) {
+    startHandling();
+    return;
+  }
+  MainModel::Edit edit = model_.edit();
+  Result<Identification> identification =
+      ran.ok() ? identifier_.finish(source) : Result<Identification>(ran.takeError());
   if (!identification) {
     // Identification starts from the start values; nothing of the old
     // source may be taken for this one.
-    model_.VidInfo() = EnumVid{};
-    model_.audioStreams().clear();
-    model_.subtitleStreams().clear();
-    return identification.takeError();
+    edit.VidInfo() = EnumVid{};
+    edit.audioStreams().clear();
+    edit.subtitleStreams().clear();
+    failHandling(identification.takeError());
+    return;
   }
   applyIdentification(*identification);
-  return Status::success();
+  if (Status fitted = fitSize(); !fitted) {
+    failHandling(std::move(fitted));
+    return;
+  }
+  Result<bool> titleSet = beginTitleSet();
+  if (!titleSet) {
+    failHandling(titleSet.takeError());
+    return;
+  }
+  if (*titleSet)
+    startListing(source);
+  else
+    finishDescription();
 }
 
 void SourceSelection::applyIdentification(const Identification& identification) {
-  JobSettings& s = model_.settings();
-  MainWindowControls& c = model_.controls();
-  model_.VidInfo() = identification.VidInfo;
-  model_.audioStreams() = identification.audioStreams;
-  model_.subtitleStreams() = identification.subtitleStreams;
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  MainWindowControls& c = edit.controls();
+  edit.VidInfo() = identification.VidInfo;
+  edit.audioStreams() = identification.audioStreams;
+  edit.subtitleStreams() = identification.subtitleStreams;
   s.nb_audio = identification.nb_audio;
   c.dxButton17.enabled = c.dxButton21.enabled = true;
   offerAudioChooser_ = identification.offersAudioChooser();
@@ -273,7 +310,8 @@ void SourceSelection::applyIdentification(const Identification& identification) 
 }
 
 Status SourceSelection::fitSize() {
-  JobSettings& s = model_.settings();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   const EnumVid& info = model_.VidInfo();
   if (s.Vidsize == 0) s.Vidsize = 1;
   if (s.FourCC.size() < 2) s.FourCC = "none";
@@ -282,20 +320,70 @@ Status SourceSelection::fitSize() {
   if (!fitted) return fitted.takeError();
   s.VidL = fitted->VidL;
   s.VidH = fitted->VidH;
-  model_.controls().Label7.text = Lang("Lang_VideoSize") + " : " + s.VidL + "x" + s.VidH;
+  edit.controls().Label7.text = Lang("Lang_VideoSize") + " : " + s.VidL + "x" + s.VidH;
   return Status::success();
+}
+
+// After the description, with or without a title set.
+void SourceSelection::finishDescription() {
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  if (s.nbVobs < 2) {
+    s.modeDVD = false;
+    edit.controls().dxButton11.enabled = true;
+  }
+  model_.ScrollBar5Change();
+  if (!model_.controls().Edit3Visible) model_.setEdit3Text(s.Framerate);
+  model_.MAJBar();
+  s.sub = kNone;
+  finishHandling();
+}
+
+void SourceSelection::finishHandling() {
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  MainWindowControls& c = edit.controls();
+  c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(model_.VidInfo().dsMediaDuration);
+  model_.MAJTaille();
+  state_.Lockage = false;
+  s.Crop1 = wholeOrZero(s.VidL);
+  s.Crop2 = wholeOrZero(s.VidH);
+  model_.MAJCheckboxes();
+  if (offerAudioChooser_) host_.openAudioStreamChooser(model_.audioStreams());
+  complete(Status::success());
+}
+
+void SourceSelection::failHandling(Status failure) {
+  host_.showError(failure.error());
+  complete(std::move(failure));
+}
+
+// The end of one run of the handling: once more for a change made meanwhile,
+// else every waiting caller hears the outcome.
+void SourceSelection::complete(Status outcome) {
+  if (changedDuringHandling_) {
+    startHandling();
+    return;
+  }
+  handling_ = false;
+  std::vector<Completion> waiting = std::move(waiting_);
+  waiting_.clear();
+  for (Completion& done : waiting) done(outcome);
 }
 
 // ---- DVD title set ----------------------------------------------------------
 
-Status SourceSelection::recogniseTitleSet() {
-  JobSettings& s = model_.settings();
+// True when the source is the first part of a title set, whose listing must
+// then run; the parts are closed up and the information file read here.
+Result<bool> SourceSelection::beginTitleSet() {
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
   s.modeDVD = false;
   const std::string source = s.Edit1;
-  if (!isTitleSetSource(source)) return Status::success();
+  if (!isTitleSetSource(source)) return false;
 
   model_.setSliderPosition(Slider::ScrollBar5, kDvdVolumeBoost);
-  model_.controls().dxButton11.enabled = false;
+  edit.controls().dxButton11.enabled = false;
   s.modeDVD = true;
   const TitleSetParts parts = closeUpTitleSetParts(source);
   s.fich_vob = parts.fich_vob;
@@ -305,45 +393,72 @@ Status SourceSelection::recogniseTitleSet() {
                       " parts of the title set will be encoded.");
 
   const std::string infoFile = findFileIgnoringCase(s.fich_vob + "_INFO.txt");
-  std::string title;
   if (!infoFile.empty()) {
     auto info = readTitleSetInfo(infoFile);
     if (!info) return info.takeError();
     s.Vidsize = info->frames * kMillisecondsPerFrame;
-    title = info->name;
+    titleSetName_ = info->name;
   }
-  if (Status listed = listTitleSet(source); !listed) return listed;
-  if (!infoFile.empty()) {
-    setEdit2(Sar_ReductionChemin(source) + "/" + safeTitleFileName(title) + ".avi");
-    model_.controls().Edit5 = s.Edit2;
-  }
-  return Status::success();
+  return true;
 }
 
-Status SourceSelection::listTitleSet(const std::string& source) {
-  auto listing = listing_.vstrip(titleSetIfoFile(source));
-  if (!listing) return listing.takeError();
-  return applyVstripListing(*listing, model_.VidInfo(), model_.audioStreams(),
-                            model_.dvdSubtitles(), model_.settings().Vidsize);
+void SourceSelection::startListing(const std::string& source) {
+  const std::string ifo = titleSetIfoFile(source);
+  auto script = listing_.prepare(ifo);
+  if (!script) {
+    failHandling(script.takeError());
+    return;
+  }
+  launcher_.start(workDir_, *script,
+                  whileAlive([this, source](Status ran) { listed(source, std::move(ran)); }));
+}
+
+void SourceSelection::listed(const std::string& source, Status ran) {
+  // The box changed while the listing ran: its answer is for a source gone.
+  if (changedDuringHandling_) {
+    startHandling();
+    return;
+  }
+  MainModel::Edit edit = model_.edit();
+  const std::string ifo = titleSetIfoFile(source);
+  Result<std::string> listing =
+      ran.ok() ? listing_.finish(ifo) : Result<std::string>(ran.takeError());
+  if (!listing) {
+    failHandling(listing.takeError());
+    return;
+  }
+  JobSettings& s = edit.settings();
+  if (Status applied = applyVstripListing(*listing, edit.VidInfo(), edit.audioStreams(),
+                                          edit.dvdSubtitles(), s.Vidsize);
+      !applied) {
+    failHandling(std::move(applied));
+    return;
+  }
+  if (titleSetName_) {
+    setEdit2(Sar_ReductionChemin(source) + "/" + safeTitleFileName(*titleSetName_) + ".avi");
+    edit.controls().Edit5 = s.Edit2;
+  }
+  finishDescription();
 }
 
 // ---- Destination ------------------------------------------------------------
 
 void SourceSelection::setEdit2(const std::string& path) {
   if (model_.settings().Edit2 == path) return;
-  model_.settings().Edit2 = path;
+  MainModel::Edit edit = model_.edit();
+  edit.settings().Edit2 = path;
   Edit2Change();
 }
 
 void SourceSelection::Edit2Change() {
-  if (model_.settings().Edit2.size() < 2) model_.controls().Edit5.clear();
-  model_.notifyChanged();
+  MainModel::Edit edit = model_.edit();
+  if (model_.settings().Edit2.size() < 2) edit.controls().Edit5.clear();
 }
 
 void SourceSelection::dxButton2Click() {
-  MainModel::Batch batch(model_);
-  JobSettings& s = model_.settings();
-  MainWindowControls& c = model_.controls();
+  MainModel::Edit edit = model_.edit();
+  JobSettings& s = edit.settings();
+  MainWindowControls& c = edit.controls();
   const std::string oldDestination = s.Edit2;
   const auto chosen =
       host_.chooseDestinationFile(state_.Repertoire_sortie, Sar_NomFichier(s.Edit2), "avi");
@@ -361,7 +476,6 @@ void SourceSelection::dxButton2Click() {
   } else {
     c.Edit5.clear();
   }
-  model_.notifyChanged();
 }
 
 // The chapter file follows its video to the new name. Only a real chapter

@@ -8,8 +8,16 @@
 // output size to the device, recognises a DVD title set (closing up gaps in
 // its part numbers on disk) and describes it with the listing program, and
 // proposes output names. It writes the model's job settings, controls and
-// media record, then runs the model's handlers that the change calls for
-// (MAJTaille, MAJBar, MAJCheckboxes) and notifies.
+// media record through the model's edits, then runs the model's handlers
+// that the change calls for (MAJTaille, MAJBar, MAJCheckboxes).
+//
+// The player and the listing program run through a ScriptLauncher, so the
+// handling has a start and a completion: while the program runs the busy
+// flag Lockage is set (the window shows it and refuses a second browse) and
+// the interface thread is free. With a SynchronousScriptLauncher (command
+// line, tests) the whole handling ends before the call returns. A change of
+// the source box while the handling waits drops what the program answers for
+// the old source and handles the new one.
 //
 // Who calls what:
 //   - the window's buttons: Button1Click(), dxButton2Click();
@@ -22,16 +30,19 @@
 //     of either box must run its handling; setEdit1() does both for Edit1.
 //
 // File names are matched without regard to letter case (CaseBlindFiles.h).
-// Single-threaded: runs on the interface thread and blocks while the player
-// or the listing program runs.
+// Single-threaded: everything, completions included, runs on the interface
+// thread.
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MainModel.h"
 #include "core/Result.h"
-#include "media/IdentifyScriptRunner.h"
 #include "media/MediaIdentifier.h"
+#include "media/ScriptLauncher.h"
 #include "media/SourceSelectionHost.h"
 #include "media/TitleSetListing.h"
 
@@ -61,35 +72,46 @@ class SourceSelection {
       "Sorry, can't open this file : file format not recognized.";
   static constexpr const char* kAttention = "Attention !";
 
-  // `workDir` is the working directory TempRep; `runner` runs its scripts
-  // (identification and listing). All references must outlive this object.
+  // The outcome of a source-change handling, once it has ended.
+  using Completion = std::function<void(Status outcome)>;
+
+  // `workDir` is the working directory TempRep; `launcher` runs its scripts
+  // (identification and listing). All references must outlive this object;
+  // a completion still pending when it is destroyed is dropped.
   // Registers Edit1Change() and Edit2Change() as the model's change handlers
   // of its source and destination boxes, and removes them when destroyed.
-  SourceSelection(MainModel& model, IdentifyScriptRunner& runner, std::string workDir,
+  SourceSelection(MainModel& model, ScriptLauncher& launcher, std::string workDir,
                   SourceSelectionHost& host);
   ~SourceSelection();
   SourceSelection(const SourceSelection&) = delete;
   SourceSelection& operator=(const SourceSelection&) = delete;
 
   // Source browse: applies the device profile, lets the user pick sources,
-  // handles the first and fills the source and destination fields. A source
-  // that cannot be read is reported (the handling's reason, then
-  // kNotRecognized) and leaves no source selected.
+  // handles the first and, once that ended, fills the source and destination
+  // fields. A source that cannot be read is reported (the handling's reason,
+  // then kNotRecognized) and leaves no source selected. Does nothing while a
+  // handling runs.
   void Button1Click();
 
   // The start-up with a video file argument: the same as a browse that
-  // picked `path` alone. False (after the messages) when it cannot be read.
-  bool openSource(const std::string& path);
+  // picked `path` alone. `done` hears whether the source could be read
+  // (false after the messages, or when nothing was started).
+  void openSource(const std::string& path, std::function<void(bool read)> done = {});
 
   // Puts `path` into Edit1 and, when that changed the text, runs the
-  // handling. Returns the handling's outcome (success when nothing changed).
-  Status setEdit1(const std::string& path);
+  // handling; `done` hears its outcome (success at once when nothing changed).
+  void setEdit1(const std::string& path, Completion done = {});
 
-  // The source-change handling for the current Edit1. A failure has been
-  // shown in an error box; Lockage then stays set and the fields filled up
-  // to the failure keep their values. A change requested while the handling
-  // runs (from a dialog it opened) runs once more after it.
-  Status Edit1Change();
+  // The source-change handling for the current Edit1; `done` hears its
+  // outcome when it has ended. A failure has been shown in an error box;
+  // Lockage then stays set and the fields filled up to the failure keep
+  // their values. A change requested while the handling runs (from a dialog
+  // it opened, or the model emptying the box) runs once more after it, and
+  // every waiting `done` hears the outcome of that last run.
+  void Edit1Change(Completion done = {});
+
+  // True from the start of a handling to its completion.
+  bool busy() const { return handling_; }
 
   // Destination browse: lets the user choose the destination, moves the
   // chapter file of the old destination along, rebuilds the destination list.
@@ -105,18 +127,29 @@ class SourceSelection {
   // which the duration label Label14 borrows; set when a language is applied.
   // Kept in the model's controls().durationLabel.
   void setDurationCaption(std::string caption) {
-    model_.controls().durationLabel = std::move(caption);
+    model_.edit().controls().durationLabel = std::move(caption);
   }
 
  private:
-  Status handleSourceChange();
-  Status describeSource();
-  Status identify();
+  // The handling's steps, each ending by starting the next (or a program
+  // whose completion starts it).
+  void startHandling();
+  void resetForNewSource();
+  void identified(const std::string& source, Status ran);
   void applyIdentification(const Identification& identification);
   Status fitSize();
-  Status recogniseTitleSet();
-  Status listTitleSet(const std::string& source);
-  bool selectSources(std::vector<std::string> files);
+  Result<bool> beginTitleSet();
+  void startListing(const std::string& source);
+  void listed(const std::string& source, Status ran);
+  void finishDescription();
+  void finishHandling();
+  void failHandling(Status failure);
+  void complete(Status outcome);
+  // A program's completion for `this`, dropped when this object is gone.
+  ScriptLauncher::Done whileAlive(std::function<void(Status)> step);
+
+  void selectSources(std::vector<std::string> files, std::function<void(bool)> done);
+  void fillSelection(std::vector<std::string> files);
   void proposeDestinations(const std::string& existingTitle);
   void warnIfOutputExists(const std::string& title);
   void offerSubtitleFile();
@@ -125,6 +158,7 @@ class SourceSelection {
   void moveChapterFile(const std::string& oldDestination, const std::string& newDestination);
 
   MainModel& model_;
+  ScriptLauncher& launcher_;
   std::string workDir_;
   SourceSelectionHost& host_;
   MediaIdentifier identifier_;
@@ -133,6 +167,9 @@ class SourceSelection {
   bool handling_ = false;
   bool changedDuringHandling_ = false;
   bool offerAudioChooser_ = false;
+  std::optional<std::string> titleSetName_;  // from the title set's information file
+  std::vector<Completion> waiting_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace velmora

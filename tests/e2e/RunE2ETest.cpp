@@ -130,7 +130,7 @@ class RunE2ETest : public ::testing::Test {
   }
 
   void addTask(const std::string& source, const std::string& output, long long weightSeconds) {
-    JobSettings& s = model->settings();
+    JobSettings& s = model->edit().settings();
     s.Edit1 = source;
     s.Edit2 = output;
     s.Vidsize = weightSeconds * 1000;
@@ -189,7 +189,7 @@ TEST_F(RunE2ETest, ThreeTasksRunToTheEndWithTheirSharesOfTheBar) {
   // Every change the progress window shows, including the last tick's.
   std::vector<int> shares;
   int highestBar = 0;
-  monitor->setChangeListener([&] {
+  monitor->addListener([&](unsigned) {
     highestBar = std::max(highestBar, monitor->view().bar);
     if (monitor->jeune() > 0 && (shares.empty() || shares.back() != monitor->jeune()))
       shares.push_back(monitor->jeune());
@@ -216,7 +216,7 @@ TEST_F(RunE2ETest, ThreeTasksRunToTheEndWithTheirSharesOfTheBar) {
 TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   model->setDevice("Archos AV400/PMA400 series");
   monitorHost.device = model->Device();
-  model->settings().switches.twoPass = true;
+  model->edit().settings().switches.twoPass = true;
   const std::string output = outDir + "/clip_Archos.avi";
   const std::string copy = outDir + "/clip_Archos_.avi";
   // An AVI source: two passes over an MPEG program stream make MEncoder's
@@ -248,7 +248,7 @@ TEST_F(RunE2ETest, DvdTitleSetPartsAreReadThroughThePipeForAnArchos) {
   monitorHost.device = model->Device();
   const test::media::DvdTitleSet& dvd = test::media::dvdTitleSet();
   ASSERT_EQ(dvd.vobs.size(), 3u);
-  JobSettings& s = model->settings();
+  JobSettings& s = model->edit().settings();
   s.modeDVD = true;
   s.fich_vob = dvd.dir + "/VTS_01";
   s.nbVobs = 3;
@@ -307,7 +307,7 @@ TEST_F(RunE2ETest, PreviewEncodesTenSecondsAndRestoresTheTaskList) {
   const auto savedList = model->ListBox1();
   const auto savedView = model->ListBox4();
 
-  JobSettings& s = model->settings();
+  JobSettings& s = model->edit().settings();
   s.Edit1 = test::media::mpeg2TwelveSeconds();
   s.Edit2 = outDir + "/long_PocketPC.avi";
   s.Vidsize = 12'000;  // starts at 12 div 10 = 1 s with the first random value

@@ -14,6 +14,7 @@
 #include "core/Sarouk.h"
 #include "core/SourceNames.h"
 #include "core/Text.h"
+#include "media/ScriptLauncher.h"
 #include "media/ShellScriptRunner.h"
 #include "media/SourceSelection.h"
 #include "platform/MemoryStore.h"
@@ -73,7 +74,7 @@ class SourceSelectionE2E : public ::testing::Test {
     workingDirectory_->prepareAtStart();
     ASSERT_FALSE(workingDirectory_->tempRep().empty()) << workingDirectory_->problem();
     selection_ =
-        std::make_unique<SourceSelection>(model_, runner_, workingDirectory_->tempRep(), host_);
+        std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(), host_);
     model_.setDevice("PDA");
     model_.MAJDevice();
   }
@@ -90,6 +91,7 @@ class SourceSelectionE2E : public ::testing::Test {
   SilentMainModelHost modelHost_;
   MainModel model_{store_, modelHost_};
   ShellScriptRunner runner_{60};
+  SynchronousScriptLauncher launcher_{runner_};
   ScriptedHost host_;
   std::unique_ptr<WorkingDirectory> workingDirectory_;
   std::unique_ptr<SourceSelection> selection_;

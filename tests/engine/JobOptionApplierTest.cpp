@@ -25,7 +25,7 @@ class JobOptionApplierTest : public ::testing::Test {
 
   // A source of `seconds` as source selection leaves it.
   void chooseSource(long long seconds) {
-    JobSettings& s = model.settings();
+    JobSettings& s = model.edit().settings();
     s.Edit1 = "/films/clip.mpg";
     s.Edit2 = "/films/clip_PocketPC.avi";
     s.Vidsize = seconds * 1000;
@@ -169,7 +169,7 @@ TEST_F(JobOptionApplierTest, AudioStreamMustBeOneTheSourceHas) {
   CliRequest request;
   request.device = "PDA";
   request.audioStream = 3;
-  model.audioStreams() = {"Stream 0: eng", "Stream 1: fre"};
+  model.edit().audioStreams() = {"Stream 0: eng", "Stream 1: fre"};
   expectError(request, "--aid: the source has no audio stream 3 (it has 0, 1)");
   request.audioStream = 1;
   ASSERT_TRUE(applyAll(request).ok());

@@ -155,8 +155,8 @@ TEST_F(MainModelTest, ChoosingADeviceResetsTheSlidersToItsProfile) {
     model.setSliderPosition(Slider::ScrollBar1, 3);
     model.setSliderPosition(Slider::ScrollBar4, 2);
     model.setSliderPosition(Slider::ScrollBar2, 50);
-    model.settings().Edit1 = "/v/a.mpg";
-    model.settings().ListBox5 = {"/v/a.mpg"};
+    model.edit().settings().Edit1 = "/v/a.mpg";
+    model.edit().settings().ListBox5 = {"/v/a.mpg"};
     model.chooseDevice(c.device);
     const auto& k = model.controls();
     EXPECT_EQ(model.Device(), c.device);
@@ -341,8 +341,8 @@ TEST_F(MainModelTest, AudioCopyAndNoAudioExcludeEachOther) {
 
 TEST_F(MainModelTest, VideoCopyShowsTheSourceSizeAsFinalSize) {
   startUp();
-  model.VidInfo().dsMediaFileSize = 700;
-  model.settings().Vidsize = 5400000;
+  model.edit().VidInfo().dsMediaFileSize = 700;
+  model.edit().settings().Vidsize = 5400000;
   ASSERT_TRUE(model.toggleCheckBox(OptionBox::sCheckBox1));
   const auto& c = model.controls();
   EXPECT_EQ(c.Label8.text, ">Final size : 700MB");
@@ -393,7 +393,7 @@ TEST_F(MainModelTest, SlidersShowTheirValues) {
 
 TEST_F(MainModelTest, SizeEstimateFollowsTheSliders) {
   model.futureImage1Click();  // PDA: video 12, audio 24 kbit/s, 320 wide
-  model.settings().Vidsize = 5400000;
+  model.edit().settings().Vidsize = 5400000;
   model.MAJTaille();
   EXPECT_EQ(model.controls().Label8.text, ">Final size : 180.9MB");
   EXPECT_NEAR(model.settings().Taille_estimee, 180.9, 0.05);
@@ -450,7 +450,8 @@ class AddJobThroughModelTest : public MainModelTest {
       measured.push_back(path);
       return freeMb;
     });
-    auto& s = model.settings();
+    MainModel::Edit edit = model.edit();
+    auto& s = edit.settings();
     s.Edit1 = "/videos/clip.mpg";
     s.Edit2 = "/out/clip_PocketPC.avi";
     s.Vidsize = 5400000;
@@ -492,7 +493,7 @@ TEST_F(AddJobThroughModelTest, AppendsTheTaskAndEmptiesTheBoxes) {
 TEST_F(AddJobThroughModelTest, RefusesWhenTheDiskIsTooFull) {
   foldTaskList(model);
   freeMb = 812;
-  model.settings().Taille_estimee = 940;  // 1034 MB needed with the 10 % margin
+  model.edit().settings().Taille_estimee = 940;  // 1034 MB needed with the 10 % margin
   EXPECT_FALSE(model.dxButton3Click());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0],
@@ -505,7 +506,7 @@ TEST_F(AddJobThroughModelTest, RefusesWhenTheDiskIsTooFull) {
 }
 
 TEST_F(AddJobThroughModelTest, EmptyFieldRefusedWithoutMeasuringTheDisk) {
-  model.settings().Edit2.clear();
+  model.edit().settings().Edit2.clear();
   EXPECT_FALSE(model.dxButton3Click());
   EXPECT_EQ(host.messages, std::vector<std::string>{"A needed field is empty !"});
   EXPECT_TRUE(measured.empty());
@@ -516,7 +517,7 @@ TEST_F(AddJobThroughModelTest, EncodeContextCarriesTheSettingsOutsideTheLine) {
   model.FontFile = "/work/Vera.ttf";
   model.SubSize = "3";
   model.encoding = "latin2";
-  model.VidInfo().dsMediaAudioFormatTag = "MPG123";
+  model.edit().VidInfo().dsMediaAudioFormatTag = "MPG123";
   model.setEdit3Text("23.976");
   const EncodeContext context = model.encodeContext(true);
   EXPECT_EQ(context.Device, "PDA");
@@ -535,17 +536,17 @@ TEST_F(AddJobThroughModelTest, EmptyingTheBoxesFiresTheirChangeHandlers) {
   std::vector<std::string> fired;
   model.setEdit1ChangeHandler([&] {
     fired.push_back("Edit1:" + model.settings().Edit1);
-    model.notifyChanged(kControlsChanged);
+    model.edit().controls().Edit4.clear();  // an edit inside the handler's own
   });
   model.setEdit2ChangeHandler([&] { fired.push_back("Edit2:" + model.settings().Edit2); });
   int calls = 0;
   model.addListener([&](unsigned) { ++calls; });
 
-  model.settings().Edit2.clear();
+  model.edit().settings().Edit2.clear();
   EXPECT_FALSE(model.dxButton3Click());  // refused: nothing emptied, nothing fired
   EXPECT_TRUE(fired.empty());
 
-  model.settings().Edit2 = "/out/clip_PocketPC.avi";
+  model.edit().settings().Edit2 = "/out/clip_PocketPC.avi";
   calls = 0;
   ASSERT_TRUE(model.dxButton3Click());
   EXPECT_EQ(fired, (std::vector<std::string>{"Edit1:", "Edit2:"}));
@@ -555,33 +556,37 @@ TEST_F(AddJobThroughModelTest, EmptyingTheBoxesFiresTheirChangeHandlers) {
   fired.clear();
   model.futureImage8Click();
   EXPECT_TRUE(fired.empty());
-  model.settings().Edit1 = "/videos/other.mpg";
+  model.edit().settings().Edit1 = "/videos/other.mpg";
   model.futureImage1Click();
   EXPECT_EQ(fired, std::vector<std::string>{"Edit1:"});
 
   // Removed handlers are not called.
   model.setEdit1ChangeHandler(nullptr);
-  model.settings().Edit1 = "/videos/other.mpg";
+  model.edit().settings().Edit1 = "/videos/other.mpg";
   fired.clear();
   model.futureImage8Click();
   EXPECT_TRUE(fired.empty());
   EXPECT_TRUE(model.settings().Edit1.empty());
 }
 
-TEST_F(MainModelTest, ABatchHoldsTheNotificationsUntilTheOutermostEnds) {
+TEST_F(MainModelTest, AnEditHoldsTheNotificationsUntilTheOutermostEnds) {
   std::vector<unsigned> notified;
   model.addListener([&](unsigned changes) { notified.push_back(changes); });
   {
-    MainModel::Batch outer(model, kTaskListChanged);
+    MainModel::Edit outer = model.edit(kTaskListChanged);
     model.setSliderPosition(Slider::ScrollBar1, 3);  // a handler that notifies
     {
-      MainModel::Batch inner(model);
-      model.notifyChanged(kAnimationChanged);
+      MainModel::Edit inner = model.edit();
+      inner.touch(kAnimationChanged);
     }
     EXPECT_TRUE(notified.empty());
   }
   EXPECT_EQ(notified,
             std::vector<unsigned>{kControlsChanged | kTaskListChanged | kAnimationChanged});
+  // An edit of one statement is announced at its end.
+  notified.clear();
+  model.edit(kTaskListChanged).ListBox1().push_back("line");
+  EXPECT_EQ(notified, std::vector<unsigned>{kTaskListChanged});
 }
 
 // ---- Other buttons --------------------------------------------------------

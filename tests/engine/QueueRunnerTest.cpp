@@ -39,7 +39,7 @@ class QueueRunnerTest : public ::testing::Test {
 
   // Adds a job through "Add to the list", as the user would.
   void addTask(const std::string& name, long long seconds) {
-    JobSettings& s = model.settings();
+    JobSettings& s = model.edit().settings();
     s.Edit1 = "/films/" + name + ".mpg";
     s.Edit2 = outDir + "/" + name + "_PocketPC.avi";
     s.Vidsize = seconds * 1000;
@@ -152,9 +152,9 @@ TEST_F(QueueRunnerTest, EmptyListOnlyEmptiesTheLogs) {
 TEST_F(QueueRunnerTest, EncodeNowDiscardsTheListAndRunsTheCurrentSettings) {
   addTask("old1", 60);
   addTask("old2", 60);
-  model.settings().Edit1 = "/films/now.mpg";
-  model.settings().Edit2 = outDir + "/now_PocketPC.avi";
-  model.settings().Vidsize = 30000;
+  model.edit().settings().Edit1 = "/films/now.mpg";
+  model.edit().settings().Edit2 = outDir + "/now_PocketPC.avi";
+  model.edit().settings().Vidsize = 30000;
 
   ASSERT_TRUE(runner.dxButton1Click());
   EXPECT_EQ(runner.nbTaches(), 1);
@@ -167,8 +167,8 @@ TEST_F(QueueRunnerTest, EncodeNowDiscardsTheListAndRunsTheCurrentSettings) {
 
 TEST_F(QueueRunnerTest, EncodeNowWithAnEmptyFieldOnlyShowsTheMessage) {
   addTask("old", 60);
-  model.settings().Edit1 = "/films/now.mpg";
-  model.settings().Edit2.clear();
+  model.edit().settings().Edit1 = "/films/now.mpg";
+  model.edit().settings().Edit2.clear();
   EXPECT_FALSE(runner.dxButton1Click());
   EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
   EXPECT_EQ(model.ListBox1().size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(QueueRunnerTest, EncodeNowWithAnEmptyFieldOnlyShowsTheMessage) {
 
 TEST_F(QueueRunnerTest, AnUnreadableTaskLineStopsTheRunBeforeItStarts) {
   addTask("a", 60);
-  model.ListBox1().push_back("not,a,task,line,at all");
+  model.edit().ListBox1().push_back("not,a,task,line,at all");
   EXPECT_FALSE(runner.dxButton4Click());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_TRUE(startsWith(host.messages[0], "Task 2: "));
@@ -234,9 +234,9 @@ TEST_F(QueueRunnerTest, PreviewRunsTenSecondsAndPutsTheListBack) {
   addTask("b", 120);
   const auto savedList = model.ListBox1();
   const auto savedView = model.ListBox4();
-  model.settings().Edit1 = "/films/clip.mpg";
-  model.settings().Edit2 = outDir + "/clip_PocketPC.avi";
-  model.settings().Vidsize = 100'000;
+  model.edit().settings().Edit1 = "/films/clip.mpg";
+  model.edit().settings().Edit2 = outDir + "/clip_PocketPC.avi";
+  model.edit().settings().Vidsize = 100'000;
   model.setOrientation("Gauche");
   random.value = 32;
 
@@ -271,7 +271,7 @@ TEST_F(QueueRunnerTest, PreviewRunsTenSecondsAndPutsTheListBack) {
 }
 
 TEST_F(QueueRunnerTest, StoppedDvdPreviewRestoresTheDvdMarkAndPlaysWhatExists) {
-  JobSettings& s = model.settings();
+  JobSettings& s = model.edit().settings();
   s.modeDVD = true;
   s.fich_vob = "/dvd/VIDEO_TS/VTS_01";
   s.nbVobs = 3;
@@ -297,8 +297,8 @@ TEST_F(QueueRunnerTest, StoppedDvdPreviewRestoresTheDvdMarkAndPlaysWhatExists) {
 
 TEST_F(QueueRunnerTest, APreviewStillSwitchesOffWhenTheBoxWasLeftTicked) {
   monitor.setShutdownWhenFinished(true);
-  model.settings().Edit1 = "/films/clip.mpg";
-  model.settings().Edit2 = outDir + "/clip_PocketPC.avi";
+  model.edit().settings().Edit1 = "/films/clip.mpg";
+  model.edit().settings().Edit2 = outDir + "/clip_PocketPC.avi";
   ASSERT_TRUE(runner.dxButton16Click());
   endTask("100");
   EXPECT_EQ(powerOff.calls, 1);
@@ -325,7 +325,7 @@ TEST_F(QueueRunnerTest, ATaskThatCannotBeBuiltMidRunLeavesOnlyTheUnfinishedTasks
 class DvdQueueRunnerTest : public QueueRunnerTest {
  protected:
   void addDvdTask(int parts) {
-    JobSettings& s = model.settings();
+    JobSettings& s = model.edit().settings();
     s.modeDVD = true;
     s.fich_vob = dvdDir + "/VTS_01";
     s.nbVobs = parts;
@@ -366,7 +366,7 @@ TEST_F(DvdQueueRunnerTest, AMissingFileFailsTheTaskNamingIt) {
   for (const Case& c : cases) {
     dvdDir = test::makeTempDir("VIDEO_TS");
     for (const std::string& name : c.files) test::writeFile(dvdDir + "/" + name, "x");
-    model.ListBox1().clear();
+    model.edit().ListBox1().clear();
     addDvdTask(3);
     launcher.calls.clear();
     host.messages.clear();
@@ -381,7 +381,7 @@ TEST_F(DvdQueueRunnerTest, AMissingFileFailsTheTaskNamingIt) {
 
 TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
   addTask("a", 60);
-  model.settings().Edit1.clear();
+  model.edit().settings().Edit1.clear();
   EXPECT_FALSE(runner.dxButton16Click());
   EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
   EXPECT_EQ(model.ListBox1().size(), 1u);

@@ -14,7 +14,7 @@ namespace {
 class RunDriverTest : public ::testing::Test {
  protected:
   RunDriverTest() {
-    monitor.setChangeListener([this] {
+    monitor.addListener([this](unsigned) {
       if (monitor.pollTimer().running) ++changesWhilePolling;
     });
     monitor.reset({.tasks = 1, .handOver = nullptr, .startRemainingTimeTimer = true});

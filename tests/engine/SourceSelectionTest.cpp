@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/SilentMainModelHost.h"
 #include "core/LangTexts.h"
@@ -117,6 +118,26 @@ class SourceSelectionTest : public ::testing::Test {
     return dir;
   }
 
+  // The synchronous launcher ends the handling before the call returns.
+  Status setSource(const std::string& path) {
+    std::optional<Status> outcome;
+    selection_.setEdit1(path, [&](Status ended) { outcome = std::move(ended); });
+    EXPECT_TRUE(outcome.has_value()) << "the handling did not end";
+    return outcome ? std::move(*outcome) : Status(fail("still running"));
+  }
+  Status rehandle() {
+    std::optional<Status> outcome;
+    selection_.Edit1Change([&](Status ended) { outcome = std::move(ended); });
+    EXPECT_TRUE(outcome.has_value()) << "the handling did not end";
+    return outcome ? std::move(*outcome) : Status(fail("still running"));
+  }
+  bool open(const std::string& path) {
+    std::optional<bool> read;
+    selection_.openSource(path, [&](bool ok) { read = ok; });
+    EXPECT_TRUE(read.has_value()) << "the handling did not end";
+    return read.value_or(false);
+  }
+
   const JobSettings& settings() const { return model_.settings(); }
   const MainWindowControls& controls() const { return model_.controls(); }
 
@@ -126,8 +147,9 @@ class SourceSelectionTest : public ::testing::Test {
   SilentMainModelHost modelHost_;
   MainModel model_{store_, modelHost_};
   test::FakeScriptRunner runner_;
+  SynchronousScriptLauncher launcher_{runner_};
   FakeHost host_;
-  SourceSelection selection_{model_, runner_, workDir_ + "/", host_};
+  SourceSelection selection_{model_, launcher_, workDir_ + "/", host_};
 };
 
 // ---- Source browse ----------------------------------------------------------
@@ -285,14 +307,14 @@ TEST_F(SourceSelectionTest, SubtitleFileBesideTheSourceIsOffered) {
 
 TEST_F(SourceSelectionTest, FailedHandlingKeepsLockageUntilTheNextChange) {
   const std::string bad = source("bad.avi", videoLog(640, 480, "ID_LENGTH=long\n"));
-  EXPECT_FALSE(selection_.setEdit1(bad).ok());
+  EXPECT_FALSE(setSource(bad).ok());
   EXPECT_TRUE(selection_.state().Lockage);
   EXPECT_EQ(host_.errors.size(), 1u);
 
-  EXPECT_TRUE(selection_.setEdit1(source("good.avi")).ok());
+  EXPECT_TRUE(setSource(source("good.avi")).ok());
   EXPECT_FALSE(selection_.state().Lockage);
   // Setting the same text again is no change: nothing runs.
-  EXPECT_TRUE(selection_.setEdit1(settings().Edit1).ok());
+  EXPECT_TRUE(setSource(settings().Edit1).ok());
   EXPECT_EQ(runner_.identifications, 2);
 }
 
@@ -302,9 +324,9 @@ TEST_F(SourceSelectionTest, AChangeDuringTheHandlingRunsAfterIt) {
   const std::string next = source("next.avi", videoLog(176, 144));
   host_.onChooser = [&] {
     host_.onChooser = nullptr;
-    EXPECT_TRUE(selection_.setEdit1(next).ok());  // queued, not nested
+    selection_.setEdit1(next);  // queued, not nested
   };
-  EXPECT_TRUE(selection_.setEdit1(twoStreams).ok());
+  EXPECT_TRUE(setSource(twoStreams).ok());
 
   ASSERT_EQ(host_.choosers.size(), 1u);
   EXPECT_EQ(host_.choosers[0], (Strings{"Stream 0", "Stream 1: fre"}));
@@ -316,8 +338,8 @@ TEST_F(SourceSelectionTest, AChangeDuringTheHandlingRunsAfterIt) {
 
 TEST_F(SourceSelectionTest, EmptiedSourceClearsTheSourceFields) {
   browse({source("Movie.mpg")});
-  model_.settings().Edit1.clear();  // as adding a job does
-  EXPECT_TRUE(selection_.Edit1Change().ok());
+  model_.edit().settings().Edit1.clear();  // as adding a job does
+  EXPECT_TRUE(rehandle().ok());
   EXPECT_TRUE(controls().Edit4.empty());
   EXPECT_TRUE(settings().ListBox5.empty());
   EXPECT_EQ(settings().Vidsize, 0);
@@ -345,7 +367,7 @@ TEST_F(SourceSelectionTest, TheModelsOwnEmptyingRunsTheHandling) {
     ASSERT_TRUE(settings().modeDVD);
     ASSERT_FALSE(model_.dvdSubtitles().empty());
     ASSERT_FALSE(controls().dxButton11.enabled);
-    model_.controls().dxButton21.hint = "/films/chosen.srt";
+    model_.edit().controls().dxButton21.hint = "/films/chosen.srt";
     int notifications = 0;
     const int id = model_.addListener([&](unsigned) { ++notifications; });
     emptying();
@@ -365,9 +387,9 @@ TEST_F(SourceSelectionTest, TheModelsOwnEmptyingRunsTheHandling) {
 TEST_F(SourceSelectionTest, ASelectionGoneNoLongerHandlesTheModelsBoxes) {
   MainModel model(store_, modelHost_);
   {
-    SourceSelection selection(model, runner_, workDir_ + "/", host_);
-    model.settings().Edit1 = "/films/a.mpg";
-    model.controls().Edit4 = "/films/a.mpg";
+    SourceSelection selection(model, launcher_, workDir_ + "/", host_);
+    model.edit().settings().Edit1 = "/films/a.mpg";
+    model.edit().controls().Edit4 = "/films/a.mpg";
   }
   model.chooseDevice("PC");  // would call into the destroyed selection
   EXPECT_TRUE(model.settings().Edit1.empty());
@@ -383,7 +405,7 @@ TEST_F(SourceSelectionTest, EachHandlingNotifiesOnce) {
   EXPECT_EQ(model_.audioStreams(), (Strings{"Stream 0", "Stream 1"}));
 
   notifications.clear();
-  EXPECT_TRUE(selection_.setEdit1(source("Other.mpg")).ok());
+  EXPECT_TRUE(setSource(source("Other.mpg")).ok());
   EXPECT_EQ(notifications, std::vector<unsigned>{kControlsChanged});
   EXPECT_EQ(model_.audioStreams(), Strings{"Stream 0"});
 }
@@ -596,23 +618,108 @@ TEST_F(SourceSelectionTest, DestinationBrowseWarnsAndRebuildsTheListForSeveralSo
 
 TEST_F(SourceSelectionTest, ShortDestinationEmptiesTheDisplayedDestinations) {
   browse({source("Movie.mpg")});
-  model_.settings().Edit2 = "ab";
+  model_.edit().settings().Edit2 = "ab";
   selection_.Edit2Change();
   EXPECT_FALSE(controls().Edit5.empty());
-  model_.settings().Edit2 = "a";
+  model_.edit().settings().Edit2 = "a";
   selection_.Edit2Change();
   EXPECT_TRUE(controls().Edit5.empty());
 }
 
 TEST_F(SourceSelectionTest, StartUpArgumentIsHandledLikeAChosenFile) {
   const std::string clip = source("Clip.mpg");
-  EXPECT_TRUE(selection_.openSource(clip));
+  EXPECT_TRUE(open(clip));
   EXPECT_EQ(settings().ListBox5, Strings{clip});
   EXPECT_EQ(controls().Edit4, clip);
   EXPECT_EQ(settings().Edit2, sources_ + "/Clip_PocketPC.avi");
 
-  EXPECT_FALSE(selection_.openSource(source("bad.avi", "")));
+  EXPECT_FALSE(open(source("bad.avi", "")));
   EXPECT_EQ(host_.messages.back(), SourceSelection::kNotRecognized);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Holds each script run until the test lets it end, as the window's
+// background launcher does until the player has answered.
+class DeferredLauncher final : public ScriptLauncher {
+ public:
+  explicit DeferredLauncher(IdentifyScriptRunner& runner) : runner_(runner) {}
+  void start(const std::string& workDir, const std::string& scriptName, Done done) override {
+    pending_.push_back({workDir, scriptName, std::move(done)});
+  }
+  size_t pending() const { return pending_.size(); }
+  // The oldest run ends now.
+  void finishOne() {
+    Run run = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    run.done(runner_.runScript(run.workDir, run.script));
+  }
+
+ private:
+  struct Run {
+    std::string workDir, script;
+    Done done;
+  };
+  IdentifyScriptRunner& runner_;
+  std::vector<Run> pending_;
+};
+
+class SourceSelectionWaitTest : public SourceSelectionTest {
+ protected:
+  DeferredLauncher deferred_{runner_};
+  std::unique_ptr<SourceSelection> waiting_ =
+      std::make_unique<SourceSelection>(model_, deferred_, workDir_ + "/", host_);
+};
+
+TEST_F(SourceSelectionWaitTest, TheBrowseReturnsWhileThePlayerRunsAndCompletesAfter) {
+  const std::string movie = source("Movie.mpg", videoLog(640, 480));
+  int announced = 0;
+  model_.addListener([&](unsigned) { ++announced; });
+  host_.sourceChoices.push_back({movie});
+  waiting_->Button1Click();
+
+  // Nothing waits: the window shows the busy state and the new source.
+  ASSERT_EQ(deferred_.pending(), 1u);
+  EXPECT_TRUE(waiting_->busy());
+  EXPECT_TRUE(waiting_->state().Lockage);
+  EXPECT_EQ(settings().Edit1, movie);
+  EXPECT_TRUE(settings().ListBox5.empty());
+  EXPECT_GE(announced, 1);
+  waiting_->Button1Click();  // a second browse while busy does nothing
+  EXPECT_EQ(host_.sourceChoices.size(), 0u);
+
+  deferred_.finishOne();
+  EXPECT_FALSE(waiting_->busy());
+  EXPECT_FALSE(waiting_->state().Lockage);
+  EXPECT_EQ(settings().ListBox5, Strings{movie});
+  EXPECT_EQ(settings().Edit2, sources_ + "/Movie_PocketPC.avi");
+  EXPECT_EQ(settings().VidL + "x" + settings().VidH, "320x240");
+}
+
+TEST_F(SourceSelectionWaitTest, AnAnswerForASourceGoneMeanwhileIsDropped) {
+  const std::string first = source("first.avi", videoLog(640, 480));
+  const std::string second = source("second.avi", videoLog(176, 144));
+  std::vector<bool> outcomes;
+  waiting_->setEdit1(first, [&](Status s) { outcomes.push_back(s.ok()); });
+  waiting_->setEdit1(second, [&](Status s) { outcomes.push_back(s.ok()); });
+  deferred_.finishOne();  // the first source's answer: dropped, the second is asked
+  ASSERT_EQ(deferred_.pending(), 1u);
+  EXPECT_TRUE(outcomes.empty());
+  deferred_.finishOne();
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));  // both callers hear the last run
+  EXPECT_EQ(settings().VidL + "x" + settings().VidH, "176x144");
+  EXPECT_EQ(runner_.identifications, 2);
+}
+
+TEST_F(SourceSelectionWaitTest, AnAnswerAfterTheSelectionIsGoneIsDropped) {
+  waiting_->setEdit1(source("late.avi", videoLog(640, 480)));
+  waiting_.reset();
+  deferred_.finishOne();  // must not reach the destroyed selection
+  EXPECT_EQ(settings().VidL, "320");
 }
 
 }  // namespace

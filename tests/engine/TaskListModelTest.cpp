@@ -35,8 +35,8 @@ class TaskListModelTest : public ::testing::Test {
   // Three jobs as "Add to the list" leaves them: bare file names on display.
   void addThreeJobs() {
     for (const char* name : {"one", "two", "three"}) {
-      model.ListBox1().push_back(taskLine(name));
-      model.ListBox4().push_back(
+      model.edit().ListBox1().push_back(taskLine(name));
+      model.edit().ListBox4().push_back(
           displayLine("/films/" + std::string(name) + ".mpg", "/out/a,b_Archos.avi"));
     }
   }
@@ -126,7 +126,7 @@ TEST_F(TaskListModelTest, DeletingALineMovesTheSelectionUp) {
   EXPECT_EQ(list.view().ListBox4ItemIndex, -1) << "deleting the first line selects nothing";
   EXPECT_EQ(list.view().ListBox4Height, 26);
 
-  model.ListBox1().push_back(taskLine("four"));
+  model.edit().ListBox1().push_back(taskLine("four"));
   list.rebuildDisplayLines();
   list.selectLine(2);
   list.dxButton8Click();
@@ -137,14 +137,14 @@ TEST_F(TaskListModelTest, DeletingALineMovesTheSelectionUp) {
   list.selectLine(-1);
   list.dxButton8Click();
   list.selectLine(1);
-  model.ListBox1().erase(model.ListBox1().begin());  // a task started meanwhile
+  model.edit().ListBox1().erase(model.edit().ListBox1().begin());  // a task started meanwhile
   list.dxButton8Click();
   EXPECT_EQ(model.ListBox1(), (Lines{taskLine("three")}));
 }
 
 TEST_F(TaskListModelTest, ClearAllEmptiesBothListsAndTheScratchList) {
   addThreeJobs();
-  model.dvdSubtitles() = {"Subtitle: en"};
+  model.edit().dvdSubtitles() = {"Subtitle: en"};
   list.selectLine(1);
   list.dxButton9Click();
   EXPECT_TRUE(model.ListBox1().empty());
@@ -184,7 +184,8 @@ TEST_F(TaskListModelTest, CheckedLoadRefusesAHostileListWhole) {
 }
 
 TEST_F(TaskListModelTest, ViewHeightFollowsTheLinesAndTheGlassTheScrollBar) {
-  for (int i = 0; i < 40; ++i) model.ListBox1().push_back(taskLine("clip" + std::to_string(i)));
+  for (int i = 0; i < 40; ++i)
+    model.edit().ListBox1().push_back(taskLine("clip" + std::to_string(i)));
   list.rebuildDisplayLines();
   list.ChangerListBox4();
   const TaskListView& v = list.view();
@@ -204,7 +205,7 @@ TEST_F(TaskListModelTest, PressOnTheListWidensItToTheLongestLine) {
   list.ListBox4MouseDown();
   EXPECT_EQ(list.view().ListBox4Width, 397) << "at least the scroll box width - 4";
 
-  model.ListBox4() = {std::string(50, 'a'), std::string(80, 'b'), "é"};
+  model.edit().ListBox4() = {std::string(50, 'a'), std::string(80, 'b'), "é"};
   list.ListBox4MouseDown();
   EXPECT_EQ(list.view().ListBox4Width, 480);
 
