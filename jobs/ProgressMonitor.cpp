@@ -300,35 +300,41 @@ void ProgressMonitor::close() {
   notify();
 }
 
-// An output file still held by a dying encoder: wait, end the encoders
-// again and ask the run to close, three times, before the second read.
-void ProgressMonitor::logRetry() {
-  for (int i = 0; i < 3; ++i) {
-    clock_.sleepMs(kLogRetryWaitMs);
-    processes_.endEncoders();
-    if (processes_.encoderAlive()) processes_.askRunToClose();
-  }
-}
-
-LogFile ProgressMonitor::loadOutput(const std::string& path) {
-  LogFile file = loadLogFile(path);
-  if (!file.existsButUnreadable()) return file;
-  logRetry();
-  return loadLogFile(path);
-}
-
 void ProgressMonitor::showReport() {
-  LogReportInput input;
+  LogReportInput& input = pendingReport_;
+  input = LogReportInput{};
   input.mainTitle = host_.mainWindowTitle();
   input.deviceName = host_.deviceName();
   input.scriptPath = workPath("temp.bat");
   input.outputPath = workPath("1.txt");
   input.errorsPath = workPath("2.txt");
   input.script = loadLogFile(input.scriptPath);
-  input.output = loadOutput(input.outputPath);
-  input.errors = loadOutput(input.errorsPath);
+  input.output = loadLogFile(input.outputPath);
+  input.errors = loadLogFile(input.errorsPath);
   input.stoppedBeforeEnd = stopAvantLaFin_;
-  host_.showLogReport(buildLogReport(input, tasks_));
+  if (input.output.existsButUnreadable() || input.errors.existsButUnreadable()) {
+    retryRounds_ = 0;
+    retryTimer_.running = true;
+    return;
+  }
+  deliverReport();
+}
+
+void ProgressMonitor::retryTick() {
+  if (!retryTimer_.running) return;
+  processes_.endEncoders();
+  if (processes_.encoderAlive()) processes_.askRunToClose();
+  if (++retryRounds_ < 3) return;
+  retryTimer_.running = false;
+  LogReportInput& input = pendingReport_;
+  if (input.output.existsButUnreadable()) input.output = loadLogFile(input.outputPath);
+  if (input.errors.existsButUnreadable()) input.errors = loadLogFile(input.errorsPath);
+  deliverReport();
+  notify();
+}
+
+void ProgressMonitor::deliverReport() {
+  host_.showLogReport(buildLogReport(pendingReport_, tasks_));
 }
 
 }  // namespace velmora

@@ -23,6 +23,7 @@
 #include "core/Clock.h"
 #include "core/Observable.h"
 #include "core/TimerState.h"
+#include "jobs/LogReport.h"
 #include "jobs/MonitorHost.h"
 #include "jobs/QueueHandOver.h"
 #include "platform/JobState.h"
@@ -88,8 +89,14 @@ class ProgressMonitor final : public Observable {
   // --- timers ---
   void pollTick();  // the polling tick
   void timeTick();  // the remaining-time tick
+  // An output file still held by a dying encoder when the report is built:
+  // three ticks, kLogRetryWaitMs apart, each ending the encoders again and
+  // asking the run to close; the third reads the files again and shows the
+  // report. Nothing waits on the interface thread meanwhile.
+  void retryTick();
   const TimerState& pollTimer() const { return pollTimer_; }
   const TimerState& timeTimer() const { return timeTimer_; }
+  const TimerState& retryTimer() const { return retryTimer_; }
 
   // --- user actions ---
   void stop();                     // "Stop this task"
@@ -135,9 +142,8 @@ class ProgressMonitor final : public Observable {
   void readStepValues(int& state, int& kind);
   void refreshTexts();
   bool endRunProcesses(int rounds);
-  void logRetry();
-  LogFile loadOutput(const std::string& path);
   void showReport();
+  void deliverReport();
   std::string workPath(const std::string& name) const;
   void notify();
 
@@ -152,6 +158,9 @@ class ProgressMonitor final : public Observable {
   ProgressView view_;
   TimerState pollTimer_{false, 1200};
   TimerState timeTimer_{false, 3600};
+  TimerState retryTimer_{false, kLogRetryWaitMs};
+  int retryRounds_ = 0;
+  LogReportInput pendingReport_;
   QueueHandOver* handOver_ = nullptr;
 
   int jeune_ = 0;

@@ -4,40 +4,38 @@
 
 namespace velmora {
 
-void RunDriver::follow(const TimerState& timer, Schedule& schedule, int64_t now) {
-  if (!timer.running) {
-    schedule.armed = false;
-  } else if (!schedule.armed) {
-    schedule.armed = true;
-    schedule.dueMs = now + std::max(0, timer.intervalMs);
+void RunDriver::followAll(int64_t now) {
+  for (Schedule& schedule : timers_) {
+    const TimerState& timer = (monitor_.*schedule.state)();
+    if (!timer.running) {
+      schedule.armed = false;
+    } else if (!schedule.armed) {
+      schedule.armed = true;
+      schedule.dueMs = now + std::max(0, timer.intervalMs);
+    }
   }
 }
 
-void RunDriver::rearm(const TimerState& timer, Schedule& schedule, int64_t now) {
+void RunDriver::rearm(Schedule& schedule, int64_t now) {
+  const TimerState& timer = (monitor_.*schedule.state)();
   schedule.armed = timer.running;
   if (timer.running) schedule.dueMs = now + std::max(0, timer.intervalMs);
 }
 
 int64_t RunDriver::fireDue() {
   int64_t now = clock_.nowMs();
-  follow(monitor_.pollTimer(), poll_, now);
-  follow(monitor_.timeTimer(), time_, now);
-  if (poll_.armed && poll_.dueMs <= now) {
-    monitor_.pollTick();
+  followAll(now);
+  for (Schedule& schedule : timers_) {
+    if (!schedule.armed || schedule.dueMs > now) continue;
+    (monitor_.*schedule.tick)();
     now = clock_.nowMs();
-    rearm(monitor_.pollTimer(), poll_, now);
-    follow(monitor_.timeTimer(), time_, now);
+    rearm(schedule, now);
+    followAll(now);
   }
-  if (time_.armed && time_.dueMs <= now) {
-    monitor_.timeTick();
-    now = clock_.nowMs();
-    rearm(monitor_.timeTimer(), time_, now);
-    follow(monitor_.pollTimer(), poll_, now);
-  }
-  if (!poll_.armed && !time_.armed) return -1;
   int64_t next = INT64_MAX;
-  if (poll_.armed) next = std::min(next, poll_.dueMs);
-  if (time_.armed) next = std::min(next, time_.dueMs);
+  for (const Schedule& schedule : timers_)
+    if (schedule.armed) next = std::min(next, schedule.dueMs);
+  if (next == INT64_MAX) return -1;
   return std::max<int64_t>(0, next - now);
 }
 

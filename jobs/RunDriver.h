@@ -1,6 +1,6 @@
 #pragma once
 
-// Drives the progress window's two timers (polling and remaining time) with
+// Drives the progress window's timers (polling, remaining time, log retry) with
 // real time, for runs without an event loop: the command-line front end and
 // the end-to-end tests. A window connects real timers to the same ticks
 // instead.
@@ -10,6 +10,7 @@
 // moment, and it stops when the monitor stops it. Ticks are fired one at a
 // time, on the caller's thread.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -37,18 +38,23 @@ class RunDriver {
 
  private:
   struct Schedule {
+    const TimerState& (ProgressMonitor::*state)() const;
+    void (ProgressMonitor::*tick)();
     bool armed = false;
     int64_t dueMs = 0;
   };
-  // Arms a timer that runs and is not armed yet; disarms one that stopped.
-  void follow(const TimerState& timer, Schedule& schedule, int64_t now);
+  // Arms every timer that runs and is not armed yet; disarms those that stopped.
+  void followAll(int64_t now);
   // After a tick: due again one interval later while it still runs.
-  void rearm(const TimerState& timer, Schedule& schedule, int64_t now);
+  void rearm(Schedule& schedule, int64_t now);
 
   ProgressMonitor& monitor_;
   Clock& clock_;
-  Schedule poll_;
-  Schedule time_;
+  std::array<Schedule, 3> timers_{{
+      {&ProgressMonitor::pollTimer, &ProgressMonitor::pollTick},
+      {&ProgressMonitor::timeTimer, &ProgressMonitor::timeTick},
+      {&ProgressMonitor::retryTimer, &ProgressMonitor::retryTick},
+  }};
 };
 
 }  // namespace velmora

@@ -410,8 +410,12 @@ TEST_F(ProgressMonitorTest, UnreadableOutputIsRetriedThenReported) {
   test::writeFile(workDir + "2.txt", "a\nb\nc\nd\nencoder error\n");
   processes.aliveScans = 0;
   monitor.close();
-  EXPECT_EQ(clock.sleeps(), 3);
-  EXPECT_EQ(clock.sleptMs(), 3 * 600);
+  // Nothing sleeps: the retry is a timer of three ticks.
+  EXPECT_EQ(clock.sleeps(), 0);
+  EXPECT_TRUE(host.reports.empty());
+  ASSERT_EQ(monitor.retryTimer(), (TimerState{true, ProgressMonitor::kLogRetryWaitMs}));
+  for (int tick = 0; tick < 3; ++tick) monitor.retryTick();
+  EXPECT_FALSE(monitor.retryTimer().running);
   EXPECT_EQ(processes.ended, 3 + 3);
   ASSERT_EQ(host.reports.size(), 1u);
   const auto& lines = host.reports[0].lines;
