@@ -100,6 +100,9 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // (and no change) when no preview is pending.
   std::optional<PreviewSample> endPreview();
 
+  // A preview's run has been started and its end not yet handled.
+  bool previewPending() const { return previewPending_; }
+
   // `nbTaches`: the number of tasks of the current (or last) run.
   int nbTaches() const { return nbTaches_; }
   bool previewRunning() const { return monitor_.previewRunning(); }

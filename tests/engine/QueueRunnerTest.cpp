@@ -5,6 +5,7 @@
 #include "app/SilentMainModelHost.h"
 #include "core/LangTexts.h"
 #include "core/Text.h"
+#include "dialogs/LogWindowModel.h"
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
 #include "preview/PreviewEnd.h"
@@ -386,6 +387,43 @@ TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
   EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
   EXPECT_EQ(model.ListBox1().size(), 1u);
   EXPECT_FALSE(monitor.previewRunning());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(QueueRunnerTest, ClosingTheLogWindowEndsAPreviewOrEnablesTheMainWindow) {
+  LogWindowModel log(runner, player, host);
+  int announced = 0;
+  log.addListener([&](unsigned) { ++announced; });
+
+  // After a run: the report shows; closing enables the main window.
+  addTask("clip", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_FALSE(host.mainEnabled);
+  log.showReport({"1 tasks have been encoded", {"line"}});
+  EXPECT_TRUE(log.visible());
+  log.close();
+  EXPECT_FALSE(log.visible());
+  EXPECT_TRUE(host.mainEnabled);
+  EXPECT_TRUE(player.plays.empty());
+
+  // After a preview: closing puts the task list back and plays the sample.
+  monitor.stop();
+  model.edit().settings().Edit1 = "/films/clip.mpg";
+  model.edit().settings().Edit2 = outDir + "/clip_PocketPC.avi";
+  ASSERT_TRUE(runner.dxButton16Click());
+  test::writeFile(outDir + "/clip_PocketPC.avi", "sample");
+  endTask("100");
+  log.showForPreview();
+  log.close();
+  EXPECT_FALSE(runner.previewPending());
+  EXPECT_TRUE(host.mainEnabled);
+  EXPECT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(announced, 4);
 }
 
 }  // namespace
