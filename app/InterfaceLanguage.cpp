@@ -28,7 +28,7 @@ void InterfaceLanguage::applyAtStart(const LocaleEnvironment& environment) {
 
 void InterfaceLanguage::Apply_Language(const std::string& code) {
   {
-    MainModel::Batch batch(main_);
+    MainModel::Edit edit = main_.edit();
     applyWithoutNotice(code);
   }
   notifyListeners();
@@ -36,7 +36,7 @@ void InterfaceLanguage::Apply_Language(const std::string& code) {
 
 void InterfaceLanguage::ComboBox1Change(const std::string& code) {
   {
-    MainModel::Batch batch(main_);
+    MainModel::Edit edit = main_.edit();
     main_.Langue = code;
     main_.settingsStore().setLocale(code);
     applyWithoutNotice(code);
@@ -66,7 +66,8 @@ bool InterfaceLanguage::applyFile(const std::string& code) {
 // The main window's model keeps some of its controls' texts itself, because
 // its rules read or rebuild them; they take the file's texts here.
 void InterfaceLanguage::applyToMainModel() {
-  MainWindowControls& c = main_.controls();
+  MainModel::Edit edit = main_.edit();
+  MainWindowControls& c = edit.controls();
   const WindowTexts& form1 = texts_.window(LanguageWindow::Form1);
   auto captionOf = [&form1](const char* name) { return form1.control(name).caption.value_or(""); };
   auto hintOf = [&form1](const char* name) { return form1.control(name).hint.value_or(""); };
@@ -121,7 +122,8 @@ void InterfaceLanguage::applyToMainModel() {
 // caption keeps the time it showed.
 void InterfaceLanguage::showDurationLabel(const std::string& previousCaption) {
   if (main_.settings().Coup2.size() >= 2) return;
-  std::string& label = main_.controls().Label14.text;
+  MainModel::Edit edit = main_.edit();
+  std::string& label = edit.controls().Label14.text;
   const std::string prefix = previousCaption + " ";
   const std::string time = startsWith(label, prefix) && label.size() > prefix.size()
                                ? label.substr(prefix.size())

@@ -153,10 +153,12 @@ void HelpModel::dxButton3Click() {
 }
 
 void HelpModel::dxButton6Click() {
-  main_.InterfaceGraphique = !main_.InterfaceGraphique;
-  main_.settingsStore().setInterfaceGraphique(main_.InterfaceGraphique);
-  setGraphicsButton();
-  main_.notifyChanged(kControlsChanged);
+  {
+    MainModel::Edit edit = main_.edit(kControlsChanged);
+    main_.InterfaceGraphique = !main_.InterfaceGraphique;
+    main_.settingsStore().setInterfaceGraphique(main_.InterfaceGraphique);
+    setGraphicsButton();
+  }
   changed();
 }
 
@@ -164,8 +166,7 @@ void HelpModel::ComboBox1Change(const std::string& code) {
   language_.ComboBox1Change(code);
   state_.ComboBox1Text = code;
   setGraphicsButton();
-  main_.controls().playerLink = retranslateDeviceLink(main_.controls().playerLink, code);
-  main_.notifyChanged(kControlsChanged);
+  main_.edit().controls().playerLink = retranslateDeviceLink(main_.controls().playerLink, code);
   LabelURL3Click();
 }
 

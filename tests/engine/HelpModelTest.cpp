@@ -12,8 +12,8 @@
 #include "core/Version.h"
 #include "platform/MemoryStore.h"
 #include "tests/engine/FakeDesktopTools.h"
-#include "tests/engine/FakeMainModelHost.h"
 #include "tests/engine/FakeUrlOpener.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -166,7 +166,7 @@ TEST_F(HelpModelTest, DeviceLinkOpensThePageOfItsCaption) {
   };
   for (const Case& c : cases) {
     opener.opened.clear();
-    main.controls().playerLink = c.caption;
+    main.edit().controls().playerLink = c.caption;
     main.Langue = c.langue;
     EXPECT_EQ(model.LabelURL4(), c.caption);
     model.LabelURL4Click();
@@ -176,7 +176,7 @@ TEST_F(HelpModelTest, DeviceLinkOpensThePageOfItsCaption) {
 
 TEST_F(HelpModelTest, ChoosingALanguageAppliesItThenRetranslatesTheReadmeAndDeviceLink) {
   test::writeFile(workDir + "fr.ini", embeddedData("fr").value_or(""));
-  main.controls().playerLink = "Download \"TCPMP\", the recommended player for your PDA";
+  main.edit().controls().playerLink = "Download \"TCPMP\", the recommended player for your PDA";
   int notified = 0;
   model.setListener([&notified] { ++notified; });
   model.ComboBox1Change("fr");

@@ -5,7 +5,7 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -67,7 +67,7 @@ class InterfaceLanguageTest : public ::testing::Test {
 TEST_F(InterfaceLanguageTest, ApplyingSetsTheWindowsTheMessagesAndTheMainModel) {
   int modelNotices = 0;
   model.addListener([&modelNotices](unsigned) { ++modelNotices; });
-  model.settings().Vidsize = 60000;  // a one-minute source: the size estimate shows
+  model.edit().settings().Vidsize = 60000;  // a one-minute source: the size estimate shows
   language.ComboBox1Change("fr");
 
   EXPECT_EQ(mainCaption("dxButton1"), "Encoder maintenant");
@@ -93,7 +93,7 @@ TEST_F(InterfaceLanguageTest, ApplyingSetsTheWindowsTheMessagesAndTheMainModel) 
 
 TEST_F(InterfaceLanguageTest, AMissingFileKeepsEveryText) {
   language.ComboBox1Change("fr");
-  model.controls().Label14.text = "Durée : 01:02:03";
+  model.edit().controls().Label14.text = "Durée : 01:02:03";
   language.ComboBox1Change("de");
 
   EXPECT_EQ(model.Langue, "de");
@@ -176,20 +176,20 @@ TEST_F(InterfaceLanguageTest, TheStoredChoiceWinsAtStart) {
 TEST_F(InterfaceLanguageTest, TheDurationLabelFollowsTheCutAndKeepsItsTime) {
   language.ComboBox1Change("en");
   EXPECT_EQ(model.controls().Label14.text, "Duration : 00:00:00");
-  model.controls().Label14.text = "Duration : 00:42:00";
+  model.edit().controls().Label14.text = "Duration : 00:42:00";
   language.ComboBox1Change("fr");
   EXPECT_EQ(model.controls().Label14.text, "Durée : 00:42:00");
 
   // A cut shows its own length, which a switch leaves alone.
-  model.settings().Coup2 = "120";
-  model.controls().Label14.text = "Duration : 00:02:00";
+  model.edit().settings().Coup2 = "120";
+  model.edit().controls().Label14.text = "Duration : 00:02:00";
   language.ComboBox1Change("en");
   EXPECT_EQ(model.controls().Label14.text, "Duration : 00:02:00");
 }
 
 TEST_F(InterfaceLanguageTest, AChosenSubtitleFileStaysInTheButtonsHint) {
-  model.settings().sub = " -sub \"/films/clip.srt\" ";
-  model.controls().dxButton21.hint = "/films/clip.srt";
+  model.edit().settings().sub = " -sub \"/films/clip.srt\" ";
+  model.edit().controls().dxButton21.hint = "/films/clip.srt";
   language.ComboBox1Change("fr");
   EXPECT_EQ(model.controls().dxButton21.hint, "/films/clip.srt");
 }

@@ -15,7 +15,7 @@
 #include "app/InterfaceLanguage.h"
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
