@@ -99,7 +99,8 @@ void CliSession::buildEngine() {
   model_->SubSize = workingDirectory_->subSize();
   model_->RestoreConfig();
   model_->MAJDevice();
-  selection_ = std::make_unique<SourceSelection>(*model_, scriptLauncher_, workDir_, selectionHost_);
+  selection_ =
+      std::make_unique<SourceSelection>(*model_, scriptLauncher_, workDir_, selectionHost_);
   monitor_ = std::make_unique<ProgressMonitor>(*userStore_, Clock::system(), processes_, powerOff_,
                                                monitorHost_, workDir_);
   runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *userStore_,

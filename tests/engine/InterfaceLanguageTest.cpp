@@ -65,9 +65,9 @@ class InterfaceLanguageTest : public ::testing::Test {
 };
 
 TEST_F(InterfaceLanguageTest, ApplyingSetsTheWindowsTheMessagesAndTheMainModel) {
+  model.edit().settings().Vidsize = 60000;  // a one-minute source: the size estimate shows
   int modelNotices = 0;
   model.addListener([&modelNotices](unsigned) { ++modelNotices; });
-  model.edit().settings().Vidsize = 60000;  // a one-minute source: the size estimate shows
   language.ComboBox1Change("fr");
 
   EXPECT_EQ(mainCaption("dxButton1"), "Encoder maintenant");
