@@ -120,8 +120,7 @@ void DeviceChooserModel::FormActivate(const std::string& programPath) {
   ChangeScope scope(*this, kChanged);
   kindPicturesLoaded_ = true;
   if (programPath.find("Archos") == std::string::npos) return;
-  main_.controls().Caption = kArchosEditionTitle;
-  main_.notifyChanged();
+  main_.edit().controls().Caption = kArchosEditionTitle;
   main_.futureImage9Click();
   // The main window's host normally brings the model page up itself.
   if (stage_ != ChooserStage::ArchosModels) showArchosStage();

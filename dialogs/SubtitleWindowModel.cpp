@@ -177,13 +177,13 @@ void SubtitleWindowModel::openFont() {
 
 void SubtitleWindowModel::dxButton21Click() {
   ChangeScope scope(*this, kChanged);
-  JobSettings& s = main_.settings();
+  MainModel::Edit edit = main_.edit();
+  JobSettings& s = edit.settings();
   if (s.modeDVD || isTitleSetSource(s.Edit1)) {
     if (!main_.dvdSubtitles().empty())
       openDvdSubtitles();
     else
       s.sub = kDvdWithoutSubtitleTracks;
-    main_.notifyChanged();
     return;
   }
   if (main_.VidInfo().dsMediaSubStreams > 0) {
@@ -194,10 +194,9 @@ void SubtitleWindowModel::dxButton21Click() {
   dialog.title = Lang("Lang_ChooseSubtitles");
   dialog.filter = "Subtitle file|*.sub;*.srt;*.mds;*.ssa;*.ass";
   const std::vector<std::string> files = host_.chooseSubtitleFiles(dialog);
-  ButtonState& button = main_.controls().dxButton21;
+  ButtonState& button = edit.controls().dxButton21;
   if (files.empty()) {
     button.hint = Lang("Lang_ChooseSubtitles");
-    main_.notifyChanged();
     return;
   }
   auto option = subtitleFileOption(files.front());
@@ -207,7 +206,6 @@ void SubtitleWindowModel::dxButton21Click() {
   }
   s.sub = *option;
   button.hint = files.front();
-  main_.notifyChanged();
   openFont();
 }
 
@@ -238,15 +236,15 @@ void SubtitleWindowModel::dxButton1Click() {
   ChangeScope scope(*this, kChanged);
   Timer1_.running = false;
   if (const std::string* item = ListBox1.selectedItem()) {
-    main_.settings().nb_audio = audioStreamId(*item);
-    main_.notifyChanged();
+    main_.edit().settings().nb_audio = audioStreamId(*item);
   }
   close();
 }
 
 void SubtitleWindowModel::dxButton2Click() {
   ChangeScope scope(*this, kChanged);
-  JobSettings& s = main_.settings();
+  MainModel::Edit edit = main_.edit();
+  JobSettings& s = edit.settings();
   if (ListBox2.selectedItem()) {
     auto option = dvdSubtitleOption(titleSetIfoFile(s.Edit1), ListBox2.selected);
     if (!option) {
@@ -259,7 +257,6 @@ void SubtitleWindowModel::dxButton2Click() {
   } else {
     s.sub = kNoSubtitles;
   }
-  main_.notifyChanged();
   close();
 }
 
@@ -275,25 +272,25 @@ void SubtitleWindowModel::dxButton5Click() {
   auto font = host_.chooseFontFile(dialog);
   if (!font) return;
   ChangeScope scope(*this, kChanged);
+  MainModel::Edit edit = main_.edit();
   Edit1.text = *font;
   main_.FontFile = *font;
   main_.settingsStore().setFontFile(*font);
-  main_.notifyChanged();
 }
 
 void SubtitleWindowModel::ComboBox3Change(const std::string& text) {
   ChangeScope scope(*this, kChanged);
+  MainModel::Edit edit = main_.edit();
   select(ComboBox3, indexOf(ComboBox3.items, text));
   main_.SubSize = text;
   main_.settingsStore().setSubsize(text);
-  main_.notifyChanged();
 }
 
 void SubtitleWindowModel::ComboBox2Change(const std::string& text) {
   ChangeScope scope(*this, kChanged);
+  MainModel::Edit edit = main_.edit();
   select(ComboBox2, indexOf(ComboBox2.items, text));
   main_.encoding = text;
-  main_.notifyChanged();
 }
 
 void SubtitleWindowModel::close() {

@@ -236,7 +236,7 @@ TEST_F(IdentifyE2E, FileInformationJudgesTheRealStreams) {
     SCOPED_TRACE(c.name);
     auto id = identify(c.make());
     ASSERT_TRUE(id.ok()) << id.error();
-    main.VidInfo() = id->VidInfo;
+    main.edit().VidInfo() = id->VidInfo;
     window.FormActivate();
     const FileInfoFields& f = window.fields();
     EXPECT_EQ(f.Edit5, c.fourCC);

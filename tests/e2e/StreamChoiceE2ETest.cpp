@@ -20,6 +20,7 @@
 #include "core/Text.h"
 #include "dialogs/SubtitleWindowModel.h"
 #include "lists/TaskListFile.h"
+#include "media/ScriptLauncher.h"
 #include "media/ShellScriptRunner.h"
 #include "media/SourceSelection.h"
 #include "platform/MemoryStore.h"
@@ -127,7 +128,7 @@ class StreamChoiceE2E : public ::testing::Test {
     workingDirectory_->prepareAtStart();
     ASSERT_FALSE(workingDirectory_->tempRep().empty()) << workingDirectory_->problem();
     selection_ =
-        std::make_unique<SourceSelection>(model_, runner_, workingDirectory_->tempRep(), host_);
+        std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(), host_);
     host_.window = &window_;
     model_.setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
     model_.setDevice("PDA");
@@ -184,6 +185,7 @@ class StreamChoiceE2E : public ::testing::Test {
   SilentMainModelHost modelHost_;
   MainModel model_{store_, modelHost_};
   ShellScriptRunner runner_{60};
+  SynchronousScriptLauncher launcher_{runner_};
   ScriptedSourceHost host_;
   ScriptedWindowHost windowHost_;
   SubtitleWindowModel window_{model_, windowHost_};

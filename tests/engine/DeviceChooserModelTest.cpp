@@ -58,8 +58,8 @@ TEST_F(DeviceChooserModelTest, EveryKindPictureChoosesItsDeviceAndCloses) {
   for (int i = 0; i < 10; ++i) {
     if (!expected[i]) continue;
     SCOPED_TRACE(pictures[i].objectName);
-    main.settings().Edit1 = "/films/clip.mpg";
-    main.settings().Edit2 = "/films/clip_x.avi";
+    main.edit().settings().Edit1 = "/films/clip.mpg";
+    main.edit().settings().Edit2 = "/films/clip_x.avi";
     main.futureImage11Click();  // the main window's device picture
     ASSERT_TRUE(chooser.visible());
     chooser.kindPictureClick(i);
@@ -100,7 +100,7 @@ TEST_F(DeviceChooserModelTest, StagesHaveTheirSizes) {
   EXPECT_TRUE(chooser.dontShowAgain());
   EXPECT_FALSE(chooser.left().has_value()) << "the window centres itself";
 
-  main.settings().Edit1 = "/films/clip.mpg";
+  main.edit().settings().Edit1 = "/films/clip.mpg";
   chooser.kindPictureClick(5);  // Archos
   EXPECT_TRUE(chooser.visible());
   EXPECT_EQ(chooser.stage(), ChooserStage::ArchosModels);
@@ -179,7 +179,7 @@ TEST_F(DeviceChooserModelTest, TheBoxIsRememberedOnClose) {
   // While the application closes, nothing is written.
   main.futureImage11Click();
   chooser.setDontShowAgain(true);
-  main.controls().Caption = "Fermer";
+  main.edit().controls().Caption = "Fermer";
   chooser.close();
   EXPECT_FALSE(main.settingsStore().SeenDeviceWarningExists());
 }

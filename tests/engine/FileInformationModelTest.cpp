@@ -7,7 +7,7 @@
 #include "core/LangTexts.h"
 #include "media/FileInfoText.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeMainModelHost.h"
 
 namespace velmora {
 namespace {
@@ -67,7 +67,7 @@ class FileInformationModelTest : public ::testing::Test {
 
   const FileInformationModel& activate(const std::string& device, const EnumVid& info) {
     main.setDevice(device);
-    main.VidInfo() = info;
+    main.edit().VidInfo() = info;
     model.FormActivate();
     return model;
   }
@@ -319,7 +319,7 @@ TEST_F(FileInformationModelTest, PictureClickShowsItsHint) {
 }
 
 TEST_F(FileInformationModelTest, PlayLeavesTheTopWhileThePlayerRuns) {
-  main.settings().Edit1 = "/films/-odd name.avi";
+  main.edit().settings().Edit1 = "/films/-odd name.avi";
   int changes = 0;
   model.addListener([&](unsigned) { ++changes; });
   model.show();

@@ -98,6 +98,8 @@ TEST_F(JobOptionApplierTest, ChoicesTheDeviceDoesNotOfferAreRefused) {
        "--start: 60 s is past the end of the source (60 s)"},
       {[](CliRequest& r) { r.subtitleStream = 0; }, pda,
        "--sid: the source has 0 subtitle stream(s)"},
+      {[](CliRequest& r) { r.subtitleFile = "/films/say \"hi\".srt"; }, pda,
+       "--sub: The name of this subtitle file holds a double quote"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

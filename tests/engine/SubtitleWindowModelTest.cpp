@@ -6,7 +6,7 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -172,7 +172,7 @@ TEST_F(SubtitleWindowModelTest, ListsAndTheirChoices) {
 }
 
 TEST_F(SubtitleWindowModelTest, TheTimerEnablesTheApplyButtons) {
-  main.audioStreams() = {"Stream 1: eng", "Stream 128: fre (AC3)"};
+  main.edit().audioStreams() = {"Stream 1: eng", "Stream 128: fre (AC3)"};
   window.openAudio();
   EXPECT_FALSE(window.dxButton1.enabled);
   window.selectAudio(1);
@@ -183,7 +183,7 @@ TEST_F(SubtitleWindowModelTest, TheTimerEnablesTheApplyButtons) {
   EXPECT_EQ(main.settings().nb_audio, "128");
   EXPECT_FALSE(window.visible());
 
-  main.subtitleStreams() = {"Subtitle 4: eng", "Subtitle 7", "Subtitle 9: ger"};
+  main.edit().subtitleStreams() = {"Subtitle 4: eng", "Subtitle 7", "Subtitle 9: ger"};
   window.openEmbeddedSubtitles();
   window.Timer1Timer();
   EXPECT_FALSE(window.dxButton2.enabled);
@@ -202,8 +202,8 @@ TEST_F(SubtitleWindowModelTest, DvdTrackNamesTheInformationFileAsItIsOnDisk) {
   const std::string dir = test::makeTempDir("dvd");
   test::writeFile(dir + "/VTS_01_0.IFO", "ifo");
   test::writeFile(dir + "/VTS_01_1.VOB", "vob");
-  main.settings().Edit1 = dir + "/VTS_01_1.VOB";
-  main.dvdSubtitles() = {"0,de", "1,fr"};
+  main.edit().settings().Edit1 = dir + "/VTS_01_1.VOB";
+  main.edit().dvdSubtitles() = {"0,de", "1,fr"};
   window.dxButton21Click();
   ASSERT_TRUE(window.visible());
   EXPECT_EQ(window.layout(), SubtitleLayout::DvdSubtitles);
@@ -213,16 +213,16 @@ TEST_F(SubtitleWindowModelTest, DvdTrackNamesTheInformationFileAsItIsOnDisk) {
   EXPECT_EQ(main.settings().sub, " -ifo \"" + dir + "/VTS_01_0.IFO\" -sid 1");
 
   // A title set without subtitle tracks: "" and no window.
-  main.dvdSubtitles().clear();
-  main.settings().modeDVD = true;
+  main.edit().dvdSubtitles().clear();
+  main.edit().settings().modeDVD = true;
   window.dxButton21Click();
   EXPECT_EQ(main.settings().sub, "");
   EXPECT_FALSE(window.visible());
 }
 
 TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
-  main.settings().Edit1 = "/films/clip.avi";
-  main.settings().sub = " -sub \"/films/old.srt\" ";
+  main.edit().settings().Edit1 = "/films/clip.avi";
+  main.edit().settings().sub = " -sub \"/films/old.srt\" ";
   window.dxButton21Click();  // cancelled
   ASSERT_EQ(host.subtitleDialogs.size(), 1u);
   EXPECT_EQ(host.subtitleDialogs[0].filter, "Subtitle file|*.sub;*.srt;*.mds;*.ssa;*.ass");
@@ -248,8 +248,8 @@ TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
       << "the refused name is not kept";
   EXPECT_FALSE(window.visible());
 
-  main.VidInfo().dsMediaSubStreams = 1;
-  main.subtitleStreams() = {"Subtitle 0: ger"};
+  main.edit().VidInfo().dsMediaSubStreams = 1;
+  main.edit().subtitleStreams() = {"Subtitle 0: ger"};
   window.dxButton21Click();
   EXPECT_EQ(window.layout(), SubtitleLayout::EmbeddedSubtitles);
   EXPECT_EQ(host.subtitleDialogs.size(), 3u) << "no file dialog for embedded streams";
