@@ -377,6 +377,8 @@ Result<TaskRecord> readTaskLine(std::string_view rawLine) {
     auto percentage = parseCount(fields[5]);
     if (!percentage)
       return fail("Task line, percentage field: " + quoted(fields[5]) + " is not a whole number");
+    if (*percentage > 100)
+      return fail("Task line, percentage field: " + quoted(fields[5]) + " is above 100");
     r.percentage = *percentage;
   }
   return r;
@@ -396,8 +398,12 @@ Result<long long> taskSizeWeight(std::string_view line) {
 }
 
 Result<std::vector<std::string>> applyPercentageFields(const std::vector<std::string>& queue) {
+  // A long list of long sources sums past what "sum x 100" can hold in 64 bits
+  // (a hundred thousand lines of twelve-digit weights); 128 bits cannot
+  // overflow for any list that fits in memory.
+  __extension__ using Wide = __int128;
   std::vector<long long> weights;
-  long long total = 0;
+  Wide total = 0;
   for (size_t i = 0; i < queue.size(); ++i) {
     auto weight = taskSizeWeight(queue[i]);
     if (!weight) return fail("Task " + std::to_string(i + 1) + ": " + weight.error());
@@ -405,12 +411,13 @@ Result<std::vector<std::string>> applyPercentageFields(const std::vector<std::st
     total += *weight;
   }
   std::vector<std::string> lines;
-  long long done = 0;
-  const long long n = static_cast<long long>(queue.size());
-  for (long long i = 0; i < n; ++i) {
+  Wide done = 0;
+  const Wide n = static_cast<Wide>(queue.size());
+  for (size_t i = 0; i < queue.size(); ++i) {
     done += weights[i];
-    long long percent = total > 0 ? done * 100 / total : (i + 1) * 100 / n;
-    if (i == n - 1) percent = 100;
+    // done never exceeds total, so the share stays within 0..100.
+    int percent = static_cast<int>(total > 0 ? done * 100 / total : (Wide(i) + 1) * 100 / n);
+    if (i + 1 == queue.size()) percent = 100;
     lines.push_back(firstFiveFields(stripLineEnd(queue[i])) + "," + std::to_string(percent));
   }
   return lines;

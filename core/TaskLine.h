@@ -40,13 +40,13 @@ std::string writeTaskLine(const TaskRecord& record);
 // Parses and checks a task line (five or six fields; one trailing CR/LF is
 // ignored). Every value must have the form the system writes: whole numbers
 // for the quality, size weight, volume, saturation, contrast, brightness, audio
-// stream, DVD file count and percentage; "Original"/"original frequency" or
-// digits for the sample rate; digits for the audio bitrate; "Stereo"/"Mono";
-// crop " " or "W:H"; cut values " " or whole seconds; scale "WxH"; frame-rate
-// box " " or digits with at most one point; booleans "-1"/"0" (any number,
-// or True/False in any case); subtitle options in one of the forms of
-// SubtitleKind, without a double quote inside their path. Anything else is an
-// error naming the field and the value.
+// stream, DVD file count and percentage (at most 100); "Original"/"original
+// frequency" or digits for the sample rate; digits for the audio bitrate;
+// "Stereo"/"Mono"; crop " " or "W:H"; cut values " " or whole seconds; scale
+// "WxH"; frame-rate box " " or digits with at most one point; booleans
+// "-1"/"0" (any number, or True/False in any case); subtitle options in one of
+// the forms of SubtitleKind, without a double quote inside their path.
+// Anything else is an error naming the field and the value.
 Result<TaskRecord> readTaskLine(std::string_view line);
 
 // Parses the subtitle option text (unescaped) into its form; see SubtitleKind.

@@ -151,6 +151,7 @@ TEST(TaskLineTest, MalformedLinesAreErrorsNamingTheField) {
       {replace(normal, "6;0;", "x;0;"), "brightness"},
       {replace(normal, "320x240", "320"), "scale size"},
       {normal + ",1x", "percentage"},
+      {normal + ",101", "percentage"},
       {replace(normal, "DIVX", "DIVX,extra"), "option group"},
       {normal + ",100,7", "fields"},
       {"3;x;D:\\V" + normal.substr(normal.find(',')), "audio stream"},
@@ -195,6 +196,22 @@ TEST(TaskLineTest, PercentageFieldsOfZeroWeightsAreEvenShares) {
   EXPECT_EQ(read((*lines)[1]).percentage, 66);
   EXPECT_EQ(read((*lines)[2]).percentage, 100);
   EXPECT_TRUE(applyPercentageFields({}).ok());
+}
+
+TEST(TaskLineTest, PercentageFieldsOfAHugeQueueStayWithinAHundred) {
+  // Twelve-digit weights over 93,000 lines: the running sum times 100 is
+  // beyond 64 bits for the last lines of the list.
+  const std::vector<std::string> queue(93000, weighted(999999999999LL));
+  auto lines = applyPercentageFields(queue);
+  ASSERT_TRUE(lines.ok()) << lines.error();
+  int previous = 0;
+  for (const std::string& line : *lines) {
+    const int percent = std::stoi(line.substr(line.rfind(',') + 1));
+    ASSERT_GE(percent, previous) << line;
+    ASSERT_LE(percent, 100) << line;
+    previous = percent;
+  }
+  EXPECT_EQ(previous, 100);
 }
 
 TEST(TaskLineTest, PercentageFieldsRefuseABadWeight) {
