@@ -384,6 +384,26 @@ Result<TaskRecord> readTaskLine(std::string_view rawLine) {
   return r;
 }
 
+std::string anchorTaskLinePaths(std::string_view line, std::string_view folder) {
+  std::vector<std::string> fields = split(line, ',');
+  if (fields.size() != 5 && fields.size() != 6) return std::string(line);
+  // Escaping works character by character, so the escaped folder can be put
+  // in front of the escaped path as it stands.
+  const std::string prefix = escapePath(folder) + (endsWith(folder, "/") ? "" : "/");
+  auto anchor = [&prefix](std::string& escaped) {
+    if (!escaped.empty() && escaped.front() != '/') escaped = prefix + escaped;
+  };
+  if (Sar_CompteMots(fields[0], ';') >= 2) {
+    std::vector<std::string> parts = split(fields[0], ';');
+    if (parts.size() == 3) anchor(parts[2]);
+    fields[0] = joinValues(parts, ';');
+  } else {
+    anchor(fields[0]);
+  }
+  anchor(fields[1]);
+  return joinValues(fields, ',');
+}
+
 std::string displayLine(std::string_view source, std::string_view destination) {
   return Sar_NomFichier(source) + "  ---->  " + Sar_NomFichier(destination);
 }

@@ -56,6 +56,14 @@ Result<SubtitleOption> parseSubtitleOptions(std::string_view text);
 // one point, at least one digit ("25", "23.976", ".5").
 bool isFrameRateText(std::string_view text);
 
+// The line with a relative source or destination made absolute against
+// `folder` (an absolute folder): the path of a normal source, the base path
+// of a DVD source field, the destination. Absolute paths and everything else
+// stay byte for byte; a line that does not have the five or six fields of a
+// task line comes back unchanged. A task list file names its files relative
+// to its own folder, never to whatever the current folder of a run is.
+std::string anchorTaskLinePaths(std::string_view line, std::string_view folder);
+
 // "clip.mpg  ---->  clip_Archos.avi": file names of both paths.
 std::string displayLine(std::string_view source, std::string_view destination);
 

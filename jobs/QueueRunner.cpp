@@ -20,6 +20,17 @@ namespace {
 
 const char kQueueFile[] = "velmoraTaches.txt";
 
+// A task line that can run: it reads back, and its source and destination
+// are absolute. The scripts run in the working directory, where a relative
+// name would read from or write into that hidden folder.
+Status checkRunnableTask(const std::string& line) {
+  Result<TaskRecord> task = readTaskLine(line);
+  if (!task) return task.takeError();
+  for (const std::string& path : {task->source, task->destination})
+    if (path.front() != '/') return fail("the path \"" + path + "\" is not absolute");
+  return Status::success();
+}
+
 void writeEmptyFile(const std::string& path) {
   std::ofstream(path, std::ios::binary | std::ios::trunc);
 }
@@ -82,9 +93,9 @@ bool QueueRunner::startRun() {
 bool QueueRunner::checkTaskLines() {
   const auto& list = model_.ListBox1();
   for (size_t i = 0; i < list.size(); ++i) {
-    Result<TaskRecord> task = readTaskLine(list[i]);
-    if (task.ok()) continue;
-    host_.showMessage("Task " + std::to_string(i + 1) + ": " + task.error());
+    Status usable = checkRunnableTask(list[i]);
+    if (usable) continue;
+    host_.showMessage("Task " + std::to_string(i + 1) + ": " + usable.error());
     return false;
   }
   return true;

@@ -171,6 +171,31 @@ TEST(TaskLineTest, DisplayLineShowsBothFileNames) {
   EXPECT_EQ(displayLine("/films/clip.mpg", "/out/clip.avi"), "clip.mpg  ---->  clip.avi");
 }
 
+TEST(TaskLineTest, RelativePathsAreAnchoredInAFolder) {
+  const std::string rest = std::string(kNormal).substr(std::string(kNormal).find(",12-"));
+  const std::string dvdRest = std::string(kDvd).substr(std::string(kDvd).find(",36-"));
+  struct Case {
+    std::string line;
+    std::string folder;
+    std::string expected;
+  } cases[] = {
+      {"clip.mpg,out/x.avi" + rest, "/lists", "/lists/clip.mpg,/lists/out/x.avi" + rest},
+      {"/films/clip.mpg,../x.avi" + rest, "/lists/", "/films/clip.mpg,/lists/../x.avi" + rest},
+      {"3;128;VIDEO_TS/VTS_01,/out/m.avi" + dvdRest, "/l",
+       "3;128;/l/VIDEO_TS/VTS_01,/out/m.avi" + dvdRest},
+      // The folder is escaped as the paths of the line are.
+      {"a_comma_b.mpg,x.avi" + rest, "/my,lists",
+       "/my_comma_lists/a_comma_b.mpg,/my_comma_lists/x.avi" + rest},
+      {"clip.mpg,x.avi" + rest + ",100", "/lists", "/lists/clip.mpg,/lists/x.avi" + rest + ",100"},
+      {"not,a,task,line", "/lists", "not,a,task,line"},
+      {"", "/lists", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(anchorTaskLinePaths(c.line, c.folder), c.expected) << c.line;
+  const TaskRecord r = read(anchorTaskLinePaths("a_comma_b.mpg,x.avi" + rest, "/my,lists"));
+  EXPECT_EQ(r.source, "/my,lists/a,b.mpg");
+}
+
 std::string weighted(long long weight) {
   TaskRecord r = read(kNormal);
   r.sizeWeight = weight;

@@ -369,6 +369,18 @@ TEST_F(CliE2ETest, DryRunThenTheSavedListRunsAndRepairFollows) {
   EXPECT_EQ(id.audioStreams, 1);
 }
 
+TEST_F(CliE2ETest, RelativeNamesInATaskListAreTheListsFolder) {
+  copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string line = R"(clip.avi,sub/listed.avi,12-22050-24- -Mono-2-25.000-XVID-0-0-36-)"
+                           R"( - - -0,160x120,0;0;0;0;0;0;0;0;0;0;0;0;-1;25.000)";
+  ASSERT_EQ(::mkdir((out + "/sub").c_str(), 0700), 0);
+  test::writeFile(out + "/list.vlm", line + "\r\n");
+  const CliResult run = cli({"run", "--device", "PDA", out + "/list.vlm"});
+  ASSERT_EQ(run.status, 0) << run.all();
+  EXPECT_EQ(identify(out + "/sub/listed.avi").width, 160);
+  EXPECT_FALSE(test::fileExists(workDir() + "sub/listed.avi"));
+}
+
 // ---- hostile input ---------------------------------------------------------
 
 TEST_F(CliE2ETest, HostileFileNamesEncodeAndRunNothingElse) {

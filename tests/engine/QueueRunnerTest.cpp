@@ -176,15 +176,30 @@ TEST_F(QueueRunnerTest, EncodeNowWithAnEmptyFieldOnlyShowsTheMessage) {
   EXPECT_TRUE(launcher.calls.empty());
 }
 
-TEST_F(QueueRunnerTest, AnUnreadableTaskLineStopsTheRunBeforeItStarts) {
+TEST_F(QueueRunnerTest, AnUnreadableOrRelativeTaskLineStopsTheRunBeforeItStarts) {
   addTask("a", 60);
-  model.edit().ListBox1().push_back("not,a,task,line,at all");
-  EXPECT_FALSE(runner.dxButton4Click());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_TRUE(startsWith(host.messages[0], "Task 2: "));
-  EXPECT_TRUE(launcher.calls.empty());
-  EXPECT_FALSE(monitor.view().visible);
-  EXPECT_TRUE(host.mainEnabled);
+  const std::string good = model.ListBox1().front();
+  const std::string destination = outDir + "/a_PocketPC.avi";
+  struct Case {
+    std::string line;
+    std::string problem;
+  } cases[] = {
+      {"not,a,task,line,at all", "Task line"},
+      // Relative names would be taken in the working directory the script runs in.
+      {replaceAll(good, destination, "a_PocketPC.avi"), "\"a_PocketPC.avi\" is not absolute"},
+      {replaceAll(good, "/films/a.mpg", "films/a.mpg"), "\"films/a.mpg\" is not absolute"},
+  };
+  for (const Case& c : cases) {
+    model.edit().ListBox1() = {good, c.line};
+    host.messages.clear();
+    EXPECT_FALSE(runner.dxButton4Click()) << c.line;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(startsWith(host.messages[0], "Task 2: ")) << host.messages[0];
+    EXPECT_NE(host.messages[0].find(c.problem), std::string::npos) << host.messages[0];
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_FALSE(monitor.view().visible);
+    EXPECT_TRUE(host.mainEnabled);
+  }
 }
 
 TEST_F(QueueRunnerTest, ARunnerThatCannotStartKeepsItsTask) {
