@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 
 #include "core/AddJob.h"
 #include "core/LangTexts.h"
@@ -12,6 +11,7 @@
 #include "core/Sarouk.h"
 #include "core/TaskLine.h"
 #include "media/TaskSourceFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/JobState.h"
 #include "preview/PreviewEnd.h"
 
@@ -31,9 +31,8 @@ Status checkRunnableTask(const std::string& line) {
   return Status::success();
 }
 
-void writeEmptyFile(const std::string& path) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc);
-}
+// Replaced, never written through: a link at the name is not followed.
+void writeEmptyFile(const std::string& path) { (void)writeFileAtomically(path, "", 0600, false); }
 
 }  // namespace
 

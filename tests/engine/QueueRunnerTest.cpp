@@ -1,6 +1,8 @@
 #include "jobs/QueueRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/SilentMainModelHost.h"
 #include "core/LangTexts.h"
@@ -199,6 +201,21 @@ TEST_F(QueueRunnerTest, AnUnreadableOrRelativeTaskLineStopsTheRunBeforeItStarts)
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_FALSE(monitor.view().visible);
     EXPECT_TRUE(host.mainEnabled);
+  }
+}
+
+TEST_F(QueueRunnerTest, StartingARunReplacesLogsPlantedAsLinks) {
+  const std::string victim = test::makeTempDir("victim") + "/precious.txt";
+  test::writeFile(victim, "precious");
+  for (const char* log : {"1.txt", "2.txt"})
+    ASSERT_EQ(::symlink(victim.c_str(), work(log).c_str()), 0);
+  addTask("a", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_EQ(test::readFile(victim), "precious");
+  for (const char* log : {"1.txt", "2.txt"}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(work(log).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_size == 0) << log;
   }
 }
 
