@@ -470,7 +470,6 @@ TEST_F(CliE2ETest, HostileTaskListIsRefusedWithAClearMessage) {
 // The run must neither run their program nor write through their links, and
 // must still encode, from a private folder of its own.
 TEST_F(CliE2ETest, WorkingFoldersOthersCouldControlAreNeverUsed) {
-  if (::getuid() != 0) GTEST_SKIP() << "needs root to plant files as another user";
   const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
   const std::string marker = out + "/MARKER";
   const std::string victim = out + "/precious.txt";
@@ -480,13 +479,14 @@ TEST_F(CliE2ETest, WorkingFoldersOthersCouldControlAreNeverUsed) {
   struct Case {
     const char* name;
     std::string folder;
-    bool stored;  // remembered as TempRep by an earlier start
+    bool stored;     // remembered as TempRep by an earlier start
+    bool needsRoot;  // plants files as another user
     std::function<void(const std::string&)> plant;
   };
   const Case cases[] = {
       // The user's own folder, found open, with the encoder log planted as a
       // link to a file of the user's.
-      {"own folder left open with a planted log", workDir(), false,
+      {"own folder left open with a planted log", workDir(), false, true,
        [&](const std::string& folder) {
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
@@ -497,7 +497,7 @@ TEST_F(CliE2ETest, WorkingFoldersOthersCouldControlAreNeverUsed) {
        }},
       // A remembered folder that another user made, open to all, with an
       // encoder of theirs that extraction would keep (it is read-only).
-      {"another user's folder, remembered", test::makeTempDir("shared") + "/velmora-0", true,
+      {"another user's folder, remembered", test::makeTempDir("shared") + "/velmora-0", true, true,
        [&](const std::string& folder) {
          ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
@@ -506,9 +506,29 @@ TEST_F(CliE2ETest, WorkingFoldersOthersCouldControlAreNeverUsed) {
          giveAway(folder + "/mencoder");
          giveAway(folder);
        }},
+      // A remembered name that is a link, even to a sound folder of the
+      // user's: whoever can change the link chooses where programs run from.
+      {"a remembered link to a folder", test::makeTempDir("linked") + "/work", true, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::symlink(test::makeTempDir("real").c_str(), folder.c_str()), 0);
+       }},
+      // A remembered folder of the user's, found open to all, with an
+      // encoder anyone could have rewritten.
+      {"a remembered folder left open with a writable encoder",
+       test::makeTempDir("open") + "/work", true, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         test::writeFile(folder + "/mencoder", "#!/bin/sh\ntouch " + marker + "\n");
+         ASSERT_EQ(::chmod((folder + "/mencoder").c_str(), 0777), 0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.needsRoot && ::getuid() != 0) {
+      std::printf("not tried (needs root to plant files as another user): %s\n", c.name);
+      continue;
+    }
     test::writeFile(victim, "precious");
     c.plant(c.folder);
     if (c.stored) {
@@ -602,6 +622,69 @@ TEST_F(CliE2ETest, OneRunAtATimePerUser) {
   // Looking needs no lock: identification works beside a run.
   const CliResult look = cli({"identify", source});
   EXPECT_EQ(look.status, 0) << look.all();
+}
+
+// A real run with others around it: second runs from front ends of other
+// runtime folders are refused and name it, identifications and a dry run
+// work beside it, and it still makes every file it was asked for. The
+// run's front end is held (SIGSTOP) once it holds the lock, so the others
+// surely meet the run at work, however loaded the machine.
+TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
+  const std::string a = copyInto(media::mpeg4AspAvi(), out, "a.avi");
+  const std::string b = copyInto(media::mpeg2ProgramStream(), out, "b.mpg");
+  const std::string dest = test::makeTempDir("dest");
+  const std::string dir = test::makeTempDir("knock");
+  const pid_t run = spawnCli({"encode", "--device", "PDA", "--output", dest, a, b},
+                             dir + "/run.out", dir + "/run.err");
+  ASSERT_GT(run, 0);
+  const std::string holder = "process " + std::to_string(run);
+  ASSERT_TRUE(test::waitUntil(
+      [&] { return test::readFile(RunLock::pathIn(workDir())).find(holder) != std::string::npos; },
+      60s, 5ms))
+      << test::readFile(dir + "/run.err");
+  ASSERT_EQ(::kill(run, SIGSTOP), 0);
+
+  const std::string otherRuntime = test::makeTempDir("runtime");
+  struct Knock {
+    Args args;
+    Args environment;
+    int status;
+  };
+  const Knock knocks[] = {
+      {{"encode", "--device", "PDA", a}, {"XDG_RUNTIME_DIR"}, 3},
+      {{"encode", "--device", "PDA", b}, {"XDG_RUNTIME_DIR=" + otherRuntime}, 3},
+      {{"encode", "--dry-run", "--device", "PDA", a}, {"XDG_RUNTIME_DIR"}, 0},
+      {{"identify", "--device", "PDA", a}, {}, 0},
+      {{"identify", "--device", "PDA", a}, {"XDG_RUNTIME_DIR"}, 0},
+      {{"identify", "--device", "PDA", b}, {"XDG_RUNTIME_DIR=" + otherRuntime}, 0},
+  };
+  std::vector<pid_t> pids;
+  for (size_t i = 0; i < std::size(knocks); ++i) {
+    const std::string name = dir + "/" + std::to_string(i);
+    pids.push_back(spawnCli(knocks[i].args, name + ".out", name + ".err", knocks[i].environment));
+  }
+  for (size_t i = 0; i < pids.size(); ++i) {
+    const std::string name = dir + "/" + std::to_string(i);
+    const CliResult knock = finish(pids[i], name + ".out", name + ".err");
+    SCOPED_TRACE(knocks[i].args.front() + " " + std::to_string(i));
+    EXPECT_EQ(knock.status, knocks[i].status) << knock.all();
+    if (knocks[i].status == 3) {
+      EXPECT_NE(knock.err.find(holder), std::string::npos) << knock.all();
+    }
+    if (knocks[i].args.front() == "identify") {
+      EXPECT_NE(field(knock.out, "VidL"), "<absent>") << knock.all();
+    }
+  }
+  ::kill(run, SIGCONT);
+  const CliResult result = finish(run, dir + "/run.out", dir + "/run.err");
+  EXPECT_EQ(result.status, 0) << result.all();
+  for (const char* name : {"/a_PocketPC.avi", "/b_PocketPC.avi"}) {
+    const Identity id = identify(dest + name);
+    EXPECT_EQ(id.fourCC, "DX50") << name;
+    EXPECT_NEAR(id.seconds, 2.0, 0.5) << name;
+  }
+  EXPECT_FALSE(test::fileExists(out + "/a_PocketPC.avi")) << "the refused runs made nothing";
+  EXPECT_FALSE(test::fileExists(out + "/b_PocketPC.avi"));
 }
 
 // A live (not ended) member of process group `group`. Ended members may wait
