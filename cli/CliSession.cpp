@@ -88,8 +88,8 @@ void CliSession::buildEngine() {
   model_->MAJDevice();
   // Identification and the DVD listing always work in the scratch folder:
   // they never rewrite the files of a run, this session's or another's.
-  selection_ = std::make_unique<SourceSelection>(*model_, scriptLauncher_, scratch_->path(),
-                                                 selectionHost_);
+  selection_ =
+      std::make_unique<SourceSelection>(*model_, scriptLauncher_, scratch_->path(), selectionHost_);
   monitor_ = std::make_unique<ProgressMonitor>(*userStore_, Clock::system(), processes_, powerOff_,
                                                monitorHost_, workDir_);
   runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *userStore_,

@@ -514,8 +514,8 @@ TEST_F(CliE2ETest, WorkingFoldersOthersCouldControlAreNeverUsed) {
        }},
       // A remembered folder of the user's, found open to all, with an
       // encoder anyone could have rewritten.
-      {"a remembered folder left open with a writable encoder",
-       test::makeTempDir("open") + "/work", true, false,
+      {"a remembered folder left open with a writable encoder", test::makeTempDir("open") + "/work",
+       true, false,
        [&](const std::string& folder) {
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
          ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
