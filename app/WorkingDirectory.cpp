@@ -14,6 +14,7 @@
 #include "app/SourcePackage.h"
 #include "app/WorkingFileWriter.h"
 #include "core/Text.h"
+#include "platform/PrivateFolder.h"
 
 namespace velmora {
 namespace {
@@ -76,19 +77,43 @@ bool WorkingDirectory::needsDefault(const std::string& stored) const {
 
 Result<std::string> WorkingDirectory::TmpRep() {
   problem_.clear();
+  notice_.clear();
+  adopted_ = false;
   store_.createKey(kVelmoraKey);
-  std::string path = store_.readString(kVelmoraKey, "TempRep").value_or("");
-  if (needsDefault(path)) {
-    Result<std::string> dir = openPrivateTempDir(config_.systemTempDir, config_.uid);
-    if (!dir) {
-      problem_ = dir.error();
-      tempRep_.clear();
-      return dir;
-    }
-    path = *dir;
-    store_.writeString(kVelmoraKey, "TempRep", path);
+  const std::string path = store_.readString(kVelmoraKey, "TempRep").value_or("");
+  if (needsDefault(path)) return useDefaultFolder();
+  if (!useChosenFolder(path)) return useDefaultFolder();
+  return tempRep_;
+}
+
+bool WorkingDirectory::useChosenFolder(const std::string& path) {
+  const FolderAdoption adoption = adoptPrivateFolder(path, config_.uid);
+  if (adoption.outcome == FolderAdoption::Outcome::Refused) {
+    notice_ = adoption.problem;
+    return false;
   }
+  // A folder that cannot be made is kept but left empty: the start-up's
+  // check then asks for another (checkExtraction).
   tempRep_ = withTrailingSlash(path);
+  adopted_ = adoption.adopted();
+  return true;
+}
+
+Result<std::string> WorkingDirectory::useDefaultFolder() {
+  Result<std::string> dir = openPrivateTempDir(config_.systemTempDir, config_.uid);
+  if (!dir) {
+    notice_ += (notice_.empty() ? "" : "; ") + dir.error();
+    dir = openFreshTempDir(config_.systemTempDir, config_.uid);
+  }
+  if (!dir) {
+    problem_ = dir.error();
+    tempRep_.clear();
+    return dir;
+  }
+  if (!notice_.empty()) notice_ += "; using " + *dir + " instead";
+  store_.writeString(kVelmoraKey, "TempRep", *dir);
+  tempRep_ = *dir;
+  adopted_ = true;
   return tempRep_;
 }
 
@@ -109,20 +134,8 @@ std::string WorkingDirectory::FntFile() {
 void WorkingDirectory::extraireFichiers(const std::string& dir) {
   if (dir.empty()) return;
   const std::string base = withTrailingSlash(dir);
-  for (const WorkingFile& file : workingFiles()) {
-    const std::string target = base + file.fileName;
-    switch (file.kind) {
-      case WorkingFile::Kind::Data:
-        decompresserFichier(file.resource, target);
-        break;
-      case WorkingFile::Kind::InstalledProgram:
-        linkProgram(config_.programDir + "/" + file.program, target);
-        break;
-      case WorkingFile::Kind::SystemProgram:
-        linkProgram(file.program, target);
-        break;
-    }
-  }
+  for (const WorkingFile& file : workingFiles())
+    (void)writeWorkingFile(file, base, config_.programDir);
   if (!tempRep_.empty()) enterFolder(tempRep_);
 }
 
@@ -154,25 +167,30 @@ void WorkingDirectory::NettoyerJPG() {
 
 void WorkingDirectory::prepareAtStart() {
   (void)TmpRep();
+  prepareResolvedFolder();
+}
+
+void WorkingDirectory::prepareResolvedFolder() {
   FntFile();
-  if (tempRep_.empty()) return;
+  if (!adopted_) return;
   ::unlink((tempRep_ + "velmoraEtat.txt").c_str());
   ::unlink((tempRep_ + "VidIzo").c_str());
-  ::mkdir(tempRep_.c_str(), 0700);
   extraireFichiers(tempRep_);
 }
 
 bool WorkingDirectory::checkExtraction(FolderChooser& chooser) {
-  if (!tempRep_.empty() && hasEntryIgnoreCase(tempRep_, "PDA_gauche.bmp")) return true;
+  if (adopted_ && hasEntryIgnoreCase(tempRep_, "PDA_gauche.bmp")) return true;
   const std::optional<std::string> picked = chooser.chooseFolder(kFolderDialogTitle);
   if (!picked || picked->empty()) return false;
   const std::string dir = (endsWithSeparator(*picked) ? *picked : *picked + "/") + "Temp/";
-  store_.writeString(kVelmoraKey, "TempRep", dir);
-  ::mkdir(dir.c_str(), 0700);
-  enterFolder(dir);
-  tempRep_ = dir;
   problem_.clear();
-  extraireFichiers(dir);
+  notice_.clear();
+  adopted_ = false;
+  store_.writeString(kVelmoraKey, "TempRep", dir);
+  // The picked folder passes the same checks as any other working directory.
+  if (!useChosenFolder(dir) && !useDefaultFolder()) return false;
+  enterFolder(tempRep_);
+  if (adopted_) extraireFichiers(tempRep_);
   return true;
 }
 

@@ -30,11 +30,20 @@ class WorkingDirectory {
   // Resolves `TempRep`: the stored value when it names a folder of the
   // user's choosing, else the private temporary folder, which is then stored.
   // Replaced values: none or empty, "C:\TEMP" in any letter case, the shared
-  // temporary directory (/tmp, $TMPDIR), the private folder itself (checked
-  // again at every start, since the temporary directory may have been wiped
-  // and the name taken by someone else), and a relative path. A stored value
-  // without a final "/" gets one here only; the stored text is kept.
-  // Fails (and tempRep() becomes "") when the private folder is refused.
+  // temporary directory (/tmp, $TMPDIR), the private folder itself, and a
+  // relative path. A stored value without a final "/" gets one here only;
+  // the stored text is kept.
+  //
+  // Whatever the folder, it is made when missing (one level, mode 0700) and
+  // adopted only when it passes the checks of platform/PrivateFolder.h, at
+  // every start: the temporary directory may have been wiped and the name
+  // taken by someone else, or the stored value may name a folder another
+  // user made. A refused chosen folder gives way to the private folder, a
+  // refused private folder to a fresh one of its own
+  // ("<tmp>/velmora-<uid>-XXXXXX"), which is stored; notice() says so. A
+  // chosen folder that cannot be made is kept but left unprepared, so the
+  // start-up's check asks for another. Fails (and tempRep() becomes "") only
+  // when no folder at all can be had.
   Result<std::string> TmpRep();
 
   // Resolves the subtitle font and its size. A non-empty stored `FontFile` is
@@ -60,17 +69,23 @@ class WorkingDirectory {
   // Deletes every file of `TempRep` named 00000*.jpg (any letter case).
   void NettoyerJPG();
 
-  // The start-up preparation: TmpRep(), FntFile(), removal of a stale
-  // velmoraEtat.txt and VidIzo link, creation of the folder (one level, mode
-  // 0700) and extraireFichiers(). Does nothing past the resolution when the
-  // working directory was refused; checkExtraction() then asks for a folder.
+  // The start-up preparation: TmpRep(), then prepareResolvedFolder().
   void prepareAtStart();
+  // What follows the resolution: FntFile(), removal of a stale
+  // velmoraEtat.txt and VidIzo link, and extraireFichiers(). Writes nothing
+  // when no folder was adopted; checkExtraction() then asks for a folder.
+  // It replaces the links a running job uses: a process calls it only while
+  // it holds the run lock of tempRep() (platform/RunLock.h), so it resolves
+  // with TmpRep(), takes the lock, then calls this.
+  void prepareResolvedFolder();
 
-  // True when PDA_gauche.bmp (any letter case) is in `TempRep`, i.e. the
-  // working files were written. Otherwise asks `chooser` for a folder: the
-  // working directory becomes "<picked>/Temp/", is stored, created, made
-  // current and filled again, and the result is true without a second check.
-  // False when the user cancels: the application must close.
+  // True when PDA_gauche.bmp (any letter case) is in the adopted `TempRep`,
+  // i.e. the working files were written. Otherwise asks `chooser` for a
+  // folder: the working directory becomes "<picked>/Temp/", is stored, made
+  // and checked as TmpRep() does (falling back the same way when refused),
+  // made current and filled again, and the result is true without a second
+  // check. False when the user cancels (or no folder at all can be had): the
+  // application must close.
   bool checkExtraction(FolderChooser& chooser);
 
   // The hidden "write the source package" command: writes the language
@@ -83,11 +98,20 @@ class WorkingDirectory {
   const std::string& tempRep() const { return tempRep_; }
   const std::string& fontFile() const { return fontFile_; }
   const std::string& subSize() const { return subSize_; }
-  // Why the working directory was refused at the last TmpRep(); "" if not.
+  // Why no working directory could be had at the last TmpRep(); "" if one was.
   const std::string& problem() const { return problem_; }
+  // Which folder was refused, why, and what is used instead; "" when the
+  // last TmpRep() or checkExtraction() refused nothing. For the user.
+  const std::string& notice() const { return notice_; }
+  // The folder passed the checks and may be written into.
+  bool adopted() const { return adopted_; }
 
  private:
   bool needsDefault(const std::string& stored) const;
+  // Takes `path` unless it is refused (false, notice() set).
+  bool useChosenFolder(const std::string& path);
+  // The private folder, or a fresh one when it is refused; stored.
+  Result<std::string> useDefaultFolder();
 
   KeyValueStore& store_;
   WorkingDirectoryConfig config_;
@@ -95,6 +119,8 @@ class WorkingDirectory {
   std::string fontFile_;
   std::string subSize_ = "auto";
   std::string problem_;
+  std::string notice_;
+  bool adopted_ = false;
 };
 
 }  // namespace velmora

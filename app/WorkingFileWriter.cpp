@@ -43,4 +43,18 @@ bool linkProgram(const std::string& program, const std::string& target) {
   return clearTarget(target) && ::symlink(program.c_str(), target.c_str()) == 0;
 }
 
+bool writeWorkingFile(const WorkingFile& file, const std::string& folder,
+                      const std::string& programDir) {
+  const std::string target = folder + file.fileName;
+  switch (file.kind) {
+    case WorkingFile::Kind::Data:
+      return decompresserFichier(file.resource, target);
+    case WorkingFile::Kind::InstalledProgram:
+      return linkProgram(programDir + "/" + file.program, target);
+    case WorkingFile::Kind::SystemProgram:
+      return linkProgram(file.program, target);
+  }
+  return false;
+}
+
 }  // namespace velmora

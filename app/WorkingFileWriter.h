@@ -25,4 +25,11 @@ bool decompresserFichier(const std::string& resourceName, const std::string& tar
 // yet (a helper installed later is found through the same link).
 bool linkProgram(const std::string& program, const std::string& target);
 
+struct WorkingFile;
+// Writes `file` of the working-file table into `folder` ("/"-ended): the
+// data item, or the link to its program (installed programs are looked for
+// in `programDir`).
+bool writeWorkingFile(const WorkingFile& file, const std::string& folder,
+                      const std::string& programDir);
+
 }  // namespace velmora

@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 
 #include "core/Clock.h"
 #include "core/Version.h"
@@ -12,19 +11,6 @@
 #include "platform/RunGroup.h"
 
 namespace velmora::cli {
-namespace {
-
-// A private folder below the temporary directory for a session that must not
-// touch the shared working directory.
-Result<std::string> makeScratchRoot() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      (tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp")) + "/velmora-cli-XXXXXX";
-  if (!::mkdtemp(pattern.data())) return fail("Cannot make a scratch working directory.");
-  return pattern;
-}
-
-}  // namespace
 
 Result<std::unique_ptr<CliSession>> CliSession::open(SessionPurpose purpose) {
   std::unique_ptr<CliSession> session(new CliSession());
@@ -33,7 +19,7 @@ Result<std::unique_ptr<CliSession>> CliSession::open(SessionPurpose purpose) {
 }
 
 bool CliSession::busyError(const std::string& message) {
-  return message == RunLock::kBusyMessage || message.rfind("A run started earlier", 0) == 0;
+  return RunLock::isBusy(message) || message.rfind("A run started earlier", 0) == 0;
 }
 
 Status CliSession::prepare(SessionPurpose purpose) {
@@ -43,41 +29,42 @@ Status CliSession::prepare(SessionPurpose purpose) {
                 userStore_->lastError());
   copyStoredSettings();
 
-  auto lock = RunLock::acquire();
-  if (lock) lock_.emplace(std::move(lock.value()));
-  if (!lock && purpose == SessionPurpose::Run) return lock.takeError();
-
-  if (lock_) {
-    if (Status ready = prepareWorkingDirectory(*userStore_, WorkingDirectoryConfig::fromSystem());
-        !ready)
-      return ready;
-    // A run whose front end was killed goes on in its own process group;
-    // starting another would mix their job-state values.
-    if (auto group = RunGroup::find(workDir_); group && purpose == SessionPurpose::Run)
-      return fail("A run started earlier is still encoding (process group " +
-                  std::to_string(*group) + "). Wait for it to end, or end it with: kill -TERM -" +
-                  std::to_string(*group));
+  const WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
+  Result<ScratchFolder> scratch = ScratchFolder::make(config);
+  if (!scratch) return scratch.takeError();
+  scratch_.emplace(std::move(scratch).value());
+  if (purpose == SessionPurpose::Run) {
+    if (Status ready = prepareRunFolder(config); !ready) return ready;
   } else {
-    auto root = makeScratchRoot();
-    if (!root) return root.takeError();
-    scratchRoot_ = *root;
-    WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
-    config.systemTempDir = scratchRoot_;
-    // The scratch folder's name must not become the stored TempRep.
-    if (Status ready = prepareWorkingDirectory(settingsCopy_, config); !ready) return ready;
+    // Looking touches neither the shared working directory nor the stored
+    // TempRep; only the font lookup is wanted, on the settings copy.
+    workingDirectory_ = std::make_unique<WorkingDirectory>(settingsCopy_, config);
+    workingDirectory_->FntFile();
+    workDir_ = scratch_->path();
   }
   buildEngine();
   return Status::success();
 }
 
-Status CliSession::prepareWorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config) {
-  workingDirectory_ = std::make_unique<WorkingDirectory>(store, std::move(config));
-  workingDirectory_->prepareAtStart();
-  workDir_ = workingDirectory_->tempRep();
-  if (workDir_.empty())
+Status CliSession::prepareRunFolder(const WorkingDirectoryConfig& config) {
+  workingDirectory_ = std::make_unique<WorkingDirectory>(*userStore_, config);
+  Result<std::string> dir = workingDirectory_->TmpRep();
+  if (!workingDirectory_->notice().empty())
+    std::fprintf(stderr, "velmora-cli: note: %s\n", workingDirectory_->notice().c_str());
+  if (!dir || !workingDirectory_->adopted())
     return fail("The working directory cannot be used: " + workingDirectory_->problem());
+  auto lock = RunLock::tryAcquire(*dir, "velmora-cli, process " + std::to_string(::getpid()));
+  if (!lock) return lock.takeError();
+  lock_.emplace(std::move(lock).value());
+  workingDirectory_->prepareResolvedFolder();
+  workDir_ = *dir;
   if (::access((workDir_ + "PDA_gauche.bmp").c_str(), F_OK) != 0)
     return fail("The working files could not be written into " + workDir_);
+  // A run whose front end was killed goes on in its own process group;
+  // starting another would mix their job-state values.
+  if (auto group = RunGroup::find(workDir_))
+    return fail("A run started earlier is still encoding (process group " + std::to_string(*group) +
+                "). Wait for it to end, or end it with: kill -TERM -" + std::to_string(*group));
   return Status::success();
 }
 
@@ -99,8 +86,10 @@ void CliSession::buildEngine() {
   model_->SubSize = workingDirectory_->subSize();
   model_->RestoreConfig();
   model_->MAJDevice();
+  // Identification and the DVD listing always work in the scratch folder:
+  // they never rewrite the files of a run, this session's or another's.
   selection_ =
-      std::make_unique<SourceSelection>(*model_, scriptLauncher_, workDir_, selectionHost_);
+      std::make_unique<SourceSelection>(*model_, scriptLauncher_, scratch_->path(), selectionHost_);
   monitor_ = std::make_unique<ProgressMonitor>(*userStore_, Clock::system(), processes_, powerOff_,
                                                monitorHost_, workDir_);
   runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *userStore_,
@@ -112,10 +101,6 @@ CliSession::~CliSession() {
   // As the window's close does: no job-state value outlives the run that
   // wrote it. Only the holder of the run lock may remove them.
   if (lock_ && userStore_) JobState(*userStore_).clearAtExit();
-  if (!scratchRoot_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchRoot_, ignored);
-  }
 }
 
 }  // namespace velmora::cli

@@ -11,17 +11,21 @@
 // state values, TempRep and FontFile stay in the shared per-user store: the
 // step runner and the encoder wrapper, other processes, read them there.
 //
-// One run at a time per user: a session for a run holds the run lock (see
-// platform/RunLock.h) from before the working directory is prepared until it
-// ends. A session that only looks (identify, dry run) takes the lock when it
-// is free; while another run holds it, it works in a scratch working
-// directory of its own, so it never rewrites the files that run uses.
+// Folders: every session works out its sources (identification, DVD
+// listing) in a scratch folder of its own (app/ScratchFolder.h), removed when
+// it ends. A session for a run also resolves the shared working directory
+// (TempRep), takes its run lock (platform/RunLock.h; refused while another
+// run holds it) before it writes anything there, and holds it until it ends;
+// the run's scripts, logs and queue file live there. A session that only
+// looks (identify, dry run) never takes the lock and never touches the
+// working directory or the stored TempRep: its scratch folder is all it has.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/MainModel.h"
+#include "app/ScratchFolder.h"
 #include "app/SilentMainModelHost.h"
 #include "app/WorkingDirectory.h"
 #include "cli/CliMonitorHost.h"
@@ -46,13 +50,14 @@ namespace velmora::cli {
 
 enum class SessionPurpose {
   Run,   // starts a run: the run lock is required
-  Look,  // identifies or prints: the lock when free, else a scratch directory
+  Look,  // identifies or prints: no lock, its scratch folder only
 };
 
 class CliSession {
  public:
   // Fails with a message for the user: another run is active (busyError()
   // tells), the working directory is refused, its files could not be written.
+  // A working directory refused and replaced is noted on standard error.
   static Result<std::unique_ptr<CliSession>> open(SessionPurpose purpose);
   ~CliSession();
   CliSession(const CliSession&) = delete;
@@ -61,8 +66,9 @@ class CliSession {
   // Whether the last open() failed because another run is active.
   static bool busyError(const std::string& message);
 
+  // The run's working directory; for a session that only looks, its
+  // scratch folder.
   const std::string& workDir() const { return workDir_; }
-  bool scratch() const { return !scratchRoot_.empty(); }
 
   KeyValueStore& userStore() { return *userStore_; }
   MainModel& model() { return *model_; }
@@ -80,14 +86,14 @@ class CliSession {
  private:
   CliSession() = default;
   Status prepare(SessionPurpose purpose);
-  Status prepareWorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config);
+  Status prepareRunFolder(const WorkingDirectoryConfig& config);
   void copyStoredSettings();
   void buildEngine();
 
   std::unique_ptr<SqliteStore> userStore_;
   MemoryStore settingsCopy_;
+  std::optional<ScratchFolder> scratch_;
   std::optional<RunLock> lock_;
-  std::string scratchRoot_;
   std::unique_ptr<WorkingDirectory> workingDirectory_;
   std::string workDir_;
 

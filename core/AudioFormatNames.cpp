@@ -1,6 +1,7 @@
 #include "core/AudioFormatNames.h"
 
 #include <charconv>
+#include <string>
 #include <utility>
 
 #include "core/Text.h"
@@ -23,8 +24,9 @@ constexpr FormatName kNames[] = {
     {0x2001, "DTS"},        {0xF1AC, "FLAC"},
 };
 
-std::optional<unsigned long> formatNumber(std::string_view text) {
-  text = trim(text);
+std::optional<unsigned long> formatNumber(std::string_view raw) {
+  const std::string trimmed = trim(raw);  // owns the text `text` looks at
+  std::string_view text = trimmed;
   int base = 10;
   if (startsWith(text, "0x") || startsWith(text, "0X")) {
     text.remove_prefix(2);

@@ -377,9 +377,31 @@ Result<TaskRecord> readTaskLine(std::string_view rawLine) {
     auto percentage = parseCount(fields[5]);
     if (!percentage)
       return fail("Task line, percentage field: " + quoted(fields[5]) + " is not a whole number");
+    if (*percentage > 100)
+      return fail("Task line, percentage field: " + quoted(fields[5]) + " is above 100");
     r.percentage = *percentage;
   }
   return r;
+}
+
+std::string anchorTaskLinePaths(std::string_view line, std::string_view folder) {
+  std::vector<std::string> fields = split(line, ',');
+  if (fields.size() != 5 && fields.size() != 6) return std::string(line);
+  // Escaping works character by character, so the escaped folder can be put
+  // in front of the escaped path as it stands.
+  const std::string prefix = escapePath(folder) + (endsWith(folder, "/") ? "" : "/");
+  auto anchor = [&prefix](std::string& escaped) {
+    if (!escaped.empty() && escaped.front() != '/') escaped = prefix + escaped;
+  };
+  if (Sar_CompteMots(fields[0], ';') >= 2) {
+    std::vector<std::string> parts = split(fields[0], ';');
+    if (parts.size() == 3) anchor(parts[2]);
+    fields[0] = joinValues(parts, ';');
+  } else {
+    anchor(fields[0]);
+  }
+  anchor(fields[1]);
+  return joinValues(fields, ',');
 }
 
 std::string displayLine(std::string_view source, std::string_view destination) {
@@ -396,8 +418,12 @@ Result<long long> taskSizeWeight(std::string_view line) {
 }
 
 Result<std::vector<std::string>> applyPercentageFields(const std::vector<std::string>& queue) {
+  // A long list of long sources sums past what "sum x 100" can hold in 64 bits
+  // (a hundred thousand lines of twelve-digit weights); 128 bits cannot
+  // overflow for any list that fits in memory.
+  __extension__ using Wide = __int128;
   std::vector<long long> weights;
-  long long total = 0;
+  Wide total = 0;
   for (size_t i = 0; i < queue.size(); ++i) {
     auto weight = taskSizeWeight(queue[i]);
     if (!weight) return fail("Task " + std::to_string(i + 1) + ": " + weight.error());
@@ -405,12 +431,13 @@ Result<std::vector<std::string>> applyPercentageFields(const std::vector<std::st
     total += *weight;
   }
   std::vector<std::string> lines;
-  long long done = 0;
-  const long long n = static_cast<long long>(queue.size());
-  for (long long i = 0; i < n; ++i) {
+  Wide done = 0;
+  const Wide n = static_cast<Wide>(queue.size());
+  for (size_t i = 0; i < queue.size(); ++i) {
     done += weights[i];
-    long long percent = total > 0 ? done * 100 / total : (i + 1) * 100 / n;
-    if (i == n - 1) percent = 100;
+    // done never exceeds total, so the share stays within 0..100.
+    int percent = static_cast<int>(total > 0 ? done * 100 / total : (Wide(i) + 1) * 100 / n);
+    if (i + 1 == queue.size()) percent = 100;
     lines.push_back(firstFiveFields(stripLineEnd(queue[i])) + "," + std::to_string(percent));
   }
   return lines;

@@ -40,13 +40,13 @@ std::string writeTaskLine(const TaskRecord& record);
 // Parses and checks a task line (five or six fields; one trailing CR/LF is
 // ignored). Every value must have the form the system writes: whole numbers
 // for the quality, size weight, volume, saturation, contrast, brightness, audio
-// stream, DVD file count and percentage; "Original"/"original frequency" or
-// digits for the sample rate; digits for the audio bitrate; "Stereo"/"Mono";
-// crop " " or "W:H"; cut values " " or whole seconds; scale "WxH"; frame-rate
-// box " " or digits with at most one point; booleans "-1"/"0" (any number,
-// or True/False in any case); subtitle options in one of the forms of
-// SubtitleKind, without a double quote inside their path. Anything else is an
-// error naming the field and the value.
+// stream, DVD file count and percentage (at most 100); "Original"/"original
+// frequency" or digits for the sample rate; digits for the audio bitrate;
+// "Stereo"/"Mono"; crop " " or "W:H"; cut values " " or whole seconds; scale
+// "WxH"; frame-rate box " " or digits with at most one point; booleans
+// "-1"/"0" (any number, or True/False in any case); subtitle options in one of
+// the forms of SubtitleKind, without a double quote inside their path.
+// Anything else is an error naming the field and the value.
 Result<TaskRecord> readTaskLine(std::string_view line);
 
 // Parses the subtitle option text (unescaped) into its form; see SubtitleKind.
@@ -55,6 +55,14 @@ Result<SubtitleOption> parseSubtitleOptions(std::string_view text);
 // True for a frame rate as the frame-rate box accepts it: digits with at most
 // one point, at least one digit ("25", "23.976", ".5").
 bool isFrameRateText(std::string_view text);
+
+// The line with a relative source or destination made absolute against
+// `folder` (an absolute folder): the path of a normal source, the base path
+// of a DVD source field, the destination. Absolute paths and everything else
+// stay byte for byte; a line that does not have the five or six fields of a
+// task line comes back unchanged. A task list file names its files relative
+// to its own folder, never to whatever the current folder of a run is.
+std::string anchorTaskLinePaths(std::string_view line, std::string_view folder);
 
 // "clip.mpg  ---->  clip_Archos.avi": file names of both paths.
 std::string displayLine(std::string_view source, std::string_view destination);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 
 #include "core/AddJob.h"
 #include "core/LangTexts.h"
@@ -12,6 +11,7 @@
 #include "core/Sarouk.h"
 #include "core/TaskLine.h"
 #include "media/TaskSourceFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/JobState.h"
 #include "preview/PreviewEnd.h"
 
@@ -20,9 +20,19 @@ namespace {
 
 const char kQueueFile[] = "velmoraTaches.txt";
 
-void writeEmptyFile(const std::string& path) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc);
+// A task line that can run: it reads back, and its source and destination
+// are absolute. The scripts run in the working directory, where a relative
+// name would read from or write into that hidden folder.
+Status checkRunnableTask(const std::string& line) {
+  Result<TaskRecord> task = readTaskLine(line);
+  if (!task) return task.takeError();
+  for (const std::string& path : {task->source, task->destination})
+    if (path.front() != '/') return fail("the path \"" + path + "\" is not absolute");
+  return Status::success();
 }
+
+// Replaced, never written through: a link at the name is not followed.
+void writeEmptyFile(const std::string& path) { (void)writeFileAtomically(path, "", 0600, false); }
 
 }  // namespace
 
@@ -82,9 +92,9 @@ bool QueueRunner::startRun() {
 bool QueueRunner::checkTaskLines() {
   const auto& list = model_.ListBox1();
   for (size_t i = 0; i < list.size(); ++i) {
-    Result<TaskRecord> task = readTaskLine(list[i]);
-    if (task.ok()) continue;
-    host_.showMessage("Task " + std::to_string(i + 1) + ": " + task.error());
+    Status usable = checkRunnableTask(list[i]);
+    if (usable) continue;
+    host_.showMessage("Task " + std::to_string(i + 1) + ": " + usable.error());
     return false;
   }
   return true;

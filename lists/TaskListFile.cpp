@@ -1,5 +1,7 @@
 #include "lists/TaskListFile.h"
 
+#include <filesystem>
+
 #include "core/TaskLine.h"
 #include "lists/TextFile.h"
 
@@ -33,7 +35,12 @@ std::string taskListText(const std::vector<std::string>& lines) {
 Result<std::vector<std::string>> readTaskListFile(const std::string& path) {
   Result<std::string> text = readTextFile(path);
   if (!text) return text.takeError();
-  return splitTaskListText(*text);
+  std::error_code error;
+  const std::string folder = std::filesystem::absolute(path, error).parent_path().string();
+  std::vector<std::string> lines = splitTaskListText(*text);
+  if (!error)
+    for (std::string& line : lines) line = anchorTaskLinePaths(line, folder);
+  return lines;
 }
 
 Status writeTaskListFile(const std::string& path, const std::vector<std::string>& lines) {

@@ -23,8 +23,9 @@ std::vector<std::string> splitTaskListText(std::string_view text);
 // The file text of `lines`: each followed by CR LF.
 std::string taskListText(const std::vector<std::string>& lines);
 
-// Reads every line of `path`. Fails (naming the path and the cause) only
-// when the file cannot be read.
+// Reads every line of `path`. A relative source or destination in a line is
+// taken relative to the list file's folder (anchorTaskLinePaths). Fails
+// (naming the path and the cause) only when the file cannot be read.
 Result<std::vector<std::string>> readTaskListFile(const std::string& path);
 
 // Writes `lines` to `path` atomically (a failed write leaves the previous

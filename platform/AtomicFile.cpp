@@ -32,11 +32,13 @@ void flushFolder(const std::string& folder) {
 
 }  // namespace
 
-Status writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+Status writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                           bool durable) {
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return failure("Unable to create a temporary file for", path, errno);
-  const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool written =
+      ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
@@ -49,7 +51,7 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, mode
     ::unlink(temporary.c_str());
     return failure("Unable to replace", path, err);
   }
-  flushFolder(folderOf(path));
+  if (durable) flushFolder(folderOf(path));
   return Status::success();
 }
 

@@ -16,6 +16,10 @@ namespace velmora {
 // Writes `bytes` to `path` atomically with permission bits `mode` (not
 // reduced by the umask). On failure the target is unchanged and no
 // temporary file is left behind; the message names the path and the cause.
-Status writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+// A link at `path` is replaced, never written through. `durable` false skips
+// the flushes to the disk, for files of no worth after a crash (logs
+// emptied for a run, a process record).
+Status writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0644,
+                           bool durable = true);
 
 }  // namespace velmora

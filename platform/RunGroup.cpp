@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/Text.h"
+#include "platform/AtomicFile.h"
 #include "platform/RunProcesses.h"
 
 namespace velmora {
@@ -32,19 +33,7 @@ std::string RunGroup::recordPath(const std::string& workDir) {
 }
 
 bool RunGroup::record(const std::string& workDir, pid_t group) {
-  const std::string path = recordPath(workDir);
-  const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << group << '\n';
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
+  return writeFileAtomically(recordPath(workDir), std::to_string(group) + "\n", 0600, false).ok();
 }
 
 void RunGroup::forget(const std::string& workDir, pid_t group) {

@@ -13,17 +13,13 @@
 #include "core/Sarouk.h"
 #include "core/Text.h"
 #include "platform/JobState.h"
+#include "platform/PrivateFolder.h"
 #include "platform/RunGroup.h"
 
 extern char** environ;
 
 namespace velmora {
 namespace {
-
-bool isDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Starts `program` with `args` in the caller's process group, standard input
 // from /dev/null (the script is never interactive) and the usual signal
@@ -90,7 +86,9 @@ std::string StepRunner::workingDirectory() {
   auto dir = store_.readString(kVelmoraKey, kTempRepValue).value_or("");
   if (dir.empty()) return "";
   if (!endsWith(dir, "/")) dir += '/';
-  return isDirectory(dir) ? dir : "";
+  // The interpreter is run from there: only from a folder no one else can
+  // have put a program into.
+  return checkPrivateFolder(dir, ::getuid()) ? dir : "";
 }
 
 void StepRunner::runScript() {

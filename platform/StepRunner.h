@@ -43,8 +43,9 @@ class StepRunner {
   void deleteFile(const std::string& path);
   void publishStep(const std::string& etat, const std::string& kind, const std::string& label);
 
-  // TempRep with a trailing "/", or "" when it is unset, empty or not a
-  // folder. Opens the settings key creating it, as every reader of it does.
+  // TempRep with a trailing "/", or "" when it is unset, empty, not a folder
+  // or not private to this user (checkPrivateFolder). Opens the settings key
+  // creating it, as every reader of it does.
   std::string workingDirectory();
 
   // The files removed at the end of a task, in order of deletion, for an

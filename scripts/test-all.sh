@@ -3,9 +3,10 @@
 #   1. the Debian packages (scripts/install-deps.sh);
 #   2. a release build with warnings as errors, the style check, every test;
 #   3. a separate build with the address and undefined-behaviour sanitizers,
-#      running the core, platform and engine tests under them.
-# Build folders: build/ and build-sanitize/ (kept, so ccache and CMake make a
-# second run quick). JOBS sets the parallelism (default 2).
+#      running the core, platform and engine tests under them;
+#   4. the fuzz targets (scripts/fuzz.sh), a minute each, two at a time.
+# Build folders: build/, build-sanitize/ and build-fuzz/ (kept, so ccache and
+# CMake make a second run quick). JOBS sets the parallelism (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-2}"
@@ -25,3 +26,6 @@ cmake --build build-sanitize -j"$jobs" --target core_tests sys_tests engine_test
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L '^(core|sys|engine)$'
+
+echo "== fuzzing every parser of outside input"
+bash scripts/fuzz.sh 60 "$jobs"

@@ -12,15 +12,27 @@ TEST(AudioFormatNames, NamesTheFormatNumbersThePlayerPrints) {
     const char* format;
     std::optional<std::string> name;
   } cases[] = {
-      {"85", "MPEGLAYER3"},   {"0x55", "MPEGLAYER3"},
-      {"80", "MPEG"},         {"8192", "AC3"},
-      {"0x2000", "AC3"},      {"17", "IMAADPCM"},
-      {"2", "ADPCM"},         {"1", "PCM"},
-      {"352", "WMA"},         {"353", "WMA"},
-      {" 85 ", "MPEGLAYER3"}, {"MP4A", std::nullopt},  // a four-character code: no number at all
-      {"0", std::nullopt},    {"12345", std::nullopt},
-      {"", std::nullopt},     {"85x", std::nullopt},
-      {"-85", std::nullopt},  {"0x", std::nullopt},
+      {"85", "MPEGLAYER3"},
+      {"0x55", "MPEGLAYER3"},
+      {"80", "MPEG"},
+      {"8192", "AC3"},
+      {"0x2000", "AC3"},
+      {"17", "IMAADPCM"},
+      {"2", "ADPCM"},
+      {"1", "PCM"},
+      {"352", "WMA"},
+      {"353", "WMA"},
+      {" 85 ", "MPEGLAYER3"},
+      {"MP4A", std::nullopt},  // a four-character code: no number at all
+      {"0", std::nullopt},
+      {"12345", std::nullopt},
+      {"", std::nullopt},
+      {"85x", std::nullopt},
+      {"-85", std::nullopt},
+      {"0x", std::nullopt},
+      // Blanks around a number too long to be held in place: the trimmed
+      // text is a separate allocation that must outlive its reading.
+      {"  0x0000000000000055  ", "MPEGLAYER3"},
   };
   for (const auto& c : cases) EXPECT_EQ(audioFormatName(c.format), c.name) << c.format;
 }

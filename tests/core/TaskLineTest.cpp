@@ -151,6 +151,7 @@ TEST(TaskLineTest, MalformedLinesAreErrorsNamingTheField) {
       {replace(normal, "6;0;", "x;0;"), "brightness"},
       {replace(normal, "320x240", "320"), "scale size"},
       {normal + ",1x", "percentage"},
+      {normal + ",101", "percentage"},
       {replace(normal, "DIVX", "DIVX,extra"), "option group"},
       {normal + ",100,7", "fields"},
       {"3;x;D:\\V" + normal.substr(normal.find(',')), "audio stream"},
@@ -168,6 +169,31 @@ TEST(TaskLineTest, DisplayLineShowsBothFileNames) {
   EXPECT_EQ(displayLine(R"(C:\Videos\clip.mpg)", R"(D:\Out\clip_Archos.avi)"),
             "clip.mpg  ---->  clip_Archos.avi");
   EXPECT_EQ(displayLine("/films/clip.mpg", "/out/clip.avi"), "clip.mpg  ---->  clip.avi");
+}
+
+TEST(TaskLineTest, RelativePathsAreAnchoredInAFolder) {
+  const std::string rest = std::string(kNormal).substr(std::string(kNormal).find(",12-"));
+  const std::string dvdRest = std::string(kDvd).substr(std::string(kDvd).find(",36-"));
+  struct Case {
+    std::string line;
+    std::string folder;
+    std::string expected;
+  } cases[] = {
+      {"clip.mpg,out/x.avi" + rest, "/lists", "/lists/clip.mpg,/lists/out/x.avi" + rest},
+      {"/films/clip.mpg,../x.avi" + rest, "/lists/", "/films/clip.mpg,/lists/../x.avi" + rest},
+      {"3;128;VIDEO_TS/VTS_01,/out/m.avi" + dvdRest, "/l",
+       "3;128;/l/VIDEO_TS/VTS_01,/out/m.avi" + dvdRest},
+      // The folder is escaped as the paths of the line are.
+      {"a_comma_b.mpg,x.avi" + rest, "/my,lists",
+       "/my_comma_lists/a_comma_b.mpg,/my_comma_lists/x.avi" + rest},
+      {"clip.mpg,x.avi" + rest + ",100", "/lists", "/lists/clip.mpg,/lists/x.avi" + rest + ",100"},
+      {"not,a,task,line", "/lists", "not,a,task,line"},
+      {"", "/lists", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(anchorTaskLinePaths(c.line, c.folder), c.expected) << c.line;
+  const TaskRecord r = read(anchorTaskLinePaths("a_comma_b.mpg,x.avi" + rest, "/my,lists"));
+  EXPECT_EQ(r.source, "/my,lists/a,b.mpg");
 }
 
 std::string weighted(long long weight) {
@@ -195,6 +221,22 @@ TEST(TaskLineTest, PercentageFieldsOfZeroWeightsAreEvenShares) {
   EXPECT_EQ(read((*lines)[1]).percentage, 66);
   EXPECT_EQ(read((*lines)[2]).percentage, 100);
   EXPECT_TRUE(applyPercentageFields({}).ok());
+}
+
+TEST(TaskLineTest, PercentageFieldsOfAHugeQueueStayWithinAHundred) {
+  // Twelve-digit weights over 93,000 lines: the running sum times 100 is
+  // beyond 64 bits for the last lines of the list.
+  const std::vector<std::string> queue(93000, weighted(999999999999LL));
+  auto lines = applyPercentageFields(queue);
+  ASSERT_TRUE(lines.ok()) << lines.error();
+  int previous = 0;
+  for (const std::string& line : *lines) {
+    const int percent = std::stoi(line.substr(line.rfind(',') + 1));
+    ASSERT_GE(percent, previous) << line;
+    ASSERT_LE(percent, 100) << line;
+    previous = percent;
+  }
+  EXPECT_EQ(previous, 100);
 }
 
 TEST(TaskLineTest, PercentageFieldsRefuseABadWeight) {

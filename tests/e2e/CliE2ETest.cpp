@@ -9,19 +9,23 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
 #include "platform/RunLock.h"
+#include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
@@ -44,7 +48,25 @@ struct CliResult {
   std::string all() const { return "--- stdout\n" + out + "--- stderr\n" + err; }
 };
 
-pid_t spawnCli(const Args& args, const std::string& outPath, const std::string& errPath) {
+// The environment of this process with `changes` made: "NAME=value" sets,
+// a bare "NAME" removes.
+std::vector<std::string> environmentWith(const Args& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(entries, [&](const std::string& e) { return startsWith(e, name + "="); });
+    if (change.find('=') != std::string::npos) entries.push_back(change);
+  }
+  return entries;
+}
+
+pid_t spawnCli(const Args& args, const std::string& outPath, const std::string& errPath,
+               const Args& environmentChanges = {}) {
+  std::vector<std::string> environment = environmentWith(environmentChanges);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   std::vector<std::string> words{test::binDir() + "/velmora-cli"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -58,7 +80,7 @@ pid_t spawnCli(const Args& args, const std::string& outPath, const std::string& 
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
 }
@@ -73,9 +95,9 @@ CliResult finish(pid_t pid, const std::string& outPath, const std::string& errPa
   return result;
 }
 
-CliResult cli(const Args& args) {
+CliResult cli(const Args& args, const Args& environmentChanges = {}) {
   const std::string dir = test::makeTempDir("cli-run");
-  const pid_t pid = spawnCli(args, dir + "/out", dir + "/err");
+  const pid_t pid = spawnCli(args, dir + "/out", dir + "/err", environmentChanges);
   return finish(pid, dir + "/out", dir + "/err");
 }
 
@@ -141,6 +163,27 @@ std::vector<std::string> filesIn(const std::string& dir) {
 
 std::string workDir() {
   return std::string(std::getenv("TMPDIR")) + "/velmora-" + std::to_string(::getuid()) + "/";
+}
+
+std::string trimSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// "name inode mtime" of every entry of `dir`, sorted: any replaced, added or
+// rewritten entry changes it.
+std::string entriesWithInodes(const std::string& dir) {
+  std::vector<std::string> lines;
+  for (const std::string& name : filesIn(dir)) {
+    struct stat st {};
+    if (::lstat((dir + "/" + name).c_str(), &st) != 0) continue;
+    lines.push_back(name + " " + std::to_string(st.st_ino) + " " +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 std::string copyInto(const std::string& fixture, const std::string& dir, const std::string& name) {
@@ -369,6 +412,18 @@ TEST_F(CliE2ETest, DryRunThenTheSavedListRunsAndRepairFollows) {
   EXPECT_EQ(id.audioStreams, 1);
 }
 
+TEST_F(CliE2ETest, RelativeNamesInATaskListAreTheListsFolder) {
+  copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string line = R"(clip.avi,sub/listed.avi,12-22050-24- -Mono-2-25.000-XVID-0-0-36-)"
+                           R"( - - -0,160x120,0;0;0;0;0;0;0;0;0;0;0;0;-1;25.000)";
+  ASSERT_EQ(::mkdir((out + "/sub").c_str(), 0700), 0);
+  test::writeFile(out + "/list.vlm", line + "\r\n");
+  const CliResult run = cli({"run", "--device", "PDA", out + "/list.vlm"});
+  ASSERT_EQ(run.status, 0) << run.all();
+  EXPECT_EQ(identify(out + "/sub/listed.avi").width, 160);
+  EXPECT_FALSE(test::fileExists(workDir() + "sub/listed.avi"));
+}
+
 // ---- hostile input ---------------------------------------------------------
 
 TEST_F(CliE2ETest, HostileFileNamesEncodeAndRunNothingElse) {
@@ -409,6 +464,118 @@ TEST_F(CliE2ETest, HostileTaskListIsRefusedWithAClearMessage) {
   EXPECT_FALSE(test::fileExists(out + "/x.avi"));
 }
 
+// ---- the working directory -------------------------------------------------
+
+// What another user (nobody) may have left where the working directory goes.
+// The run must neither run their program nor write through their links, and
+// must still encode, from a private folder of its own.
+TEST_F(CliE2ETest, WorkingFoldersOthersCouldControlAreNeverUsed) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string marker = out + "/MARKER";
+  const std::string victim = out + "/precious.txt";
+  auto giveAway = [](const std::string& path) {
+    ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0) << path;
+  };
+  struct Case {
+    const char* name;
+    std::string folder;
+    bool stored;     // remembered as TempRep by an earlier start
+    bool needsRoot;  // plants files as another user
+    std::function<void(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      // The user's own folder, found open, with the encoder log planted as a
+      // link to a file of the user's.
+      {"own folder left open with a planted log", workDir(), false, true,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         for (const char* log : {"1.txt", "2.txt"}) {
+           ASSERT_EQ(::symlink(victim.c_str(), (folder + log).c_str()), 0);
+           giveAway(folder + log);
+         }
+       }},
+      // A remembered folder that another user made, open to all, with an
+      // encoder of theirs that extraction would keep (it is read-only).
+      {"another user's folder, remembered", test::makeTempDir("shared") + "/velmora-0", true, true,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         test::writeFile(folder + "/mencoder", "#!/bin/sh\ntouch " + marker + "\n");
+         ASSERT_EQ(::chmod((folder + "/mencoder").c_str(), 0555), 0);
+         giveAway(folder + "/mencoder");
+         giveAway(folder);
+       }},
+      // A remembered name that is a link, even to a sound folder of the
+      // user's: whoever can change the link chooses where programs run from.
+      {"a remembered link to a folder", test::makeTempDir("linked") + "/work", true, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::symlink(test::makeTempDir("real").c_str(), folder.c_str()), 0);
+       }},
+      // A remembered folder of the user's, found open to all, with an
+      // encoder anyone could have rewritten.
+      {"a remembered folder left open with a writable encoder", test::makeTempDir("open") + "/work",
+       true, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         test::writeFile(folder + "/mencoder", "#!/bin/sh\ntouch " + marker + "\n");
+         ASSERT_EQ(::chmod((folder + "/mencoder").c_str(), 0777), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && ::getuid() != 0) {
+      std::printf("not tried (needs root to plant files as another user): %s\n", c.name);
+      continue;
+    }
+    test::writeFile(victim, "precious");
+    c.plant(c.folder);
+    if (c.stored) {
+      auto store = SqliteStore::openUserStore();
+      store->writeString(kVelmoraKey, "TempRep", c.folder);
+    }
+    const CliResult run = cli({"encode", "--device", "PDA", "--overwrite", source});
+    EXPECT_EQ(run.status, 0) << run.all();
+    EXPECT_NE(run.err.find("note: refusing the working directory " + trimSlash(c.folder)),
+              std::string::npos)
+        << run.all();
+    EXPECT_EQ(identify(out + "/clip_PocketPC.avi").fourCC, "DX50");
+    EXPECT_FALSE(test::fileExists(marker)) << "their program never ran";
+    EXPECT_EQ(test::readFile(victim), "precious");
+  }
+}
+
+// Identification and dry runs, many at once, beside a run: they work in
+// folders of their own and leave every file of the run's folder as it was.
+TEST_F(CliE2ETest, LookingLeavesTheRunsFilesAlone) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  encodeOk({"--device", "PDA", source});  // prepares the working directory
+  auto held = RunLock::tryAcquire(workDir(), "the test's own run");
+  ASSERT_TRUE(held.ok()) << held.error();
+  const std::string tmp = std::getenv("TMPDIR");
+  const auto before = entriesWithInodes(workDir());
+  ASSERT_NE(before.find("mencoder "), std::string::npos) << before;
+
+  const std::string dir = test::makeTempDir("looks");
+  std::vector<pid_t> looks;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = dir + "/" + std::to_string(i);
+    const Args args = i % 4 == 3 ? Args{"encode", "--dry-run", "--device", "PDA", source}
+                                 : Args{"identify", "--device", "PDA", source};
+    looks.push_back(spawnCli(args, name + ".out", name + ".err"));
+  }
+  for (size_t i = 0; i < looks.size(); ++i) {
+    const std::string name = dir + "/" + std::to_string(i);
+    const CliResult look = finish(looks[i], name + ".out", name + ".err");
+    EXPECT_EQ(look.status, 0) << look.all();
+  }
+  EXPECT_EQ(entriesWithInodes(workDir()), before) << "no file of the run's folder was replaced";
+  for (const std::string& name : filesIn(tmp))
+    EXPECT_FALSE(startsWith(name, "velmora-" + std::to_string(::getuid()) + "-"))
+        << "scratch folder left behind: " << name;
+}
+
 // ---- refusals, one run at a time, Ctrl-C -----------------------------------
 
 TEST_F(CliE2ETest, ClearErrorsBeforeAnythingRuns) {
@@ -436,17 +603,88 @@ TEST_F(CliE2ETest, ClearErrorsBeforeAnythingRuns) {
 }
 
 TEST_F(CliE2ETest, OneRunAtATimePerUser) {
-  auto held = RunLock::acquire();
+  ASSERT_EQ(::mkdir(workDir().c_str(), 0700), 0);
+  auto held = RunLock::tryAcquire(workDir(), "the test's own run");
   ASSERT_TRUE(held.ok()) << held.error();
   const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
-  const CliResult busy = cli({"encode", "--device", "PDA", source});
-  EXPECT_EQ(busy.status, 3);
-  EXPECT_NE(busy.err.find("Another Velmora run is already active"), std::string::npos)
-      << busy.all();
-  EXPECT_FALSE(test::fileExists(out + "/clip_PocketPC.avi"));
+  // Whatever the runtime folder of the second front end: the lock is where
+  // the run's files are.
+  const std::string otherRuntime = test::makeTempDir("runtime");
+  for (const Args& environment :
+       {Args{}, Args{"XDG_RUNTIME_DIR=" + otherRuntime}, Args{"XDG_RUNTIME_DIR"}}) {
+    const CliResult busy = cli({"encode", "--device", "PDA", source}, environment);
+    EXPECT_EQ(busy.status, 3) << busy.all();
+    EXPECT_NE(busy.err.find("Another Velmora run is already active"), std::string::npos)
+        << busy.all();
+    EXPECT_NE(busy.err.find("(the test's own run)"), std::string::npos) << busy.all();
+    EXPECT_FALSE(test::fileExists(out + "/clip_PocketPC.avi"));
+  }
   // Looking needs no lock: identification works beside a run.
   const CliResult look = cli({"identify", source});
   EXPECT_EQ(look.status, 0) << look.all();
+}
+
+// A real run with others around it: second runs from front ends of other
+// runtime folders are refused and name it, identifications and a dry run
+// work beside it, and it still makes every file it was asked for. The
+// run's front end is held (SIGSTOP) once it holds the lock, so the others
+// surely meet the run at work, however loaded the machine.
+TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
+  const std::string a = copyInto(media::mpeg4AspAvi(), out, "a.avi");
+  const std::string b = copyInto(media::mpeg2ProgramStream(), out, "b.mpg");
+  const std::string dest = test::makeTempDir("dest");
+  const std::string dir = test::makeTempDir("knock");
+  const pid_t run = spawnCli({"encode", "--device", "PDA", "--output", dest, a, b},
+                             dir + "/run.out", dir + "/run.err");
+  ASSERT_GT(run, 0);
+  const std::string holder = "process " + std::to_string(run);
+  ASSERT_TRUE(test::waitUntil(
+      [&] { return test::readFile(RunLock::pathIn(workDir())).find(holder) != std::string::npos; },
+      60s, 5ms))
+      << test::readFile(dir + "/run.err");
+  ASSERT_EQ(::kill(run, SIGSTOP), 0);
+
+  const std::string otherRuntime = test::makeTempDir("runtime");
+  struct Knock {
+    Args args;
+    Args environment;
+    int status;
+  };
+  const Knock knocks[] = {
+      {{"encode", "--device", "PDA", a}, {"XDG_RUNTIME_DIR"}, 3},
+      {{"encode", "--device", "PDA", b}, {"XDG_RUNTIME_DIR=" + otherRuntime}, 3},
+      {{"encode", "--dry-run", "--device", "PDA", a}, {"XDG_RUNTIME_DIR"}, 0},
+      {{"identify", "--device", "PDA", a}, {}, 0},
+      {{"identify", "--device", "PDA", a}, {"XDG_RUNTIME_DIR"}, 0},
+      {{"identify", "--device", "PDA", b}, {"XDG_RUNTIME_DIR=" + otherRuntime}, 0},
+  };
+  std::vector<pid_t> pids;
+  for (size_t i = 0; i < std::size(knocks); ++i) {
+    const std::string name = dir + "/" + std::to_string(i);
+    pids.push_back(spawnCli(knocks[i].args, name + ".out", name + ".err", knocks[i].environment));
+  }
+  for (size_t i = 0; i < pids.size(); ++i) {
+    const std::string name = dir + "/" + std::to_string(i);
+    const CliResult knock = finish(pids[i], name + ".out", name + ".err");
+    SCOPED_TRACE(knocks[i].args.front() + " " + std::to_string(i));
+    EXPECT_EQ(knock.status, knocks[i].status) << knock.all();
+    if (knocks[i].status == 3) {
+      EXPECT_NE(knock.err.find(holder), std::string::npos) << knock.all();
+    }
+    if (knocks[i].args.front() == "identify") {
+      EXPECT_NE(field(knock.out, "VidL"), "<absent>") << knock.all();
+    }
+  }
+  ::kill(run, SIGCONT);
+  const CliResult result = finish(run, dir + "/run.out", dir + "/run.err");
+  EXPECT_EQ(result.status, 0) << result.all();
+  for (const char* name : {"/a_PocketPC.avi", "/b_PocketPC.avi"}) {
+    const Identity id = identify(dest + name);
+    EXPECT_EQ(id.fourCC, "DX50") << name;
+    EXPECT_NEAR(id.seconds, 2.0, 0.5) << name;
+  }
+  EXPECT_FALSE(test::fileExists(out + "/a_PocketPC.avi")) << "the refused runs made nothing";
+  EXPECT_FALSE(test::fileExists(out + "/b_PocketPC.avi"));
 }
 
 // A live (not ended) member of process group `group`. Ended members may wait
@@ -516,7 +754,7 @@ TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
             std::string::npos);
   const std::string pending = test::readFile(workDir() + "velmoraTaches.txt");
   EXPECT_EQ(split(trim(pending), '\n').size(), 2u) << pending;
-  EXPECT_TRUE(RunLock::acquire().ok()) << "the lock went with the front end";
+  EXPECT_TRUE(RunLock::tryAcquire(workDir(), "test").ok()) << "the lock went with the front end";
 }
 
 }  // namespace

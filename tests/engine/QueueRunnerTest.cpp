@@ -1,6 +1,8 @@
 #include "jobs/QueueRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/SilentMainModelHost.h"
 #include "core/LangTexts.h"
@@ -176,15 +178,45 @@ TEST_F(QueueRunnerTest, EncodeNowWithAnEmptyFieldOnlyShowsTheMessage) {
   EXPECT_TRUE(launcher.calls.empty());
 }
 
-TEST_F(QueueRunnerTest, AnUnreadableTaskLineStopsTheRunBeforeItStarts) {
+TEST_F(QueueRunnerTest, AnUnreadableOrRelativeTaskLineStopsTheRunBeforeItStarts) {
   addTask("a", 60);
-  model.edit().ListBox1().push_back("not,a,task,line,at all");
-  EXPECT_FALSE(runner.dxButton4Click());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_TRUE(startsWith(host.messages[0], "Task 2: "));
-  EXPECT_TRUE(launcher.calls.empty());
-  EXPECT_FALSE(monitor.view().visible);
-  EXPECT_TRUE(host.mainEnabled);
+  const std::string good = model.ListBox1().front();
+  const std::string destination = outDir + "/a_PocketPC.avi";
+  struct Case {
+    std::string line;
+    std::string problem;
+  } cases[] = {
+      {"not,a,task,line,at all", "Task line"},
+      // Relative names would be taken in the working directory the script runs in.
+      {replaceAll(good, destination, "a_PocketPC.avi"), "\"a_PocketPC.avi\" is not absolute"},
+      {replaceAll(good, "/films/a.mpg", "films/a.mpg"), "\"films/a.mpg\" is not absolute"},
+  };
+  for (const Case& c : cases) {
+    model.edit().ListBox1() = {good, c.line};
+    host.messages.clear();
+    EXPECT_FALSE(runner.dxButton4Click()) << c.line;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(startsWith(host.messages[0], "Task 2: ")) << host.messages[0];
+    EXPECT_NE(host.messages[0].find(c.problem), std::string::npos) << host.messages[0];
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_FALSE(monitor.view().visible);
+    EXPECT_TRUE(host.mainEnabled);
+  }
+}
+
+TEST_F(QueueRunnerTest, StartingARunReplacesLogsPlantedAsLinks) {
+  const std::string victim = test::makeTempDir("victim") + "/precious.txt";
+  test::writeFile(victim, "precious");
+  for (const char* log : {"1.txt", "2.txt"})
+    ASSERT_EQ(::symlink(victim.c_str(), work(log).c_str()), 0);
+  addTask("a", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_EQ(test::readFile(victim), "precious");
+  for (const char* log : {"1.txt", "2.txt"}) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(work(log).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_size == 0) << log;
+  }
 }
 
 TEST_F(QueueRunnerTest, ARunnerThatCannotStartKeepsItsTask) {

@@ -48,6 +48,26 @@ TEST(TaskListFileTest, WritesCrLfAfterEveryLineAndReadsBackTheSameLines) {
   EXPECT_EQ(*back, lines);
 }
 
+TEST(TaskListFileTest, RelativeNamesAreTakenInTheListsFolder) {
+  const std::string dir = test::makeTempDir("lists");
+  const std::string relative = replaceAll(replaceAll(kNormal, "/films/clip.mpg", "clip.mpg"),
+                                          "/out/clip_Archos.avi", "out/x.avi");
+  const std::string dvd =
+      "3;128;VIDEO_TS/VTS_01,../movie.avi,36-44100-128- -Stereo-6000-0-36- -0,320x240,"
+      "0;0;0;0;0;0;0;0;0;0;0;0;-1;25.000";
+  test::writeFile(dir + "/list.vlm", relative + "\r\n" + dvd + "\r\n" + kNormal + "\r\n");
+  const auto lines = readTaskListFile(dir + "/list.vlm");
+  ASSERT_TRUE(lines.ok()) << lines.error();
+  ASSERT_EQ(lines->size(), 3u);
+  const TaskRecord first = readTaskLine((*lines)[0]).value();
+  EXPECT_EQ(first.source, dir + "/clip.mpg");
+  EXPECT_EQ(first.destination, dir + "/out/x.avi");
+  const TaskRecord second = readTaskLine((*lines)[1]).value();
+  EXPECT_EQ(second.source, dir + "/VIDEO_TS/VTS_01");
+  EXPECT_EQ(second.destination, dir + "/../movie.avi");
+  EXPECT_EQ((*lines)[2], kNormal) << "absolute names stay as they are";
+}
+
 TEST(TaskListFileTest, ReportsFilesThatCannotBeReadOrWritten) {
   const std::string dir = test::makeTempDir();
   const auto missing = readTaskListFile(dir + "/missing.vlm");

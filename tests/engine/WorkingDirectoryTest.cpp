@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/EmbeddedFiles.h"
 #include "app/PrivateTempDir.h"
+#include "core/Text.h"
 #include "platform/MemoryStore.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -27,6 +29,11 @@ class ScriptedChooser : public FolderChooser {
   std::optional<std::string> answer_;
 };
 
+std::string withoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 std::string linkTarget(const std::string& path) {
   std::error_code error;
   return std::filesystem::read_symlink(path, error).string();
@@ -35,6 +42,12 @@ std::string linkTarget(const std::string& path) {
 bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(withoutSlash(path).c_str(), &st);
+  return st.st_mode & 07777;
 }
 
 class WorkingDirectoryTest : public ::testing::Test {
@@ -83,25 +96,131 @@ TEST_F(WorkingDirectoryTest, ChosenFolderGetsItsSlashInMemoryOnly) {
   EXPECT_EQ(stored("TempRep"), work);
 }
 
-TEST_F(WorkingDirectoryTest, RefusedPrivateFolderLeavesNoWorkingDirectory) {
-  const std::string elsewhere = test::makeTempDir("elsewhere");
-  ASSERT_EQ(
-      ::symlink(elsewhere.c_str(), privateTempDirPath(config_.systemTempDir, config_.uid).c_str()),
-      0);
-  WorkingDirectory dir = make();
-  EXPECT_FALSE(dir.TmpRep().ok());
-  EXPECT_EQ(dir.tempRep(), "");
-  EXPECT_NE(dir.problem(), "");
-  EXPECT_EQ(stored("TempRep"), std::nullopt);
+// What another user (nobody) may have left where the working directory goes,
+// and where the working directory must end up instead.
+TEST_F(WorkingDirectoryTest, FoldersOthersCouldControlAreRefusedForAPrivateOne) {
+  const bool root = ::getuid() == 0;
+  const std::string victim = test::makeTempDir("victim") + "/precious.txt";
+  enum class Ends { Chosen, Private, Fresh };
+  struct Case {
+    const char* name;
+    bool needsRoot;
+    bool chosen;  // the folder is a stored choice, else the default private folder
+    std::function<void(const std::string& folder)> plant;
+    Ends ends;
+  };
+  auto giveAway = [](const std::string& path) {
+    ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0) << path;
+  };
+  auto plantLink = [&](const std::string& folder, const char* name) {
+    ASSERT_EQ(::symlink(victim.c_str(), (folder + "/" + name).c_str()), 0);
+    giveAway(folder + "/" + name);
+  };
+  const Case cases[] = {
+      {"another user's open folder with a read-only encoder of theirs", true, true,
+       [&](const std::string& folder) {
+         test::writeFile(folder + "/mencoder", "#!/bin/sh\ntouch " + victim + "\n");
+         ASSERT_EQ(::chmod((folder + "/mencoder").c_str(), 0555), 0);
+         giveAway(folder + "/mencoder");
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         giveAway(folder);
+       },
+       Ends::Private},
+      {"a link to a folder", false, true,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::rmdir(folder.c_str()), 0);
+         ASSERT_EQ(::symlink(test::makeTempDir("elsewhere").c_str(), folder.c_str()), 0);
+       },
+       Ends::Private},
+      {"an own folder left open, with a log planted as a link", true, true,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         plantLink(folder, "1.txt");
+       },
+       Ends::Private},
+      {"an own folder left open, with a file anyone may change", false, true,
+       [&](const std::string& folder) {
+         test::writeFile(folder + "/temp.bat", "echo");
+         ASSERT_EQ(::chmod((folder + "/temp.bat").c_str(), 0666), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+       },
+       Ends::Private},
+      {"a closed folder with a planted entry deeper down", true, true,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::mkdir((folder + "/mplayer").c_str(), 0700), 0);
+         plantLink(folder + "/mplayer", "config");
+       },
+       Ends::Private},
+      {"a closed folder whose own files are open", false, true,
+       [&](const std::string& folder) {
+         test::writeFile(folder + "/1.txt", "log");
+         ASSERT_EQ(::chmod((folder + "/1.txt").c_str(), 0666), 0);
+         ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+       },
+       Ends::Chosen},
+      {"an own folder others may read", false, true,
+       [&](const std::string& folder) { ASSERT_EQ(::chmod(folder.c_str(), 0755), 0); },
+       Ends::Chosen},
+      {"the private folder's name taken by another user", true, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         giveAway(folder);
+       },
+       Ends::Fresh},
+      {"the private folder left open with a planted log", true, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+         plantLink(folder, "1.txt");
+       },
+       Ends::Fresh},
+      {"a link at the private folder's name", false, false,
+       [&](const std::string& folder) {
+         ASSERT_EQ(::rmdir(folder.c_str()), 0);
+         ASSERT_EQ(::symlink(test::makeTempDir("elsewhere").c_str(), folder.c_str()), 0);
+       },
+       Ends::Fresh},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && !root) continue;
+    config_.systemTempDir = test::makeTempDir("systmp");
+    store_.deleteKey(kVelmoraKey);
+    const std::string folder = c.chosen ? test::makeTempDir("chosen") : privateDir();
+    if (c.chosen) {
+      store_.writeString(kVelmoraKey, "TempRep", folder);
+    } else {
+      ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    }
+    test::writeFile(victim, "precious");
+    c.plant(withoutSlash(folder));
 
-  // Start-up then asks for a folder instead of writing anything through the link.
-  dir.prepareAtStart();
-  EXPECT_FALSE(exists(elsewhere + "/PDA_gauche.bmp"));
-  const std::string picked = test::makeTempDir("picked");
-  ScriptedChooser chooser(picked);
-  EXPECT_TRUE(dir.checkExtraction(chooser));
-  EXPECT_EQ(dir.tempRep(), picked + "/Temp/");
-  EXPECT_EQ(dir.problem(), "");
+    WorkingDirectory dir = make();
+    dir.prepareAtStart();
+    const std::string used = dir.tempRep();
+    switch (c.ends) {
+      case Ends::Chosen:
+        EXPECT_EQ(used, withoutSlash(folder) + "/");
+        EXPECT_EQ(dir.notice(), "");
+        EXPECT_EQ(modeOf(folder), 0700u) << "closed to others from now on";
+        break;
+      case Ends::Private:
+        EXPECT_EQ(used, privateDir());
+        break;
+      case Ends::Fresh:
+        EXPECT_TRUE(startsWith(
+            used, config_.systemTempDir + "/velmora-" + std::to_string(config_.uid) + "-"))
+            << used;
+        EXPECT_EQ(modeOf(used), 0700u);
+        break;
+    }
+    EXPECT_TRUE(exists(used + "PDA_gauche.bmp")) << used;
+    if (c.ends != Ends::Chosen) {
+      EXPECT_NE(dir.notice().find(withoutSlash(folder)), std::string::npos) << dir.notice();
+      EXPECT_EQ(stored("TempRep"), used);
+      EXPECT_FALSE(exists(withoutSlash(folder) + "/PDA_gauche.bmp")) << "nothing written there";
+    }
+    EXPECT_EQ(test::readFile(victim), "precious");
+  }
 }
 
 TEST_F(WorkingDirectoryTest, FontSearchRunsOnlyWithoutAStoredFont) {

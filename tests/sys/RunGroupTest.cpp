@@ -64,6 +64,20 @@ TEST(RunGroup, RecordIsReplacedWholeAndForgottenOnlyByItsOwner) {
   }
 }
 
+TEST(RunGroup, RecordNeverWritesThroughALink) {
+  const std::string dir = test::makeTempDir("rungroup");
+  const std::string victim = test::makeTempDir("victim") + "/precious.txt";
+  test::writeFile(victim, "precious");
+  // At the record's name and at the name a record could be prepared under.
+  for (const std::string& name :
+       {RunGroup::recordPath(dir),
+        RunGroup::recordPath(dir) + "." + std::to_string(::getpid()) + ".tmp"})
+    ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+  ASSERT_TRUE(RunGroup::record(dir, 4242));
+  EXPECT_EQ(test::readFile(victim), "precious");
+  EXPECT_EQ(RunGroup::recorded(dir), 4242);
+}
+
 TEST(RunGroup, StaleOrForeignGroupsAreNeverSignalled) {
   const std::string dir = test::makeTempDir("rungroup");
   // A group that no longer exists.

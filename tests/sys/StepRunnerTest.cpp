@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,26 @@ TEST(StepRunnerFiles, TheWorkingDirectoryIsTempRepEndedBySlash) {
   EXPECT_EQ(runner.workingDirectory(), dir + "/");
   store.writeString(kVelmoraKey, "TempRep", dir + "/missing/");
   EXPECT_EQ(runner.workingDirectory(), "");
+}
+
+TEST(StepRunnerFiles, AWorkingDirectoryOthersControlIsNotUsed) {
+  MemoryStore store;
+  StepRunner runner(store);
+  const std::string open = test::makeTempDir("open");
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+  const std::string link = test::makeTempDir("links") + "/work";
+  ASSERT_EQ(::symlink(test::makeTempDir("target").c_str(), link.c_str()), 0);
+  std::vector<std::string> refused = {open, link};
+  if (::getuid() == 0) {
+    const std::string foreign = test::makeTempDir("foreign");
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);  // nobody
+    refused.push_back(foreign);
+  }
+  // The script form would run the interpreter found there.
+  for (const std::string& dir : refused) {
+    store.writeString(kVelmoraKey, "TempRep", dir);
+    EXPECT_EQ(runner.workingDirectory(), "") << dir;
+  }
 }
 
 TEST(StepRunnerFiles, OutputInTheRootFolderKeepsAbsoluteNames) {

@@ -1,0 +1,25 @@
+#include "fuzz/FuzzTargets.h"
+
+#include "fuzz/FileFuzz.h"
+#include "fuzz/MediaFuzz.h"
+#include "fuzz/TaskFuzz.h"
+
+namespace velmora::fuzz {
+
+const std::vector<Target>& targets() {
+  static const std::vector<Target> all = {
+      {"task-line", taskLine},           {"task-list", taskList},
+      {"settings-file", settingsFile},   {"language-file", languageFile},
+      {"identify-log", identifyLog},     {"title-set-listing", titleSetListing},
+      {"encoder-output", encoderOutput}, {"ifo", ifoTables},
+  };
+  return all;
+}
+
+const Target* findTarget(std::string_view name) {
+  for (const Target& target : targets())
+    if (name == target.name) return &target;
+  return nullptr;
+}
+
+}  // namespace velmora::fuzz
