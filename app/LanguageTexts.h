@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lists/FileDialogHost.h"
+#include "core/Dialogs.h"
 
 namespace velmora {
 

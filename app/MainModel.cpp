@@ -10,8 +10,9 @@
 
 namespace velmora {
 
-MainModel::MainModel(KeyValueStore& store, MainModelHost& host)
+MainModel::MainModel(KeyValueStore& store, MainModelHost& host, Dialogs& dialogs)
     : host_(host),
+      dialogs_(dialogs),
       settingsStore_(store),
       freeSpace_([](const std::string& path) { return Sar_EspaceLibreMo(path); }) {
   // The window creation's start values: a 320x240 picture, no source
@@ -142,7 +143,7 @@ bool MainModel::dxButton3Click() {
   }
   settings_ = std::move(outcome.settings);
   if (!outcome.added) {
-    host_.showMessage(outcome.message);
+    dialogs_.showMessage(outcome.message);
     return false;
   }
   ListBox1_.insert(ListBox1_.end(), outcome.taskLines.begin(), outcome.taskLines.end());
@@ -166,7 +167,7 @@ void MainModel::dxButton15Click() { host_.openHelp(InterfaceGraphique); }
 void MainModel::dxButton17Click() { host_.openFileInformation(); }
 
 void MainModel::dxButton23Click() {
-  host_.openWebPage(settingsStore_.linkAddresses().donationPage(french()));
+  dialogs_.openUrl(settingsStore_.linkAddresses().donationPage(french()));
 }
 
 }  // namespace velmora

@@ -4,7 +4,8 @@
 // control, the device state, the task list, and the window's handlers under
 // their own names. A Qt window binds its controls to this model and forwards
 // its events to the handlers; the command-line front end drives the same
-// handlers. Dialogs and messages go through MainModelHost.
+// handlers. Messages and dialogs go through core/Dialogs.h, the other
+// windows it opens through MainModelHost.
 //
 // Observation (core/Observable.h): every handler announces what it changed
 // to the listeners, once, when it ends. Callers that change state directly
@@ -32,6 +33,7 @@
 #include "app/MainWindowControls.h"
 #include "app/SettingsStore.h"
 #include "app/TaskListPanel.h"
+#include "core/Dialogs.h"
 #include "core/JobSettings.h"
 #include "core/MediaInfo.h"
 #include "core/Observable.h"
@@ -78,11 +80,11 @@ class MainModel final : public Observable {
  public:
   using FreeSpaceFunction = std::function<long long(const std::string& path)>;
 
-  // `store` holds the settings (SaveConfig / RestoreConfig); both must
+  // `store` holds the settings (SaveConfig / RestoreConfig); all three must
   // outlive the model. The job settings start as the window creation sets
   // them (320x240, Vidsize 1, no cut); call RestoreConfig() and MAJDevice()
   // at the first activation.
-  MainModel(KeyValueStore& store, MainModelHost& host);
+  MainModel(KeyValueStore& store, MainModelHost& host, Dialogs& dialogs);
 
   // ---- Editing ------------------------------------------------------------
   // Write access to the model's state from outside its handlers. The edit's
@@ -283,6 +285,7 @@ class MainModel final : public Observable {
   SavedSettings savedSettings() const;
 
   MainModelHost& host_;
+  Dialogs& dialogs_;
   SettingsStore settingsStore_;
   FreeSpaceFunction freeSpace_;
 

@@ -1,21 +1,16 @@
 #pragma once
 
-// What the main window's model asks of its surroundings: messages, and the
-// other windows it opens. The Qt window answers with dialogs and windows, the
-// command-line front end with text, tests with a fake that records the calls.
-// Every call is made on the interface thread, from inside a model handler.
-
-#include <string>
+// The other windows the main window's model opens (its messages and web
+// pages go through core/Dialogs.h). The Qt window answers with its windows,
+// the command-line front end with nothing, tests with a fake that records the
+// calls. Every call is made on the interface thread, from inside a model
+// handler.
 
 namespace velmora {
 
 class MainModelHost {
  public:
   virtual ~MainModelHost() = default;
-
-  // A message box with an OK button; returns when the user has read it.
-  // Lines are separated by "\r", as the message texts are written.
-  virtual void showMessage(const std::string& text) = 0;
 
   // The device chooser on its device-kind page (device-type button). The
   // chooser's "Don't show this message again" box starts ticked when
@@ -34,8 +29,6 @@ class MainModelHost {
   virtual void openHelp(bool graphicsOn) = 0;
   // The file-information window for the current source.
   virtual void openFileInformation() = 0;
-  // A web page in the user's browser.
-  virtual void openWebPage(const std::string& address) = 0;
 };
 
 }  // namespace velmora

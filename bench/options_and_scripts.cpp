@@ -14,6 +14,7 @@
 
 #include "app/MainModel.h"
 #include "app/SilentMainModelHost.h"
+#include "cli/HeadlessDialogs.h"
 #include "core/OptionDeriver.h"
 #include "core/ScriptBuilder.h"
 #include "core/ScriptDialect.h"
@@ -57,14 +58,15 @@ void prepareJob(MainModel& model, int i) {
 std::vector<std::string> makeQueue(int count) {
   velmora::MemoryStore store;
   velmora::SilentMainModelHost host;
-  MainModel model(store, host);
+  velmora::cli::HeadlessDialogs dialogs;
+  MainModel model(store, host, dialogs);
   model.setFreeSpaceFunction([](const std::string&) { return 1LL << 40; });
   model.RestoreConfig();
   model.chooseDevice(kDevices[0]);
   for (int i = 0; i < count; ++i) {
     prepareJob(model, i);
     if (!model.dxButton3Click()) {
-      std::fprintf(stderr, "job %d refused: %s\n", i, host.lastMessage.c_str());
+      std::fprintf(stderr, "job %d refused: %s\n", i, dialogs.lastMessage().c_str());
       std::exit(1);
     }
   }

@@ -1,10 +1,7 @@
 #pragma once
 
-// The queue runner's messages on the command line: recorded, printed by the
-// command (a refused task list, a task that could not start).
-
-#include <string>
-#include <vector>
+// The queue runner's window on the command line: there is no main window to
+// disable (its messages go to the session's dialogs).
 
 #include "jobs/QueueRunnerHost.h"
 
@@ -12,10 +9,7 @@ namespace velmora::cli {
 
 class CliQueueRunnerHost final : public QueueRunnerHost {
  public:
-  void showMessage(const std::string& text) override { messages.push_back(text); }
-  void setMainWindowEnabled(bool) override {}  // there is no window to disable
-
-  std::vector<std::string> messages;
+  void setMainWindowEnabled(bool) override {}
 };
 
 }  // namespace velmora::cli

@@ -80,7 +80,7 @@ void CliSession::copyStoredSettings() {
 }
 
 void CliSession::buildEngine() {
-  model_ = std::make_unique<MainModel>(settingsCopy_, modelHost_);
+  model_ = std::make_unique<MainModel>(settingsCopy_, modelHost_, modelDialogs_);
   model_->InterfaceGraphique = false;
   model_->FontFile = workingDirectory_->fontFile();
   model_->SubSize = workingDirectory_->subSize();
@@ -88,13 +88,13 @@ void CliSession::buildEngine() {
   model_->MAJDevice();
   // Identification and the DVD listing always work in the scratch folder:
   // they never rewrite the files of a run, this session's or another's.
-  selection_ =
-      std::make_unique<SourceSelection>(*model_, scriptLauncher_, scratch_->path(), selectionHost_);
+  selection_ = std::make_unique<SourceSelection>(*model_, scriptLauncher_, scratch_->path(),
+                                                 selectionHost_, selectionDialogs_);
   monitor_ = std::make_unique<ProgressMonitor>(*userStore_, Clock::system(), processes_, powerOff_,
                                                monitorHost_, workDir_);
-  runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *userStore_,
-                                                           Clock::system(), RandomSource::system(),
-                                                           launcher_, runnerHost_, workDir_});
+  runner_ = std::make_unique<QueueRunner>(
+      QueueRunnerParts{*model_, *monitor_, *userStore_, Clock::system(), RandomSource::system(),
+                       launcher_, runnerHost_, runnerDialogs_, workDir_});
 }
 
 CliSession::~CliSession() {

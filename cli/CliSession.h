@@ -3,7 +3,9 @@
 // The engine as the command line drives it: the per-user store, the working
 // directory, the main window's model, source selection, the progress
 // window's model, the queue runner and the real step-runner launcher, wired
-// as the window wires them, with hosts that answer without a user.
+// as the window wires them, with hosts and dialogs that answer without a
+// user. Each part has dialogs of its own, so a command reports the messages
+// of the step that failed and no other.
 //
 // Settings: the model works on a private copy of the stored settings (the
 // user's saved device and options are the starting point), so what a command
@@ -32,6 +34,7 @@
 #include "cli/CliPlayerLauncher.h"
 #include "cli/CliQueueRunnerHost.h"
 #include "cli/CliSourceSelectionHost.h"
+#include "cli/HeadlessDialogs.h"
 #include "cli/NoPowerOff.h"
 #include "core/Result.h"
 #include "core/Version.h"
@@ -73,14 +76,14 @@ class CliSession {
   KeyValueStore& userStore() { return *userStore_; }
   MainModel& model() { return *model_; }
   SourceSelection& selection() { return *selection_; }
-  CliSourceSelectionHost& selectionHost() { return selectionHost_; }
-  SilentMainModelHost& modelHost() { return modelHost_; }
+  HeadlessDialogs& selectionDialogs() { return selectionDialogs_; }
+  HeadlessDialogs& modelDialogs() { return modelDialogs_; }
   ProgressMonitor& monitor() { return *monitor_; }
   QueueRunner& runner() { return *runner_; }
   RunProcesses& processes() { return processes_; }
   StepRunnerLauncher& launcher() { return launcher_; }
   CliMonitorHost& monitorHost() { return monitorHost_; }
-  CliQueueRunnerHost& runnerHost() { return runnerHost_; }
+  HeadlessDialogs& runnerDialogs() { return runnerDialogs_; }
   CliPlayerLauncher& player() { return player_; }
 
  private:
@@ -98,10 +101,12 @@ class CliSession {
   std::string workDir_;
 
   SilentMainModelHost modelHost_;
+  HeadlessDialogs modelDialogs_;
   std::unique_ptr<MainModel> model_;
   ShellScriptRunner scriptRunner_;
   SynchronousScriptLauncher scriptLauncher_{scriptRunner_};  // no event loop here
   CliSourceSelectionHost selectionHost_;
+  HeadlessDialogs selectionDialogs_;
   std::unique_ptr<SourceSelection> selection_;
 
   RunProcesses processes_;
@@ -111,6 +116,7 @@ class CliSession {
   std::unique_ptr<ProgressMonitor> monitor_;
   CliPlayerLauncher player_;
   CliQueueRunnerHost runnerHost_;
+  HeadlessDialogs runnerDialogs_;
   std::unique_ptr<QueueRunner> runner_;
 };
 

@@ -11,6 +11,7 @@
 #include "cli/SettingsFileLoader.h"
 #include "cli/SourceChoice.h"
 #include "cli/StopSignals.h"
+#include "core/LangTexts.h"
 #include "core/OptionDeriver.h"
 #include "core/ScriptBuilder.h"
 #include "core/ScriptDialect.h"
@@ -24,8 +25,8 @@ namespace {
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 void printRunnerMessages(CliSession& session, std::FILE* err) {
-  for (const std::string& message : session.runnerHost().messages)
-    std::fprintf(err, "velmora-cli: %s\n", replaceAll(message, "\r", "\n").c_str());
+  for (const std::string& message : session.runnerDialogs().messages())
+    std::fprintf(err, "velmora-cli: %s\n", message.c_str());
 }
 
 }  // namespace
@@ -72,7 +73,8 @@ Status EncodeCommand::prepareJob(CliSession& session) {
   if (Status chosen = SourceChoice(session, request_).choose(); !chosen)
     return fail("cannot use the source: " + chosen.error());
   if (settings) settings->applySlidersAgain(session.model());
-  if (session.selectionHost().subtitleFileOffered() && !request_.useDetectedSubtitles)
+  if (session.selectionDialogs().asked(Lang("Lang_SubtitleDetected")) &&
+      !request_.useDetectedSubtitles)
     std::fprintf(stderr,
                  "velmora-cli: note: a subtitle file named like the source was found; "
                  "--use-detected-subtitles burns it in\n");
@@ -106,8 +108,7 @@ int EncodeCommand::run(std::FILE* out, std::FILE* err) {
 
 int EncodeCommand::dryRun(CliSession& session, std::FILE* out, std::FILE* err) {
   if (!session.model().dxButton3Click()) {
-    std::fprintf(err, "velmora-cli: %s\n",
-                 replaceAll(session.modelHost().lastMessage, "\r", "\n").c_str());
+    std::fprintf(err, "velmora-cli: %s\n", session.modelDialogs().lastMessage().c_str());
     return kExitFailed;
   }
   std::fprintf(out, "Device: %s\nTask lines:\n", session.model().Device().c_str());
@@ -150,8 +151,7 @@ int EncodeCommand::preview(CliSession& session, std::FILE* out, std::FILE* err) 
 int EncodeCommand::encode(CliSession& session, std::FILE* out, std::FILE* err) {
   MainModel& model = session.model();
   if (!model.dxButton3Click()) {
-    std::fprintf(err, "velmora-cli: %s\n",
-                 replaceAll(session.modelHost().lastMessage, "\r", "\n").c_str());
+    std::fprintf(err, "velmora-cli: %s\n", session.modelDialogs().lastMessage().c_str());
     return kExitFailed;
   }
   const std::vector<std::string> outputs = finalOutputs(model.ListBox1(), model.Device(), false);

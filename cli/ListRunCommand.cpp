@@ -5,12 +5,11 @@
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
 #include "cli/EncodeCommand.h"
+#include "cli/HeadlessDialogs.h"
 #include "cli/JobOptionApplier.h"
-#include "cli/NoFileDialogs.h"
 #include "cli/RunCompletion.h"
 #include "cli/SettingsFileLoader.h"
 #include "cli/StopSignals.h"
-#include "core/Text.h"
 #include "lists/TaskListModel.h"
 
 namespace velmora::cli {
@@ -37,7 +36,7 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
   }
   session.monitorHost().device = model.Device();
 
-  NoFileDialogs dialogs;
+  HeadlessDialogs dialogs;
   TaskListModel taskList(model, dialogs);
   const std::string& path = request_.files.front();
   if (Status loaded = taskList.loadCheckedTaskList(path); !loaded) {
@@ -55,8 +54,8 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
   const std::time_t started = std::time(nullptr);
   if (!session.runner().dxButton4Click()) {
     std::fprintf(err, "velmora-cli: the task list %s is refused", path.c_str());
-    for (const std::string& message : session.runnerHost().messages)
-      std::fprintf(err, ": %s", replaceAll(message, "\r", "\n").c_str());
+    for (const std::string& message : session.runnerDialogs().messages())
+      std::fprintf(err, ": %s", message.c_str());
     std::fprintf(err, "\n");
     return kExitFailed;
   }

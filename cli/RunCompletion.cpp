@@ -14,14 +14,10 @@ namespace velmora::cli {
 
 int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* out, std::FILE* err) {
   ProgressPrinter printer(err, ::isatty(::fileno(err)) == 1, Clock::system());
-  CliQueueRunnerHost& runnerHost = session_.runnerHost();
+  HeadlessDialogs& runnerDialogs = session_.runnerDialogs();
   RunFollower follower(
       session_.monitor(), session_.processes(), Clock::system(), printer, signals_,
-      [&runnerHost] {
-        return runnerHost.messages.empty() ? std::string()
-                                           : replaceAll(runnerHost.messages.back(), "\r", "\n");
-      },
-      session_.workDir());
+      [&runnerDialogs] { return runnerDialogs.lastMessage(); }, session_.workDir());
   const RunEnd end = follower.follow();
   if (end.processesLeft)
     std::fprintf(err, "velmora-cli: some processes of the run could not be ended (group %d)\n",

@@ -8,14 +8,14 @@
 namespace velmora::cli {
 
 Status SourceChoice::choose() {
-  CliSourceSelectionHost& host = session_.selectionHost();
-  host.setSources(request_.files);
-  host.setUseDetectedSubtitles(request_.useDetectedSubtitles);
+  HeadlessDialogs& dialogs = session_.selectionDialogs();
+  dialogs.answerOpen(request_.files);
+  dialogs.answerQuestions(request_.useDetectedSubtitles);
   session_.selection().Button1Click();
   if (session_.model().settings().Edit1.empty()) {
     std::string why;
-    for (const std::string& error : host.errors()) why += error + "\n";
-    for (const std::string& message : host.messages()) why += message + "\n";
+    for (const std::string& error : dialogs.errors()) why += error + "\n";
+    for (const std::string& message : dialogs.messages()) why += message + "\n";
     return fail(trim(why.empty() ? "the source could not be read" : why));
   }
   return chooseDestination();
@@ -31,7 +31,7 @@ Status SourceChoice::chooseDestination() {
     const std::string proposed = Sar_NomFichier(session_.model().settings().Edit2);
     destination = destination + (endsWith(destination, "/") ? "" : "/") + proposed;
   }
-  session_.selectionHost().setDestination(destination);
+  session_.selectionDialogs().answerSave(destination);
   session_.selection().dxButton2Click();
   if (session_.model().settings().Edit2 != destination)
     return fail("--output: the destination '" + destination + "' was not taken");

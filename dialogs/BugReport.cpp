@@ -12,7 +12,7 @@ std::string logPathIn(const std::string& dir) { return workFilePath(dir, "Log.tx
 }  // namespace
 
 Result<BugReportRoute> sendBugReport(const BugReportRequest& request, MailHandOff& client,
-                                     UrlOpener& opener) {
+                                     Dialogs& dialogs) {
   const std::string logPath = logPathIn(request.workDir);
   if (!writeFileAtomically(logPath, request.logText).ok())
     return fail("Unable to write \"" + logPath + "\"");
@@ -20,7 +20,7 @@ Result<BugReportRoute> sendBugReport(const BugReportRequest& request, MailHandOf
                          request.buttonCaption + " - Log file attached",
                          request.mainTitle + " - Problem description : ", logPath, true);
   if (sent.ok()) return BugReportRoute::MailClient;
-  opener.open(bugReportMailLink(request.addresses.fallback, logPath));
+  dialogs.openUrl(bugReportMailLink(request.addresses.fallback, logPath));
   return BugReportRoute::MailLink;
 }
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "core/Dialogs.h"
 #include "core/Result.h"
 #include "dialogs/MailReport.h"
-#include "dialogs/UrlOpener.h"
 
 namespace velmora {
 
@@ -32,6 +32,6 @@ enum class BugReportRoute { MailClient, MailLink };
 
 // Fails only when Log.txt cannot be written (nothing is sent then).
 Result<BugReportRoute> sendBugReport(const BugReportRequest& request, MailHandOff& client,
-                                     UrlOpener& opener);
+                                     Dialogs& dialogs);
 
 }  // namespace velmora

@@ -25,13 +25,12 @@ std::string withoutFinalSlashes(std::string address) {
 
 }  // namespace
 
-HelpModel::HelpModel(MainModel& main, InterfaceLanguage& language, HelpHost& host,
-                     UrlOpener& opener, ShellIntegration& shell, ScreenshotProvider& screenshots,
-                     std::string workDir)
+HelpModel::HelpModel(MainModel& main, InterfaceLanguage& language, HelpHost& host, Dialogs& dialogs,
+                     ShellIntegration& shell, ScreenshotProvider& screenshots, std::string workDir)
     : main_(main),
       language_(language),
       host_(host),
-      opener_(opener),
+      dialogs_(dialogs),
       shell_(shell),
       screenshots_(screenshots),
       workDir_(std::move(workDir)) {
@@ -86,33 +85,34 @@ void HelpModel::LabelURL9Click() {
 
 void HelpModel::LabelURL2Click() {
   const LinkAddresses links = main_.settingsStore().linkAddresses();
-  opener_.open(withoutFinalSlashes(links.site) +
-               "/langue.php?lang=" + siteLanguageCode(main_.Langue));
+  dialogs_.openUrl(withoutFinalSlashes(links.site) +
+                   "/langue.php?lang=" + siteLanguageCode(main_.Langue));
 }
 
 void HelpModel::LabelURL1Click() {
-  opener_.open("mailto:" + percentEncode(main_.settingsStore().linkAddresses().authorMail, "@"));
+  dialogs_.openUrl("mailto:" +
+                   percentEncode(main_.settingsStore().linkAddresses().authorMail, "@"));
 }
 
 void HelpModel::LabelURL5Click() {
-  opener_.open(main_.settingsStore().linkAddresses().donationPage(main_.french()));
+  dialogs_.openUrl(main_.settingsStore().linkAddresses().donationPage(main_.french()));
 }
 
 void HelpModel::LabelURL4Click() {
   const LinkAddresses links = main_.settingsStore().linkAddresses();
   switch (deviceLinkTarget(LabelURL4())) {
     case DeviceLinkTarget::E800FanSite:
-      return opener_.open(links.e800FanSite);
+      return dialogs_.openUrl(links.e800FanSite);
     case DeviceLinkTarget::PlayerDownload:
-      return opener_.open(links.playerDownload);
+      return dialogs_.openUrl(links.playerDownload);
     case DeviceLinkTarget::ArchosForum:
-      return opener_.open(links.archosForum);
+      return dialogs_.openUrl(links.archosForum);
     case DeviceLinkTarget::GemsocSite:
-      return opener_.open(links.gemsocSite);
+      return dialogs_.openUrl(links.gemsocSite);
     case DeviceLinkTarget::ArchosSite:
-      return opener_.open(links.archosSite);
+      return dialogs_.openUrl(links.archosSite);
     case DeviceLinkTarget::DonationPage:
-      return opener_.open(links.donationPage(main_.french()));
+      return dialogs_.openUrl(links.donationPage(main_.french()));
     case DeviceLinkTarget::None:
       return;
   }
@@ -120,7 +120,7 @@ void HelpModel::LabelURL4Click() {
 
 void HelpModel::Panel1Click(size_t entry) {
   const AcknowledgementsPanel panel = Panel1();
-  if (entry < panel.entries.size()) opener_.open(panel.entries[entry].address);
+  if (entry < panel.entries.size()) dialogs_.openUrl(panel.entries[entry].address);
 }
 
 // ---- Commands ---------------------------------------------------------------
@@ -132,13 +132,13 @@ void HelpModel::dxButton15Click() {
   request.texts = {Lang("Help_title"), Lang("Help_Sommaire"), Lang("Help_retoursommaire"),
                    Lang("Help_astuce"), Lang("Help_attention")};
   const Result<std::string> page = writeHelpPage(request, screenshots_);
-  if (!page) return host_.showMessage(page.error());
-  opener_.open(*page);
+  if (!page) return dialogs_.showMessage(page.error());
+  dialogs_.openUrl(*page);
 }
 
 void HelpModel::dxButton4Click() {
   (void)shell_.addContextMenu({Lang("EncodeWithVLMS"), Lang("PlayWithVLMS")});
-  host_.showMessage(Lang("OperationDoneSuccessfully"));
+  dialogs_.showMessage(Lang("OperationDoneSuccessfully"));
 }
 
 void HelpModel::dxButton5Click() { (void)shell_.createDesktopShortcut(); }
@@ -147,7 +147,7 @@ void HelpModel::dxButton3Click() {
   SettingsStore& settings = main_.settingsStore();
   (void)shell_.removeContextMenu();
   settings.uninstall();
-  host_.showMessage(Lang("OperationDoneSuccessfully"));
+  dialogs_.showMessage(Lang("OperationDoneSuccessfully"));
   shell_.removeDesktopShortcut();
   host_.closeMainWindow();
 }

@@ -23,10 +23,10 @@
 #include "app/InterfaceLanguage.h"
 #include "app/MainModel.h"
 #include "app/ShellIntegration.h"
+#include "core/Dialogs.h"
 #include "dialogs/Acknowledgements.h"
 #include "dialogs/HelpHost.h"
 #include "dialogs/HelpScreenshots.h"
-#include "dialogs/UrlOpener.h"
 
 namespace velmora {
 
@@ -44,7 +44,7 @@ class HelpModel {
   // Everything passed in must outlive the model. `workDir` is TempRep
   // (ending in "/"), where the change log, the help sources and the help
   // page live.
-  HelpModel(MainModel& main, InterfaceLanguage& language, HelpHost& host, UrlOpener& opener,
+  HelpModel(MainModel& main, InterfaceLanguage& language, HelpHost& host, Dialogs& dialogs,
             ShellIntegration& shell, ScreenshotProvider& screenshots, std::string workDir);
 
   // Called after every handler that changed the state above.
@@ -73,7 +73,7 @@ class HelpModel {
 
   // ---- Commands ----------------------------------------------------------
   // Writes the detailed help page with fresh screenshots and opens it; a page
-  // that cannot be written is reported through the host.
+  // that cannot be written is reported in a message.
   void dxButton15Click();
   void dxButton4Click();  // adds the right-click menu, then confirms
   void dxButton5Click();  // the desktop launcher, without a message
@@ -94,7 +94,7 @@ class HelpModel {
   MainModel& main_;
   InterfaceLanguage& language_;
   HelpHost& host_;
-  UrlOpener& opener_;
+  Dialogs& dialogs_;
   ShellIntegration& shell_;
   ScreenshotProvider& screenshots_;
   std::string workDir_;

@@ -38,8 +38,9 @@ const std::vector<std::string>& SubtitleWindowModel::codePages() {
   return list;
 }
 
-SubtitleWindowModel::SubtitleWindowModel(MainModel& main, SubtitleWindowHost& host)
-    : main_(main), host_(host) {
+SubtitleWindowModel::SubtitleWindowModel(MainModel& main, SubtitleWindowHost& host,
+                                         Dialogs& dialogs)
+    : main_(main), host_(host), dialogs_(dialogs) {
   for (SubtitleList* list : {&ListBox1, &ListBox2, &ListBox3}) list->top = kListTop;
   ComboBox3.items = sizes();
   ComboBox2.items = codePages();
@@ -193,7 +194,7 @@ void SubtitleWindowModel::dxButton21Click() {
   FileDialogSpec dialog;
   dialog.title = Lang("Lang_ChooseSubtitles");
   dialog.filter = "Subtitle file|*.sub;*.srt;*.mds;*.ssa;*.ass";
-  const std::vector<std::string> files = host_.chooseSubtitleFiles(dialog);
+  const std::vector<std::string> files = dialogs_.openFiles(dialog);
   ButtonState& button = edit.controls().dxButton21;
   if (files.empty()) {
     button.hint = Lang("Lang_ChooseSubtitles");
@@ -201,7 +202,7 @@ void SubtitleWindowModel::dxButton21Click() {
   }
   auto option = subtitleFileOption(files.front());
   if (!option) {
-    host_.showMessage(option.error());
+    dialogs_.showMessage(option.error());
     return;
   }
   s.sub = *option;
@@ -248,7 +249,7 @@ void SubtitleWindowModel::dxButton2Click() {
   if (ListBox2.selectedItem()) {
     auto option = dvdSubtitleOption(titleSetIfoFile(s.Edit1), ListBox2.selected);
     if (!option) {
-      host_.showMessage(option.error());
+      dialogs_.showMessage(option.error());
       return;
     }
     s.sub = *option;
@@ -269,7 +270,7 @@ void SubtitleWindowModel::dxButton3Click() {
 void SubtitleWindowModel::dxButton5Click() {
   FileDialogSpec dialog;  // any file: no filter
   dialog.fileName = main_.FontFile;
-  auto font = host_.chooseFontFile(dialog);
+  auto font = dialogs_.openFile(dialog);
   if (!font) return;
   ChangeScope scope(*this, kChanged);
   MainModel::Edit edit = main_.edit();

@@ -19,23 +19,18 @@
 
 #include "app/LanguageTexts.h"
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "core/Observable.h"
 #include "core/TimerState.h"
-#include "lists/FileDialogHost.h"
 
 namespace velmora {
 
-// What the window and the main window's subtitle button ask of their surroundings.
+// What the window and the main window's subtitle button ask of their
+// surroundings beyond the dialogs (the font dialog, the subtitle file dialog
+// and the messages go through core/Dialogs.h).
 class SubtitleWindowHost {
  public:
   virtual ~SubtitleWindowHost() = default;
-  // The font dialog (OpenDialog5 of this window); nullopt when cancelled.
-  virtual std::optional<std::string> chooseFontFile(const FileDialogSpec& dialog) = 0;
-  // The main window's subtitle file dialog; several files may be picked.
-  // Empty when cancelled.
-  virtual std::vector<std::string> chooseSubtitleFiles(const FileDialogSpec& dialog) = 0;
-  // A message box with an OK button; lines separated by "\r".
-  virtual void showMessage(const std::string& text) = 0;
   virtual void setMainWindowEnabled(bool enabled) = 0;
 };
 
@@ -76,7 +71,7 @@ class SubtitleWindowModel final : public Observable {
   static const std::vector<std::string>& sizes();      // "1".."9", "auto"
   static const std::vector<std::string>& codePages();  // 39 entries
 
-  SubtitleWindowModel(MainModel& main, SubtitleWindowHost& host);
+  SubtitleWindowModel(MainModel& main, SubtitleWindowHost& host, Dialogs& dialogs);
 
   // ---- opening: each lays the window out, shows it, disables the main window
   void openAudio();              // the source's audio streams (after identification)
@@ -130,6 +125,7 @@ class SubtitleWindowModel final : public Observable {
 
   MainModel& main_;
   SubtitleWindowHost& host_;
+  Dialogs& dialogs_;
 
   bool visible_ = false;
   SubtitleLayout layout_ = SubtitleLayout::Audio;

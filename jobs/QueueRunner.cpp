@@ -44,6 +44,7 @@ QueueRunner::QueueRunner(const QueueRunnerParts& parts)
       random_(parts.random),
       launcher_(parts.launcher),
       host_(parts.host),
+      dialogs_(parts.dialogs),
       workDir_(parts.workDir) {}
 
 std::string QueueRunner::workFile(const std::string& name) const {
@@ -72,7 +73,7 @@ bool QueueRunner::startRun() {
   if (!checkTaskLines()) return false;
   Result<std::vector<std::string>> shared = applyPercentageFields(list);
   if (!shared.ok()) {
-    host_.showMessage(shared.error());
+    dialogs_.showMessage(shared.error());
     return false;
   }
   list = std::move(shared).value();
@@ -94,7 +95,7 @@ bool QueueRunner::checkTaskLines() {
   for (size_t i = 0; i < list.size(); ++i) {
     Status usable = checkRunnableTask(list[i]);
     if (usable) continue;
-    host_.showMessage("Task " + std::to_string(i + 1) + ": " + usable.error());
+    dialogs_.showMessage("Task " + std::to_string(i + 1) + ": " + usable.error());
     return false;
   }
   return true;
@@ -104,7 +105,7 @@ bool QueueRunner::dxButton1Click() {
   if (runActive()) return false;
   const JobSettings& s = model_.settings();
   if (s.Edit1.empty() || s.Edit2.empty()) {
-    host_.showMessage(Lang("Lang_EmptyField"));
+    dialogs_.showMessage(Lang("Lang_EmptyField"));
     return false;
   }
   MainModel::Edit edit = model_.edit(kTaskListChanged);
@@ -126,7 +127,7 @@ bool QueueRunner::toutCompresser() {
   if (!options.ok()) {
     // The pending file must not keep offering the task that just ended.
     (void)writeQueueFile(workDir_, list);
-    host_.showMessage(options.error());
+    dialogs_.showMessage(options.error());
     return false;
   }
   monitor_.setFichier(Sar_NomFichier(options->fich));
@@ -140,7 +141,7 @@ bool QueueRunner::toutCompresser() {
                          .dialect = dialect_};
   Status started = writeAndStartJob(launch, clock_, *this);
   if (!started.ok()) {
-    host_.showMessage(started.error());
+    dialogs_.showMessage(started.error());
     return false;
   }
   return !launchFailed_;
@@ -165,7 +166,7 @@ void QueueRunner::CompresserFichier(const std::vector<std::string>& arguments) {
   if (!launched.ok()) {
     // The task never ran: keep it where the user can run it again.
     launchFailed_ = true;
-    host_.showMessage(launched.error());
+    dialogs_.showMessage(launched.error());
     return;
   }
   MainModel::Edit edit = model_.edit(kTaskListChanged);
@@ -204,7 +205,7 @@ long long QueueRunner::previewStart(long long durationSeconds, bool dvd, RandomS
 bool QueueRunner::dxButton16Click() {
   if (runActive()) return false;
   if (model_.settings().Edit1.empty()) {
-    host_.showMessage(Lang("Lang_EmptyField"));
+    dialogs_.showMessage(Lang("Lang_EmptyField"));
     return false;
   }
   MainModel::Edit edit = model_.edit(kTaskListChanged | kControlsChanged);
@@ -216,7 +217,7 @@ bool QueueRunner::dxButton16Click() {
   // to the list".
   s = std::move(job.settings);
   if (!job.added) {
-    host_.showMessage(job.message);
+    dialogs_.showMessage(job.message);
     return false;
   }
   Result<TaskRecord> record = readTaskLine(job.taskLines.front());

@@ -31,6 +31,7 @@
 
 #include "app/MainModel.h"
 #include "core/Clock.h"
+#include "core/Dialogs.h"
 #include "core/ScriptDialect.h"
 #include "jobs/PreviewSample.h"
 #include "jobs/ProgressMonitor.h"
@@ -50,7 +51,8 @@ struct QueueRunnerParts {
   Clock& clock;                  // bounded waits when the old script resists
   RandomSource& random;          // the preview's start
   StepRunnerLauncher& launcher;  // starts VidIzo's script form, detached
-  QueueRunnerHost& host;         // messages, main window enabling
+  QueueRunnerHost& host;         // main window enabling
+  Dialogs& dialogs;              // messages
   std::string workDir;           // `TempRep`, with or without its final "/"
 };
 
@@ -126,6 +128,7 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   RandomSource& random_;
   StepRunnerLauncher& launcher_;
   QueueRunnerHost& host_;
+  Dialogs& dialogs_;
   std::string workDir_;
   const ScriptDialect& dialect_ = ScriptDialect::posix();
 

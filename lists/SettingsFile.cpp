@@ -213,14 +213,14 @@ Status saveSettingsFile(const MainModel& model, const std::string& path) {
   return replaceTextFile(path, document.text());
 }
 
-void dxButton20Click(MainModel& model, FileDialogHost& host) {
-  const auto path = host.saveFileName(SaveDialog3);
+void dxButton20Click(MainModel& model, Dialogs& dialogs) {
+  const auto path = dialogs.saveFile(SaveDialog3);
   if (!path) return;
-  if (Status saved = saveSettingsFile(model, *path); !saved) host.showFileError(saved.error());
+  if (Status saved = saveSettingsFile(model, *path); !saved) dialogs.showError(saved.error());
 }
 
-void dxButton19Click(MainModel& model, FileDialogHost& host) {
-  if (const auto path = host.openFileName(OpenDialog4)) ReadConfig(model, *path);
+void dxButton19Click(MainModel& model, Dialogs& dialogs) {
+  if (const auto path = dialogs.openFile(OpenDialog4)) ReadConfig(model, *path);
 }
 
 }  // namespace velmora

@@ -27,8 +27,8 @@
 #include <string>
 
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "core/Result.h"
-#include "lists/FileDialogHost.h"
 #include "lists/IniDocument.h"
 
 namespace velmora {
@@ -103,9 +103,9 @@ inline const FileDialogSpec SaveDialog3{"Save Velmora settings", "Settings Velmo
                                         "Settings_Velmora.vlms", "vlms"};
 inline const FileDialogSpec OpenDialog4{" Open settings", "Velmora settings|*.vlms", "", ""};
 // Save settings: the save dialog, then saveSettingsFile with no question
-// about an existing file; a failed write goes to showFileError.
-void dxButton20Click(MainModel& model, FileDialogHost& host);
+// about an existing file; a failed write goes to showError.
+void dxButton20Click(MainModel& model, Dialogs& dialogs);
 // Load settings: the open dialog, then ReadConfig.
-void dxButton19Click(MainModel& model, FileDialogHost& host);
+void dxButton19Click(MainModel& model, Dialogs& dialogs);
 
 }  // namespace velmora

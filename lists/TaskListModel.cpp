@@ -31,7 +31,8 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-TaskListModel::TaskListModel(MainModel& model, FileDialogHost& host) : model_(model), host_(host) {}
+TaskListModel::TaskListModel(MainModel& model, Dialogs& dialogs)
+    : model_(model), dialogs_(dialogs) {}
 
 void TaskListModel::applyLanguage(const WindowTexts& mainWindow) {
   applyDialogTexts(mainWindow.control("OpenDialog2"), OpenDialog2);
@@ -41,22 +42,22 @@ void TaskListModel::applyLanguage(const WindowTexts& mainWindow) {
 // ---- Buttons --------------------------------------------------------------
 
 void TaskListModel::dxButton7Click() {
-  if (const auto path = host_.openFileName(OpenDialog2)) {
+  if (const auto path = dialogs_.openFile(OpenDialog2)) {
     Result<std::vector<std::string>> lines = readTaskListFile(*path);
     if (lines)
       replaceTaskLines(std::move(lines).value());
     else
-      host_.showFileError(lines.error());
+      dialogs_.showError(lines.error());
   }
   ChangerListBox4();
   changed();
 }
 
 void TaskListModel::dxButton10Click() {
-  const auto path = host_.saveFileName(SaveDialog2);
+  const auto path = dialogs_.saveFile(SaveDialog2);
   if (!path) return;
-  if (fileExists(*path) && !host_.askYesNo(Lang("Lang_ExistingFile"))) return;
-  if (Status saved = saveTaskList(*path); !saved) host_.showFileError(saved.error());
+  if (fileExists(*path) && !dialogs_.askYesNo(Lang("Lang_ExistingFile"))) return;
+  if (Status saved = saveTaskList(*path); !saved) dialogs_.showError(saved.error());
 }
 
 void TaskListModel::dxButton8Click() {

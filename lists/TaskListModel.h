@@ -22,8 +22,8 @@
 #include <string>
 
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "core/Result.h"
-#include "lists/FileDialogHost.h"
 
 namespace velmora {
 
@@ -58,7 +58,7 @@ class TaskListModel {
   static constexpr const char* kClearHint = "Clear the entire task list";  // dxButton9
 
   // Both must outlive this object.
-  TaskListModel(MainModel& model, FileDialogHost& host);
+  TaskListModel(MainModel& model, Dialogs& dialogs);
 
   // The dialogs' texts; the interface language replaces them.
   FileDialogSpec OpenDialog2{"Open a Velmora batch list", "Velmora file|*.vlm", "", ""};
@@ -117,7 +117,7 @@ class TaskListModel {
   void changed();
 
   MainModel& model_;
-  FileDialogHost& host_;
+  Dialogs& dialogs_;
   TaskListView view_;
   bool redrawing_ = false;
 };

@@ -9,8 +9,13 @@ namespace velmora {
 
 FileInformationModel::FileInformationModel(const MainModel& main, std::string workDir,
                                            SystemDescription& system, WatchedPlayer& player,
-                                           FileInformationHost& host)
-    : main_(main), workDir_(std::move(workDir)), system_(system), player_(player), host_(host) {}
+                                           FileInformationHost& host, Dialogs& dialogs)
+    : main_(main),
+      workDir_(std::move(workDir)),
+      system_(system),
+      player_(player),
+      host_(host),
+      dialogs_(dialogs) {}
 
 void FileInformationModel::show() {
   ChangeScope scope(*this, kChanged);
@@ -28,7 +33,7 @@ void FileInformationModel::FormActivate() {
   const JudgedFields judged{fields_.Edit5,  fields_.Edit6, fields_.Edit7, fields_.Edit10,
                             fields_.Edit13, fields_.Edit8, fields_.Edit11};
   Status judgement = judgeForArchos(main_.Device(), judged, main_.VidInfo(), pixelRate_, pictures_);
-  if (!judgement) host_.showMessage(judgement.error());
+  if (!judgement) dialogs_.showMessage(judgement.error());
 }
 
 void FileInformationModel::fill() {
@@ -84,7 +89,7 @@ void FileInformationModel::readVersions() {
 
 void FileInformationModel::pictureClick(Judged picture) {
   const std::string& hint = pictures_[picture].hint;
-  if (!hint.empty()) host_.showMessage(hint);
+  if (!hint.empty()) dialogs_.showMessage(hint);
 }
 
 std::vector<std::string> FileInformationModel::playArguments() const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "core/Observable.h"
 #include "core/TimerState.h"
 #include "media/FileInfoVerdicts.h"
@@ -23,12 +24,11 @@
 
 namespace velmora {
 
-// What the window asks of its surroundings.
+// What the window asks of its surroundings beyond its messages (a verdict's
+// explanation, an error), which go through core/Dialogs.h.
 class FileInformationHost {
  public:
   virtual ~FileInformationHost() = default;
-  // A message box with an OK button (a verdict's explanation, an error).
-  virtual void showMessage(const std::string& text) = 0;
   // The main window is disabled while this window is open.
   virtual void setMainWindowEnabled(bool enabled) = 0;
 };
@@ -70,7 +70,7 @@ class FileInformationModel final : public Observable {
   // `main` gives the record, the device and the source; `workDir` holds the
   // player link. All references must outlive the model.
   FileInformationModel(const MainModel& main, std::string workDir, SystemDescription& system,
-                       WatchedPlayer& player, FileInformationHost& host);
+                       WatchedPlayer& player, FileInformationHost& host, Dialogs& dialogs);
 
   // ---- handlers ----------------------------------------------------------
   // Shows the window (fixed size, on top, centred) and disables the main window.
@@ -110,6 +110,7 @@ class FileInformationModel final : public Observable {
   SystemDescription& system_;
   WatchedPlayer& player_;
   FileInformationHost& host_;
+  Dialogs& dialogs_;
 
   FileInfoFields fields_;
   VerdictPictures pictures_;

@@ -33,11 +33,12 @@ constexpr const char* kSubtitleExtensions[] = {".sub", ".srt", ".mds", ".ssa", "
 }  // namespace
 
 SourceSelection::SourceSelection(MainModel& model, ScriptLauncher& launcher, std::string workDir,
-                                 SourceSelectionHost& host)
+                                 SourceSelectionHost& host, Dialogs& dialogs)
     : model_(model),
       launcher_(launcher),
       workDir_(std::move(workDir)),
       host_(host),
+      dialogs_(dialogs),
       identifier_(workDir_),
       listing_(workDir_) {
   model_.edit().controls().dxButton21.hint = Lang("Lang_ChooseSubtitles");
@@ -64,7 +65,7 @@ void SourceSelection::Button1Click() {
   if (handling_) return;
   MainModel::Edit edit = model_.edit();
   model_.MAJDevice();  // the device's largest size, before anything is fitted to it
-  std::vector<std::string> files = host_.chooseSourceFiles(kVideoFileFilter);
+  std::vector<std::string> files = dialogs_.openFiles({.filter = kVideoFileFilter});
   if (files.empty()) return;
   setEdit2("");
   setEdit1("");
@@ -100,7 +101,7 @@ void SourceSelection::selectSources(std::vector<std::string> files,
     if (read) {
       fillSelection(files);
     } else {
-      host_.showMessage(kNotRecognized);
+      dialogs_.showMessage(kNotRecognized);
       abandonSource();
     }
     if (done) done(read);
@@ -139,7 +140,7 @@ void SourceSelection::proposeDestinations(const std::string& existingTitle) {
 void SourceSelection::warnIfOutputExists(const std::string& title) {
   const std::string& destination = model_.settings().Edit2;
   if (fileExistsIgnoringCase(destination) || fileExistsIgnoringCase(archosVariant(destination)))
-    host_.showMessage(Lang("Lang_ExistingFile"), title);
+    dialogs_.showMessage(Lang("Lang_ExistingFile"), title);
 }
 
 // A subtitle file beside a single source, named like it, is offered for
@@ -153,7 +154,7 @@ void SourceSelection::offerSubtitleFile() {
     // A name the option text cannot carry is not offered.
     auto option = subtitleFileOption(found);
     if (!option) continue;
-    if (host_.askYesNo(Lang("Lang_SubtitleDetected"), "Velmora")) {
+    if (dialogs_.askYesNo(Lang("Lang_SubtitleDetected"), "Velmora")) {
       MainModel::Edit edit = model_.edit();
       edit.settings().sub = *option;
       edit.controls().dxButton21.hint = found;
@@ -354,7 +355,7 @@ void SourceSelection::finishHandling() {
 }
 
 void SourceSelection::failHandling(Status failure) {
-  host_.showError(failure.error());
+  dialogs_.showError(failure.error());
   complete(std::move(failure));
 }
 
@@ -389,8 +390,8 @@ Result<bool> SourceSelection::beginTitleSet() {
   s.fich_vob = parts.fich_vob;
   s.nbVobs = parts.nbVobs;
   for (const std::string& problem : parts.problems)
-    host_.showMessage(problem + "\rOnly the first " + std::to_string(parts.nbVobs) +
-                      " parts of the title set will be encoded.");
+    dialogs_.showMessage(problem + "\rOnly the first " + std::to_string(parts.nbVobs) +
+                         " parts of the title set will be encoded.");
 
   const std::string infoFile = findFileIgnoringCase(s.fich_vob + "_INFO.txt");
   if (!infoFile.empty()) {
@@ -460,8 +461,9 @@ void SourceSelection::dxButton2Click() {
   JobSettings& s = edit.settings();
   MainWindowControls& c = edit.controls();
   const std::string oldDestination = s.Edit2;
-  const auto chosen =
-      host_.chooseDestinationFile(state_.Repertoire_sortie, Sar_NomFichier(s.Edit2), "avi");
+  const auto chosen = dialogs_.saveFile({.fileName = Sar_NomFichier(s.Edit2),
+                                         .defaultExtension = "avi",
+                                         .folder = state_.Repertoire_sortie});
   if (!chosen || chosen->empty()) return;
   setEdit2(*chosen);
   state_.Repertoire_sortie = Sar_ReductionChemin(*chosen);
@@ -489,7 +491,7 @@ void SourceSelection::moveChapterFile(const std::string& oldDestination,
   const std::string existing = findFileIgnoringCase(oldChapters);
   if (existing.empty() || existing == findFileIgnoringCase(newChapters)) return;
   if (Status moved = moveWithoutReplacing(existing, newChapters); !moved)
-    host_.showMessage(moved.error());
+    dialogs_.showMessage(moved.error());
 }
 
 }  // namespace velmora

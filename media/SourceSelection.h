@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "core/Result.h"
 #include "media/MediaIdentifier.h"
 #include "media/ScriptLauncher.h"
@@ -81,7 +82,7 @@ class SourceSelection {
   // Registers Edit1Change() and Edit2Change() as the model's change handlers
   // of its source and destination boxes, and removes them when destroyed.
   SourceSelection(MainModel& model, ScriptLauncher& launcher, std::string workDir,
-                  SourceSelectionHost& host);
+                  SourceSelectionHost& host, Dialogs& dialogs);
   ~SourceSelection();
   SourceSelection(const SourceSelection&) = delete;
   SourceSelection& operator=(const SourceSelection&) = delete;
@@ -161,6 +162,7 @@ class SourceSelection {
   ScriptLauncher& launcher_;
   std::string workDir_;
   SourceSelectionHost& host_;
+  Dialogs& dialogs_;
   MediaIdentifier identifier_;
   TitleSetListing listing_;
   SourceSelectionState state_;

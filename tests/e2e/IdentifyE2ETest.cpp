@@ -20,6 +20,7 @@
 #include "media/ShellScriptRunner.h"
 #include "platform/MemoryStore.h"
 #include "platform/ScriptWriter.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -188,9 +189,7 @@ TEST_F(IdentifyE2E, RecordsEachClipAsThePlayerSeesIt) {
 // judge the stream's own codec (the player names only its decoder).
 TEST_F(IdentifyE2E, FileInformationJudgesTheRealStreams) {
   struct NoWindows final : FileInformationHost {
-    void showMessage(const std::string& text) override { messages.push_back(text); }
     void setMainWindowEnabled(bool) override {}
-    Strings messages;
   };
   struct NoPlayer final : WatchedPlayer {
     bool start(const std::vector<std::string>&) override { return false; }
@@ -226,12 +225,13 @@ TEST_F(IdentifyE2E, FileInformationJudgesTheRealStreams) {
   };
   MemoryStore store;
   SilentMainModelHost mainHost;
-  MainModel main(store, mainHost);
+  test::FakeDialogs dialogs;
+  MainModel main(store, mainHost, dialogs);
   main.setDevice("Archos AV400/PMA400 series");
   LinuxSystemDescription system(workDir_);
   NoPlayer player;
   NoWindows host;
-  FileInformationModel window(main, workDir_, system, player, host);
+  FileInformationModel window(main, workDir_, system, player, host, dialogs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto id = identify(c.make());
@@ -250,7 +250,7 @@ TEST_F(IdentifyE2E, FileInformationJudgesTheRealStreams) {
     EXPECT_TRUE(startsWith(f.Edit1, "MPlayer ")) << "the player's own banner: " << f.Edit1;
     EXPECT_FALSE(f.Edit3.empty());
   }
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(IdentifyE2E, WritesTheIdentifyScriptWithTheSourceQuoted) {

@@ -31,6 +31,7 @@
 #include "platform/SqliteStore.h"
 #include "preview/PreviewEnd.h"
 #include "preview/SyncRepair.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeLaunchers.h"
 #include "tests/support/FakeQueueRunnerHost.h"
 #include "tests/support/MediaFixtures.h"
@@ -117,11 +118,11 @@ class RunE2ETest : public ::testing::Test {
 
     monitor = std::make_unique<ProgressMonitor>(*store, Clock::system(), processes, powerOff,
                                                 monitorHost, workDir);
-    model = std::make_unique<MainModel>(*store, modelHost);
+    model = std::make_unique<MainModel>(*store, modelHost, modelDialogs);
     model->setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
     model->setDevice("PDA");
     runner = std::make_unique<QueueRunner>(QueueRunnerParts{
-        *model, *monitor, *store, Clock::system(), random, launcher, host, workDir});
+        *model, *monitor, *store, Clock::system(), random, launcher, host, dialogs, workDir});
   }
 
   void TearDown() override {
@@ -138,7 +139,7 @@ class RunE2ETest : public ::testing::Test {
     s.VidH = "112";
     s.Crop1 = 160;
     s.Crop2 = 112;
-    ASSERT_TRUE(model->dxButton3Click()) << modelHost.lastMessage;
+    ASSERT_TRUE(model->dxButton3Click()) << testing::PrintToString(modelDialogs.messages);
   }
 
   // Drives the run to its end; `between` runs between the ticks.
@@ -169,10 +170,12 @@ class RunE2ETest : public ::testing::Test {
   test::FakeMonitorHost monitorHost;
   std::unique_ptr<ProgressMonitor> monitor;
   SilentMainModelHost modelHost;
+  test::FakeDialogs modelDialogs;
   std::unique_ptr<MainModel> model;
   FirstRandom random;
   test::FakePlayerLauncher player;
   test::FakeQueueRunnerHost host;
+  test::FakeDialogs dialogs;  // the runner's
   std::unique_ptr<QueueRunner> runner;
 };
 
@@ -185,7 +188,7 @@ TEST_F(RunE2ETest, ThreeTasksRunToTheEndWithTheirSharesOfTheBar) {
   addTask(source, outputs[2], 20);
 
   ASSERT_TRUE(runner->dxButton4Click());
-  ASSERT_TRUE(host.messages.empty()) << host.messages[0];
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
   // Every change the progress window shows, including the last tick's.
   std::vector<int> shares;
   int highestBar = 0;
@@ -256,7 +259,7 @@ TEST_F(RunE2ETest, DvdTitleSetPartsAreReadThroughThePipeForAnArchos) {
   addTask(dvd.vobs[0], output, 3);
 
   ASSERT_TRUE(runner->dxButton4Click());
-  ASSERT_TRUE(host.messages.empty()) << host.messages[0];
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
   const std::string script = test::readFile(workDir + "temp.bat");
   EXPECT_NE(script.find("cat '" + dvd.vobs[0] + "' '" + dvd.vobs[1] + "' '" + dvd.vobs[2] + "' |"),
             std::string::npos)

@@ -18,6 +18,7 @@
 #include "media/ShellScriptRunner.h"
 #include "media/SourceSelection.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -30,26 +31,7 @@ using Strings = std::vector<std::string>;
 
 class ScriptedHost final : public SourceSelectionHost {
  public:
-  Strings chooseSourceFiles(const std::string&) override {
-    if (choices.empty()) return {};
-    Strings choice = choices.front();
-    choices.pop_front();
-    return choice;
-  }
-  std::optional<std::string> chooseDestinationFile(const std::string&, const std::string&,
-                                                   const std::string&) override {
-    return destination;
-  }
-  void showMessage(const std::string& text, const std::string&) override {
-    messages.push_back(text);
-  }
-  void showError(const std::string& text) override { errors.push_back(text); }
-  bool askYesNo(const std::string&, const std::string&) override { return false; }
   void openAudioStreamChooser(const Strings& streams) override { choosers.push_back(streams); }
-
-  std::deque<Strings> choices;
-  std::optional<std::string> destination;
-  Strings messages, errors;
   std::vector<Strings> choosers;
 };
 
@@ -73,14 +55,15 @@ class SourceSelectionE2E : public ::testing::Test {
     workingDirectory_ = std::make_unique<WorkingDirectory>(store_, config);
     workingDirectory_->prepareAtStart();
     ASSERT_FALSE(workingDirectory_->tempRep().empty()) << workingDirectory_->problem();
-    selection_ =
-        std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(), host_);
+    selection_ = std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(),
+                                                   host_, dialogs_);
+    dialogs_.yes = false;
     model_.setDevice("PDA");
     model_.MAJDevice();
   }
 
   void browse(const Strings& files) {
-    host_.choices.push_back(files);
+    dialogs_.openFilesAnswers.push_back(files);
     selection_->Button1Click();
   }
 
@@ -89,7 +72,8 @@ class SourceSelectionE2E : public ::testing::Test {
 
   MemoryStore store_;
   SilentMainModelHost modelHost_;
-  MainModel model_{store_, modelHost_};
+  test::FakeDialogs dialogs_;
+  MainModel model_{store_, modelHost_, dialogs_};
   ShellScriptRunner runner_{60};
   SynchronousScriptLauncher launcher_{runner_};
   ScriptedHost host_;
@@ -130,8 +114,8 @@ TEST_F(SourceSelectionE2E, EachSourceKindGivesWhatTheModelShows) {
     host_.choosers.clear();
     const std::string clip = c.make();
     browse({clip});
-    ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
-    ASSERT_TRUE(host_.messages.empty()) << host_.messages.front();
+    ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors.front();
+    ASSERT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
 
     EXPECT_EQ(settings().Edit1, clip);
     EXPECT_EQ(settings().ListBox5, Strings{clip});
@@ -165,12 +149,13 @@ TEST_F(SourceSelectionE2E, BadSourcesAreReportedClearlyAndTheModelStaysUsable) {
   for (const auto& make : {media::truncatedMp4, media::notAVideo}) {
     const std::string bad = make();
     SCOPED_TRACE(bad);
-    host_.errors.clear();
-    host_.messages.clear();
+    dialogs_.errors.clear();
+    dialogs_.messages.clear();
     browse({bad});
-    ASSERT_EQ(host_.errors.size(), 1u);
-    EXPECT_NE(host_.errors[0].find(Sar_NomFichier(bad)), std::string::npos) << host_.errors[0];
-    EXPECT_EQ(host_.messages, Strings{SourceSelection::kNotRecognized});
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_NE(dialogs_.errors[0].find(Sar_NomFichier(bad)), std::string::npos)
+        << dialogs_.errors[0];
+    EXPECT_EQ(dialogs_.messages, Strings{SourceSelection::kNotRecognized});
     EXPECT_TRUE(settings().Edit1.empty());
     EXPECT_TRUE(settings().ListBox5.empty());
 
@@ -183,7 +168,7 @@ TEST_F(SourceSelectionE2E, BadSourcesAreReportedClearlyAndTheModelStaysUsable) {
 TEST_F(SourceSelectionE2E, HostilePathsGoThroughUnchanged) {
   const std::string clip = media::copyToHostilePath(media::mpeg4AspAvi(), test::makeTempDir("h"));
   browse({clip});
-  ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
+  ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors.front();
   EXPECT_EQ(settings().Edit1, clip);
   EXPECT_EQ(settings().Edit2, removeExtension(clip) + "_PocketPC.avi");
   EXPECT_EQ(settings().VidL + "x" + settings().VidH, "160x120");
@@ -193,7 +178,7 @@ TEST_F(SourceSelectionE2E, HostilePathsGoThroughUnchanged) {
 TEST_F(SourceSelectionE2E, DvdTitleSetPickedByAnyPart) {
   const media::DvdTitleSet set = media::copyDvdTitleSet(test::makeTempDir("dvd") + "/VIDEO_TS");
   browse({set.vobs[1]});
-  ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
+  ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors.front();
 
   EXPECT_EQ(settings().Edit1, set.vobs[0]);
   EXPECT_EQ(settings().ListBox5, Strings{set.vobs[0]});
@@ -217,7 +202,7 @@ TEST_F(SourceSelectionE2E, DvdTitleSetWithAGapAndAnInformationFile) {
   const media::DvdTitleSet set = media::dvdTitleSetWithGap(dir);
   test::writeFile(dir + "/vts_01_INFO.txt", "1\n2\n3\n4\nName: Holiday 2006\n6\nFrames: 75\n");
   browse({set.vobs[0]});
-  ASSERT_TRUE(host_.errors.empty()) << host_.errors.front();
+  ASSERT_TRUE(dialogs_.errors.empty()) << dialogs_.errors.front();
 
   EXPECT_TRUE(settings().modeDVD);
   EXPECT_EQ(settings().nbVobs, 3);

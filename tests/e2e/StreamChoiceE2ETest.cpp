@@ -24,6 +24,7 @@
 #include "media/ShellScriptRunner.h"
 #include "media/SourceSelection.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -88,32 +89,13 @@ int toneHertz(const std::string& video) {
 
 class ScriptedSourceHost final : public SourceSelectionHost {
  public:
-  Strings chooseSourceFiles(const std::string&) override { return {source}; }
-  std::optional<std::string> chooseDestinationFile(const std::string&, const std::string&,
-                                                   const std::string&) override {
-    return destination;
-  }
-  void showMessage(const std::string& text, const std::string&) override {
-    messages.push_back(text);
-  }
-  void showError(const std::string& text) override { messages.push_back(text); }
-  bool askYesNo(const std::string&, const std::string&) override { return false; }
   void openAudioStreamChooser(const Strings&) override { window->openAudio(); }
-
-  std::string source;
-  std::string destination;
   SubtitleWindowModel* window = nullptr;
-  Strings messages;
 };
 
 class ScriptedWindowHost final : public SubtitleWindowHost {
  public:
-  std::optional<std::string> chooseFontFile(const FileDialogSpec&) override { return {}; }
-  Strings chooseSubtitleFiles(const FileDialogSpec&) override { return subtitleFiles; }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
   void setMainWindowEnabled(bool) override {}
-  Strings subtitleFiles;
-  Strings messages;
 };
 
 class StreamChoiceE2E : public ::testing::Test {
@@ -127,27 +109,29 @@ class StreamChoiceE2E : public ::testing::Test {
     workingDirectory_ = std::make_unique<WorkingDirectory>(store_, config);
     workingDirectory_->prepareAtStart();
     ASSERT_FALSE(workingDirectory_->tempRep().empty()) << workingDirectory_->problem();
-    selection_ =
-        std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(), host_);
+    selection_ = std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(),
+                                                   host_, dialogs_);
     host_.window = &window_;
+    dialogs_.yes = false;
     model_.setFreeSpaceFunction([](const std::string&) { return 1'000'000LL; });
     model_.setDevice("PDA");
     model_.MAJDevice();
   }
 
   void choose(const std::string& source) {
-    host_.source = source;
+    dialogs_.openFilesAnswers.push_back({source});
     selection_->Button1Click();
-    ASSERT_EQ(model_.settings().Edit1, source) << (host_.messages.empty() ? "" : host_.messages[0]);
+    ASSERT_EQ(model_.settings().Edit1, source)
+        << testing::PrintToString(dialogs_.errors) << testing::PrintToString(dialogs_.messages);
   }
 
   // "Add to the list" with `output` as the destination; the task line added.
   TaskRecord addTask(const std::string& output) {
-    host_.destination = output;
+    dialogs_.saveAnswer = output;
     selection_->dxButton2Click();  // the destination browse button
     EXPECT_EQ(model_.settings().Edit2, output);
     const size_t before = model_.ListBox1().size();
-    EXPECT_TRUE(model_.dxButton3Click()) << modelHost_.lastMessage;
+    EXPECT_TRUE(model_.dxButton3Click()) << testing::PrintToString(dialogs_.messages);
     EXPECT_EQ(model_.ListBox1().size(), before + 1);
     auto record = readTaskLine(model_.ListBox1().back());
     EXPECT_TRUE(record.ok()) << model_.ListBox1().back();
@@ -183,12 +167,14 @@ class StreamChoiceE2E : public ::testing::Test {
 
   MemoryStore store_;
   SilentMainModelHost modelHost_;
-  MainModel model_{store_, modelHost_};
+  test::FakeDialogs dialogs_;  // the main window's and source selection's
+  MainModel model_{store_, modelHost_, dialogs_};
   ShellScriptRunner runner_{60};
   SynchronousScriptLauncher launcher_{runner_};
   ScriptedSourceHost host_;
   ScriptedWindowHost windowHost_;
-  SubtitleWindowModel window_{model_, windowHost_};
+  test::FakeDialogs windowDialogs_;
+  SubtitleWindowModel window_{model_, windowHost_, windowDialogs_};
   std::unique_ptr<WorkingDirectory> workingDirectory_;
   std::unique_ptr<SourceSelection> selection_;
   std::string out_ = test::makeTempDir("out");
@@ -265,7 +251,7 @@ TEST_F(StreamChoiceE2E, ExternalSubtitleFileWithShellCharacters) {
   test::writeFile(subtitles, "1\n00:00:00,000 --> 00:00:02,000\nHELLO THERE\n\n");
 
   choose(source);
-  windowHost_.subtitleFiles = {subtitles};
+  windowDialogs_.openFilesAnswers = {{subtitles}};
   window_.dxButton21Click();
   ASSERT_EQ(window_.layout(), SubtitleLayout::Font);
   window_.ComboBox3Change("5");
@@ -275,10 +261,10 @@ TEST_F(StreamChoiceE2E, ExternalSubtitleFileWithShellCharacters) {
   EXPECT_EQ(task.subtitles, " -sub \"" + subtitles + "\" ");
 
   choose(source);
-  windowHost_.subtitleFiles = {out_ + "/say \"hi\".srt"};
+  windowDialogs_.openFilesAnswers = {{out_ + "/say \"hi\".srt"}};
   window_.dxButton21Click();
-  ASSERT_EQ(windowHost_.messages.size(), 1u);
-  EXPECT_NE(windowHost_.messages[0].find("double quote"), std::string::npos);
+  ASSERT_EQ(windowDialogs_.messages.size(), 1u);
+  EXPECT_NE(windowDialogs_.messages[0].find("double quote"), std::string::npos);
   EXPECT_EQ(model_.settings().sub, " ");
   addTask(out_ + "/without.avi");
   runTasks({"/with.avi", "/without.avi"});

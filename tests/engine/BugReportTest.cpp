@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/FakeUrlOpener.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -18,8 +18,6 @@ class FakeMailClient final : public MailHandOff {
   MailMessage last;
 };
 
-using FakeOpener = test::FakeUrlOpener;
-
 BugReportRequest request(const std::string& dir) {
   BugReportRequest r;
   r.logText = "line 1\nedited by the user\n";
@@ -32,8 +30,8 @@ BugReportRequest request(const std::string& dir) {
 TEST(BugReportTest, SavesTheLogAndHandsItToTheMailClient) {
   const std::string dir = test::makeTempDir("bug");
   FakeMailClient client;
-  FakeOpener opener;
-  auto route = sendBugReport(request(dir), client, opener);
+  test::FakeDialogs dialogs;
+  auto route = sendBugReport(request(dir), client, dialogs);
   ASSERT_TRUE(route.ok()) << route.error();
   EXPECT_EQ(*route, BugReportRoute::MailClient);
   EXPECT_EQ(test::readFile(dir + "/Log.txt"), "line 1\nedited by the user\n");
@@ -43,7 +41,7 @@ TEST(BugReportTest, SavesTheLogAndHandsItToTheMailClient) {
   EXPECT_EQ(client.last.note, "Velmora 1.0 - Problem description : ");
   EXPECT_EQ(client.last.attachment, dir + "/Log.txt");
   EXPECT_TRUE(client.last.showDialog);
-  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(dialogs.addresses.empty());
 }
 
 TEST(BugReportTest, AnyMailFailureOpensTheMailLink) {
@@ -51,26 +49,26 @@ TEST(BugReportTest, AnyMailFailureOpensTheMailLink) {
   for (int code : {1, 2, 26}) {
     FakeMailClient client;
     client.result = code;
-    FakeOpener opener;
-    auto route = sendBugReport(request(dir), client, opener);
+    test::FakeDialogs dialogs;
+    auto route = sendBugReport(request(dir), client, dialogs);
     ASSERT_TRUE(route.ok());
     EXPECT_EQ(*route, BugReportRoute::MailLink);
-    ASSERT_EQ(opener.opened.size(), 1u);
-    EXPECT_NE(opener.opened[0].find("Log.txt"), std::string::npos);
+    ASSERT_EQ(dialogs.addresses.size(), 1u);
+    EXPECT_NE(dialogs.addresses[0].find("Log.txt"), std::string::npos);
   }
   auto noAddress = request(dir);
   noAddress.addresses.recipient = "";
   FakeMailClient client;
-  FakeOpener opener;
-  EXPECT_EQ(*sendBugReport(noAddress, client, opener), BugReportRoute::MailLink);
+  test::FakeDialogs dialogs;
+  EXPECT_EQ(*sendBugReport(noAddress, client, dialogs), BugReportRoute::MailLink);
 }
 
 TEST(BugReportTest, UnwritableLogSendsNothing) {
   FakeMailClient client;
-  FakeOpener opener;
+  test::FakeDialogs dialogs;
   auto r = request("/nonexistent-dir-for-velmora");
-  EXPECT_FALSE(sendBugReport(r, client, opener).ok());
-  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_FALSE(sendBugReport(r, client, dialogs).ok());
+  EXPECT_TRUE(dialogs.addresses.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 
 namespace velmora {
 namespace {
@@ -14,13 +15,11 @@ namespace {
 // and its closing go to the chooser model.
 class WiredMainHost final : public MainModelHost {
  public:
-  void showMessage(const std::string&) override {}
   void openDeviceChooser(bool ticked) override { chooser->open(ticked); }
   void openArchosModelPage() override { chooser->showArchosStage(); }
   void closeDeviceChooser() override { chooser->close(); }
   void openHelp(bool) override {}
   void openFileInformation() override {}
-  void openWebPage(const std::string&) override {}
   DeviceChooserModel* chooser = nullptr;
 };
 
@@ -45,7 +44,8 @@ class DeviceChooserModelTest : public ::testing::Test {
 
   MemoryStore store;
   WiredMainHost mainHost;
-  MainModel main{store, mainHost};
+  test::FakeDialogs dialogs;
+  MainModel main{store, mainHost, dialogs};
   FakeChooserHost host;
   DeviceChooserModel chooser{main, host};
 };

@@ -7,6 +7,7 @@
 #include "core/LangTexts.h"
 #include "media/FileInfoText.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 
 namespace velmora {
@@ -35,9 +36,7 @@ class FakePlayer final : public WatchedPlayer {
 
 class FakeHost final : public FileInformationHost {
  public:
-  void showMessage(const std::string& text) override { messages.push_back(text); }
   void setMainWindowEnabled(bool enabled) override { mainEnabled = enabled; }
-  std::vector<std::string> messages;
   bool mainEnabled = true;
 };
 
@@ -77,11 +76,12 @@ class FileInformationModelTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost mainHost;
-  MainModel main{store, mainHost};
+  test::FakeDialogs dialogs;
+  MainModel main{store, mainHost, dialogs};
   FakeSystem system;
   FakePlayer player;
   FakeHost host;
-  FileInformationModel model{main, "/work/", system, player, host};
+  FileInformationModel model{main, "/work/", system, player, host, dialogs};
 };
 
 TEST_F(FileInformationModelTest, FieldsShowTheRecordInTheirFormats) {
@@ -261,7 +261,7 @@ TEST_F(FileInformationModelTest, DeviceRowsJudgeEachField) {
     activate(c.device, v);
     EXPECT_EQ(verdict(c.picture), c.verdict);
     EXPECT_EQ(hint(c.picture), *c.message ? text(c.message) : "");
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
   }
 }
 
@@ -281,8 +281,8 @@ TEST_F(FileInformationModelTest, AWidthThatIsNotANumberEndsTheJudgement) {
   EnumVid v = goodSource();
   v.dsMediaVideoHeight = "abc";
   activate("Archos AV400/PMA400 series", v);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("'abc'"), std::string::npos) << host.messages[0];
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find("'abc'"), std::string::npos) << dialogs.messages[0];
   EXPECT_EQ(verdict(Judged::Width), Verdict::Accepted) << "what was set stays";
   EXPECT_EQ(verdict(Judged::Height), Verdict::None);
   EXPECT_EQ(verdict(Judged::Frequency), Verdict::None);
@@ -315,7 +315,7 @@ TEST_F(FileInformationModelTest, PictureClickShowsItsHint) {
   model.pictureClick(Judged::FrameRate);
   activate("PDA", v);
   model.pictureClick(Judged::FrameRate);  // no hint: nothing shown
-  EXPECT_EQ(host.messages, std::vector<std::string>{text("Lang_FPS")});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{text("Lang_FPS")});
 }
 
 TEST_F(FileInformationModelTest, PlayLeavesTheTopWhileThePlayerRuns) {
@@ -344,7 +344,7 @@ TEST_F(FileInformationModelTest, PlayLeavesTheTopWhileThePlayerRuns) {
   model.dxButton13Click();
   EXPECT_TRUE(model.stayOnTop());
   EXPECT_FALSE(model.playerWatch().running);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
 
   model.dxButton5Click();
   EXPECT_FALSE(model.visible());

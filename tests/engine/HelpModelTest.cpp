@@ -12,7 +12,7 @@
 #include "core/Version.h"
 #include "platform/MemoryStore.h"
 #include "tests/engine/FakeDesktopTools.h"
-#include "tests/engine/FakeUrlOpener.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -22,22 +22,10 @@ namespace {
 using test::fileExists;
 using test::readFile;
 
-// Records every call, and what the uninstall had done when its message came.
 class FakeHelpHost final : public HelpHost {
  public:
-  explicit FakeHelpHost(std::function<std::string()> snapshot) : snapshot_(std::move(snapshot)) {}
-  void showMessage(const std::string& text) override {
-    messages.push_back(text);
-    atMessage = snapshot_();
-  }
   void closeMainWindow() override { ++closes; }
-
-  std::vector<std::string> messages;
   int closes = 0;
-  std::string atMessage;
-
- private:
-  std::function<std::string()> snapshot_;
 };
 
 // Every screenshot is a small fake bitmap naming itself, except the preview
@@ -60,6 +48,7 @@ class HelpModelTest : public ::testing::Test {
     previousDataHome_ = std::getenv("XDG_DATA_HOME");
     ::setenv("XDG_DATA_HOME", test::makeTempDir("data").c_str(), 1);
     resetLangToEnglish();
+    dialogs.onMessage = [this](const std::string&) { atMessage = uninstallState(); };
   }
   void TearDown() override {
     ::setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
@@ -78,15 +67,16 @@ class HelpModelTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost mainHost;
-  MainModel main{store, mainHost};
-  FakeHelpHost host{[this] { return uninstallState(); }};
-  test::FakeUrlOpener opener;
+  test::FakeDialogs dialogs;
+  std::string atMessage;  // what the uninstall had done when its message came
+  MainModel main{store, mainHost, dialogs};
+  FakeHelpHost host;
   test::FakeDesktopTools tools{test::makeTempDir("desktop")};
   ShellIntegration shell{{"/usr/bin/velmora", ""}, tools};
   FakeScreenshots screenshots;
   std::string workDir = test::makeTempDir("work") + "/";
   InterfaceLanguage language{main, workDir};
-  HelpModel model{main, language, host, opener, shell, screenshots, workDir};
+  HelpModel model{main, language, host, dialogs, shell, screenshots, workDir};
 
  private:
   std::string previousDataHome_;
@@ -139,10 +129,10 @@ TEST_F(HelpModelTest, LinksOpenTheirPagesInTheLanguage) {
       {"it", &HelpModel::LabelURL5Click, defaults.donationEn},
   };
   for (const Case& c : cases) {
-    opener.opened.clear();
+    dialogs.addresses.clear();
     main.Langue = c.langue;
     (model.*c.click)();
-    EXPECT_EQ(opener.opened, std::vector<std::string>{c.opened}) << c.langue << " " << c.opened;
+    EXPECT_EQ(dialogs.addresses, std::vector<std::string>{c.opened}) << c.langue << " " << c.opened;
   }
 }
 
@@ -165,12 +155,12 @@ TEST_F(HelpModelTest, DeviceLinkOpensThePageOfItsCaption) {
       {"Visit iRiver Website !", "en", {}},
   };
   for (const Case& c : cases) {
-    opener.opened.clear();
+    dialogs.addresses.clear();
     main.edit().controls().playerLink = c.caption;
     main.Langue = c.langue;
     EXPECT_EQ(model.LabelURL4(), c.caption);
     model.LabelURL4Click();
-    EXPECT_EQ(opener.opened, c.opened) << c.caption;
+    EXPECT_EQ(dialogs.addresses, c.opened) << c.caption;
   }
 }
 
@@ -225,10 +215,10 @@ TEST_F(HelpModelTest, RightClickMenuIsNamedInTheLanguageAndConfirmed) {
   ASSERT_TRUE(shell.contextMenu().has_value());
   EXPECT_EQ(shell.contextMenu()->encode, "Encoder avec Velmora");
   EXPECT_EQ(shell.contextMenu()->play, "Play with Velmora");
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Operation successfully done !"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation successfully done !"});
   model.dxButton5Click();
   EXPECT_TRUE(fileExists(shell.desktopShortcutPath()));
-  EXPECT_EQ(host.messages.size(), 1u);  // the launcher comes without a message
+  EXPECT_EQ(dialogs.messages.size(), 1u);  // the launcher comes without a message
 }
 
 TEST_F(HelpModelTest, UninstallRemovesWhatWasAddedKeepsTheAssociationAndCloses) {
@@ -239,8 +229,8 @@ TEST_F(HelpModelTest, UninstallRemovesWhatWasAddedKeepsTheAssociationAndCloses) 
   ASSERT_EQ(uninstallState(), "menu settings launcher");
 
   model.dxButton3Click();
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Operation successfully done !"});
-  EXPECT_EQ(host.atMessage, "launcher");  // menu and settings went before the message
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Operation successfully done !"});
+  EXPECT_EQ(atMessage, "launcher");  // menu and settings went before the message
   EXPECT_EQ(uninstallState(), "");
   EXPECT_EQ(host.closes, 1);
   EXPECT_TRUE(fileExists(ShellIntegration::mimePackagePath()));
@@ -258,8 +248,8 @@ TEST_F(HelpModelTest, DetailedHelpWritesScreenshotsAndThePageThenOpensIt) {
   EXPECT_FALSE(fileExists(workDir + "Form12.bmp"));
   const std::string page = readFile(workDir + "Help.htm");
   EXPECT_EQ(page.rfind("\xEF\xBB\xBF<HTML><TITLE>Velmora help</TITLE>", 0), 0u);
-  EXPECT_EQ(opener.opened, std::vector<std::string>{workDir + "Help.htm"});
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(dialogs.addresses, std::vector<std::string>{workDir + "Help.htm"});
+  EXPECT_TRUE(dialogs.messages.empty());
 
   // French reads VLM.txt from the working directory, in the French texts.
   test::writeFile(workDir + "VLM.txt", "<TITRE1>Fichier source</TITRE1>\n");
@@ -273,11 +263,11 @@ TEST_F(HelpModelTest, DetailedHelpWritesScreenshotsAndThePageThenOpensIt) {
 }
 
 TEST_F(HelpModelTest, HelpPageThatCannotBeWrittenIsReported) {
-  HelpModel nowhere{main, language, host, opener, shell, screenshots, "/nonexistent-velmora-dir/"};
+  HelpModel nowhere{main, language, host, dialogs, shell, screenshots, "/nonexistent-velmora-dir/"};
   nowhere.dxButton15Click();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("Help.htm"), std::string::npos) << host.messages[0];
-  EXPECT_TRUE(opener.opened.empty());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find("Help.htm"), std::string::npos) << dialogs.messages[0];
+  EXPECT_TRUE(dialogs.addresses.empty());
 }
 
 TEST_F(HelpModelTest, AcknowledgementsOpenTheProjectPages) {
@@ -289,7 +279,7 @@ TEST_F(HelpModelTest, AcknowledgementsOpenTheProjectPages) {
   }
   model.Panel1Click(1);
   model.Panel1Click(7);
-  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://ffmpeg.org"});
+  EXPECT_EQ(dialogs.addresses, std::vector<std::string>{"https://ffmpeg.org"});
   main.Langue = "fr";
   EXPECT_NE(model.Panel1().heading, panel.heading);
 }

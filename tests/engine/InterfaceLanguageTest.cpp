@@ -5,6 +5,7 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -59,7 +60,8 @@ class InterfaceLanguageTest : public ::testing::Test {
   std::string dir = test::makeTempDir("work") + "/";
   MemoryStore store;
   test::FakeMainModelHost host;
-  MainModel model{store, host};
+  test::FakeDialogs dialogs;
+  MainModel model{store, host, dialogs};
   InterfaceLanguage language{model, dir};
   int notices = 0;
 };

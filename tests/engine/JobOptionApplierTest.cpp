@@ -11,6 +11,7 @@
 
 #include "app/SilentMainModelHost.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 
 namespace velmora::cli {
 namespace {
@@ -48,7 +49,8 @@ class JobOptionApplierTest : public ::testing::Test {
 
   MemoryStore store;
   SilentMainModelHost host;
-  MainModel model{store, host};
+  test::FakeDialogs dialogs;
+  MainModel model{store, host, dialogs};
 };
 
 TEST_F(JobOptionApplierTest, DeviceClassAndOrientationReachTheModel) {

@@ -8,6 +8,7 @@
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
 #include "platform/SqliteStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -41,7 +42,8 @@ class MainModelTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost host;
-  MainModel model{store, host};
+  test::FakeDialogs dialogs;
+  MainModel model{store, host, dialogs};
 };
 
 // ---- Start-up and settings ------------------------------------------------
@@ -92,7 +94,7 @@ TEST_F(MainModelTest, QualitySliderComesFromTheProfileAfterARestart) {
   EXPECT_EQ(store.readInt(kVelmoraKey, "QualVid"), 150);
   EXPECT_EQ(stored("2pass"), "yes");
 
-  MainModel restarted(store, host);
+  MainModel restarted(store, host, dialogs);
   restarted.RestoreConfig();
   restarted.MAJDevice();
   EXPECT_EQ(restarted.Device(), "VGA (e800)");
@@ -115,7 +117,7 @@ TEST_F(MainModelTest, DeviceChoiceSurvivesARestartInTheSqliteStore) {
   {
     SqliteStore sqlite(path);
     ASSERT_TRUE(sqlite.isOpen());
-    MainModel first(sqlite, host);
+    MainModel first(sqlite, host, dialogs);
     first.RestoreConfig();
     first.MAJDevice();
     first.futureImage3Click();  // Smartphone
@@ -123,7 +125,7 @@ TEST_F(MainModelTest, DeviceChoiceSurvivesARestartInTheSqliteStore) {
     first.saveConfigAtClose();
   }
   SqliteStore sqlite(path);
-  MainModel second(sqlite, host);
+  MainModel second(sqlite, host, dialogs);
   second.RestoreConfig();
   second.MAJDevice();
   EXPECT_EQ(second.Device(), "Smartphone");
@@ -484,7 +486,7 @@ TEST_F(AddJobThroughModelTest, AppendsTheTaskAndEmptiesTheBoxes) {
   EXPECT_TRUE(model.settings().Edit1.empty());
   EXPECT_TRUE(model.settings().Edit2.empty());
   EXPECT_TRUE(model.controls().Label8.text.empty());
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(model.taskListPanel().opening()) << "a folded task list opens";
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(notified & kTaskListChanged);
@@ -495,8 +497,8 @@ TEST_F(AddJobThroughModelTest, RefusesWhenTheDiskIsTooFull) {
   freeMb = 812;
   model.edit().settings().Taille_estimee = 940;  // 1034 MB needed with the 10 % margin
   EXPECT_FALSE(model.dxButton3Click());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0],
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0],
             "There's not enough free space on the destination disk.\r"
             "Available free space : 812 MB\rFree space needed : 1034 MB");
   EXPECT_TRUE(model.ListBox1().empty());
@@ -508,7 +510,7 @@ TEST_F(AddJobThroughModelTest, RefusesWhenTheDiskIsTooFull) {
 TEST_F(AddJobThroughModelTest, EmptyFieldRefusedWithoutMeasuringTheDisk) {
   model.edit().settings().Edit2.clear();
   EXPECT_FALSE(model.dxButton3Click());
-  EXPECT_EQ(host.messages, std::vector<std::string>{"A needed field is empty !"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"A needed field is empty !"});
   EXPECT_TRUE(measured.empty());
   EXPECT_TRUE(model.ListBox1().empty());
 }
@@ -591,7 +593,7 @@ TEST_F(MainModelTest, AnEditHoldsTheNotificationsUntilTheOutermostEnds) {
 
 // ---- Other buttons --------------------------------------------------------
 
-TEST_F(MainModelTest, HelpInformationAndDonationGoThroughTheHost) {
+TEST_F(MainModelTest, HelpInformationAndDonationOpenTheirWindowAndPage) {
   store.writeString(kVelmoraKey, "DonationPageFr", "https://dons.example/velmora");
   model.InterfaceGraphique = false;
   model.dxButton15Click();
@@ -601,7 +603,7 @@ TEST_F(MainModelTest, HelpInformationAndDonationGoThroughTheHost) {
   model.dxButton23Click();
   model.Langue = "fr";
   model.dxButton23Click();
-  EXPECT_EQ(host.pages,
+  EXPECT_EQ(dialogs.addresses,
             (std::vector<std::string>{LinkAddresses().donationEn, "https://dons.example/velmora"}));
 }
 

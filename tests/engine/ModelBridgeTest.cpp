@@ -10,6 +10,7 @@
 #include "app/MainModel.h"
 #include "app/SilentMainModelHost.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/QtEvents.h"
 
 namespace velmora {
@@ -20,7 +21,8 @@ class ModelBridgeTest : public ::testing::Test {
   ModelBridgeTest() { test::qtApplication(); }
   MemoryStore store;
   SilentMainModelHost host;
-  MainModel model{store, host};
+  test::FakeDialogs dialogs;
+  MainModel model{store, host, dialogs};
 };
 
 TEST_F(ModelBridgeTest, EachEditBecomesOneSignalWithItsBits) {

@@ -12,6 +12,7 @@
 #include "platform/MemoryStore.h"
 #include "preview/PreviewEnd.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeLaunchers.h"
 #include "tests/support/FakeQueueRunnerHost.h"
 #include "tests/support/MonitorFakes.h"
@@ -46,7 +47,7 @@ class QueueRunnerTest : public ::testing::Test {
     s.Edit1 = "/films/" + name + ".mpg";
     s.Edit2 = outDir + "/" + name + "_PocketPC.avi";
     s.Vidsize = seconds * 1000;
-    ASSERT_TRUE(model.dxButton3Click()) << modelHost.lastMessage;
+    ASSERT_TRUE(model.dxButton3Click()) << testing::PrintToString(modelDialogs.messages);
   }
 
   // The running task reports its end, as the script's last line does, and
@@ -67,13 +68,15 @@ class QueueRunnerTest : public ::testing::Test {
   std::string outDir = test::makeTempDir("out");
   ProgressMonitor monitor{store, clock, processes, powerOff, monitorHost, workDir};
   SilentMainModelHost modelHost;
-  MainModel model{store, modelHost};
+  test::FakeDialogs modelDialogs;
+  MainModel model{store, modelHost, modelDialogs};
   FixedRandom random;
   test::FakeStepRunnerLauncher launcher;
   test::FakePlayerLauncher player;
   test::FakeQueueRunnerHost host;
+  test::FakeDialogs dialogs;  // the runner's
   QueueRunner runner{
-      QueueRunnerParts{model, monitor, store, clock, random, launcher, host, workDir}};
+      QueueRunnerParts{model, monitor, store, clock, random, launcher, host, dialogs, workDir}};
 };
 
 TEST_F(QueueRunnerTest, ThreeTasksShareTheRunByDurationAndHandOverInTurn) {
@@ -149,7 +152,7 @@ TEST_F(QueueRunnerTest, EmptyListOnlyEmptiesTheLogs) {
   EXPECT_FALSE(monitor.view().visible);
   EXPECT_FALSE(test::fileExists(work("temp.bat")));
   EXPECT_TRUE(host.mainEnabled);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(QueueRunnerTest, EncodeNowDiscardsTheListAndRunsTheCurrentSettings) {
@@ -173,7 +176,7 @@ TEST_F(QueueRunnerTest, EncodeNowWithAnEmptyFieldOnlyShowsTheMessage) {
   model.edit().settings().Edit1 = "/films/now.mpg";
   model.edit().settings().Edit2.clear();
   EXPECT_FALSE(runner.dxButton1Click());
-  EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
   EXPECT_EQ(model.ListBox1().size(), 1u);
   EXPECT_TRUE(launcher.calls.empty());
 }
@@ -193,11 +196,11 @@ TEST_F(QueueRunnerTest, AnUnreadableOrRelativeTaskLineStopsTheRunBeforeItStarts)
   };
   for (const Case& c : cases) {
     model.edit().ListBox1() = {good, c.line};
-    host.messages.clear();
+    dialogs.messages.clear();
     EXPECT_FALSE(runner.dxButton4Click()) << c.line;
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_TRUE(startsWith(host.messages[0], "Task 2: ")) << host.messages[0];
-    EXPECT_NE(host.messages[0].find(c.problem), std::string::npos) << host.messages[0];
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(startsWith(dialogs.messages[0], "Task 2: ")) << dialogs.messages[0];
+    EXPECT_NE(dialogs.messages[0].find(c.problem), std::string::npos) << dialogs.messages[0];
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_FALSE(monitor.view().visible);
     EXPECT_TRUE(host.mainEnabled);
@@ -223,7 +226,7 @@ TEST_F(QueueRunnerTest, ARunnerThatCannotStartKeepsItsTask) {
   addTask("a", 60);
   launcher.refuse = true;
   EXPECT_TRUE(runner.dxButton4Click());
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Unable to start VidIzo"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Unable to start VidIzo"});
   EXPECT_EQ(model.ListBox1().size(), 1u);
   EXPECT_EQ(model.ListBox4().size(), 1u);
   // The window waits until the user stops; the task is then still pending.
@@ -346,7 +349,7 @@ TEST_F(QueueRunnerTest, ATaskThatCannotBeBuiltMidRunLeavesOnlyTheUnfinishedTasks
   // next task is built.
   model.SubSize = "big; rm -rf ~";
   endTask("50");
-  ASSERT_EQ(host.messages.size(), 1u);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(launcher.calls.size(), 1u);
   const std::string pending = test::readFile(work("velmoraTaches.txt"));
   EXPECT_EQ(split(trim(pending), '\n').size(), 1u) << pending;
@@ -366,7 +369,7 @@ class DvdQueueRunnerTest : public QueueRunnerTest {
     s.Edit2 = outDir + "/movie_PocketPC.avi";
     s.sub = " -ifo \"" + dvdDir + "/vts_01_0.ifo\" -sid 1";
     s.Vidsize = 60'000;
-    ASSERT_TRUE(model.dxButton3Click()) << modelHost.lastMessage;
+    ASSERT_TRUE(model.dxButton3Click()) << testing::PrintToString(modelDialogs.messages);
   }
 
   std::string dvdDir = test::makeTempDir("VIDEO_TS");
@@ -376,8 +379,8 @@ TEST_F(DvdQueueRunnerTest, TheScriptNamesThePartsAndTheIfoFileAsOnDisk) {
   for (const char* name : {"VTS_01_0.IFO", "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.vob"})
     test::writeFile(dvdDir + "/" + name, "x");
   addDvdTask(3);
-  ASSERT_TRUE(runner.dxButton4Click()) << (host.messages.empty() ? "" : host.messages[0]);
-  EXPECT_TRUE(host.messages.empty());
+  ASSERT_TRUE(runner.dxButton4Click()) << (dialogs.messages.empty() ? "" : dialogs.messages[0]);
+  EXPECT_TRUE(dialogs.messages.empty());
   const std::string script = test::readFile(work("temp.bat"));
   const std::string parts = "cat '" + dvdDir + "/VTS_01_1.VOB' '" + dvdDir + "/VTS_01_2.VOB' '" +
                             dvdDir + "/VTS_01_3.vob' |";
@@ -402,12 +405,12 @@ TEST_F(DvdQueueRunnerTest, AMissingFileFailsTheTaskNamingIt) {
     model.edit().ListBox1().clear();
     addDvdTask(3);
     launcher.calls.clear();
-    host.messages.clear();
+    dialogs.messages.clear();
     runner.dxButton4Click();
     monitor.stop();
     EXPECT_TRUE(launcher.calls.empty()) << c.named;
-    ASSERT_EQ(host.messages.size(), 1u) << c.named;
-    EXPECT_NE(host.messages[0].find(dvdDir + c.named), std::string::npos) << host.messages[0];
+    ASSERT_EQ(dialogs.messages.size(), 1u) << c.named;
+    EXPECT_NE(dialogs.messages[0].find(dvdDir + c.named), std::string::npos) << dialogs.messages[0];
     EXPECT_EQ(model.ListBox1().size(), 1u) << "the task stays for another run";
   }
 }
@@ -416,7 +419,7 @@ TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
   addTask("a", 60);
   model.edit().settings().Edit1.clear();
   EXPECT_FALSE(runner.dxButton16Click());
-  EXPECT_EQ(host.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{Lang("Lang_EmptyField")});
   EXPECT_EQ(model.ListBox1().size(), 1u);
   EXPECT_FALSE(monitor.previewRunning());
 }

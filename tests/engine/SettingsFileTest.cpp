@@ -7,7 +7,7 @@
 #include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
-#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -34,7 +34,8 @@ class SettingsFileTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost host;
-  MainModel model{store, host};
+  test::FakeDialogs dialogs;
+  MainModel model{store, host, dialogs};
   std::string dir;
 };
 
@@ -122,7 +123,7 @@ TEST_F(SettingsFileTest, MissingFileAppliesPdaAndEveryDefaultSilently) {
   ReadConfig(model, dir + "/none.vlms");
   EXPECT_EQ(model.Device(), "PDA");
   EXPECT_EQ(storedDevice(), "PDA");
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(position(Slider::ScrollBar1), 12);
   EXPECT_EQ(position(Slider::ScrollBar4), 1);
   EXPECT_TRUE(model.checked(OptionBox::dxCheckbox9));
@@ -202,19 +203,18 @@ TEST_F(SettingsFileTest, CheckedLoadRefusesBadFilesAndAppliesNothing) {
 }
 
 TEST_F(SettingsFileTest, ButtonsUseTheirDialogsAndTheDefaultExtension) {
-  test::FakeFileDialogHost dialogs;
   dialogs.saveAnswer = dir + "/presets";
   dxButton20Click(model, dialogs);
   ASSERT_TRUE(test::fileExists(dir + "/presets.vlms"));
-  EXPECT_EQ(dialogs.dialogs.back().title, "Save Velmora settings");
-  EXPECT_EQ(dialogs.dialogs.back().fileName, "Settings_Velmora.vlms");
+  EXPECT_EQ(dialogs.saveDialogs.back().title, "Save Velmora settings");
+  EXPECT_EQ(dialogs.saveDialogs.back().fileName, "Settings_Velmora.vlms");
   dxButton20Click(model, dialogs);
   EXPECT_TRUE(dialogs.questions.empty()) << "no question before writing into a file";
 
   model.chooseDevice("PC");
   dialogs.openAnswer = dir + "/presets.vlms";
   dxButton19Click(model, dialogs);
-  EXPECT_EQ(dialogs.dialogs.back().title, " Open settings");
+  EXPECT_EQ(dialogs.openDialogs.back().title, " Open settings");
   EXPECT_EQ(model.Device(), "Archos AV100/AV300 series");
 
   dialogs.saveAnswer = dir + "/no/folder/x.vlms";

@@ -1,6 +1,6 @@
 // Source and destination selection on the main window's model, with a fake
-// interpreter that writes captured player and listing outputs, and a fake
-// host that answers the dialogs.
+// interpreter that writes captured player and listing outputs, and fake
+// dialogs that answer with prepared files.
 
 #include "media/SourceSelection.h"
 
@@ -18,6 +18,7 @@
 #include "core/LangTexts.h"
 #include "media/CaseBlindFiles.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeScriptRunner.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -29,41 +30,22 @@ using Strings = std::vector<std::string>;
 
 class FakeHost final : public SourceSelectionHost {
  public:
-  Strings chooseSourceFiles(const std::string& filter) override {
-    lastFilter = filter;
-    if (sourceChoices.empty()) return {};
-    Strings choice = sourceChoices.front();
-    sourceChoices.pop_front();
-    return choice;
-  }
-  std::optional<std::string> chooseDestinationFile(const std::string& folder,
-                                                   const std::string& proposedName,
-                                                   const std::string& extension) override {
-    saveDialogs.push_back(folder + "|" + proposedName + "|" + extension);
-    return destinationChoice;
-  }
-  void showMessage(const std::string& text, const std::string& title) override {
-    messages.push_back(title.empty() ? text : title + ": " + text);
-  }
-  void showError(const std::string& text) override { errors.push_back(text); }
-  bool askYesNo(const std::string& text, const std::string&) override {
-    questions.push_back(text);
-    return answerYes;
-  }
   void openAudioStreamChooser(const Strings& streams) override {
     choosers.push_back(streams);
     if (onChooser) onChooser();
   }
 
-  std::deque<Strings> sourceChoices;
-  std::optional<std::string> destinationChoice;
-  bool answerYes = false;
   std::function<void()> onChooser;
-
-  std::string lastFilter;
-  Strings saveDialogs, messages, errors, questions;
   std::vector<Strings> choosers;
 };
+
+// The save dialogs opened, as "folder|proposed name|default extension".
+Strings saveDialogs(const test::FakeDialogs& dialogs) {
+  Strings shown;
+  for (const FileDialogSpec& d : dialogs.saveDialogs)
+    shown.push_back(d.folder + "|" + d.fileName + "|" + d.defaultExtension);
+  return shown;
+}
 
 std::string videoLog(int width, int height, const std::string& extra = "") {
   return "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=" + std::to_string(width) +
@@ -101,7 +83,7 @@ class SourceSelectionTest : public ::testing::Test {
   }
 
   void browse(const Strings& files) {
-    host_.sourceChoices.push_back(files);
+    dialogs_.openFilesAnswers.push_back(files);
     selection_.Button1Click();
   }
 
@@ -145,11 +127,12 @@ class SourceSelectionTest : public ::testing::Test {
   std::string sources_ = test::makeTempDir("films");
   MemoryStore store_;
   SilentMainModelHost modelHost_;
-  MainModel model_{store_, modelHost_};
+  test::FakeDialogs dialogs_;
+  MainModel model_{store_, modelHost_, dialogs_};
   test::FakeScriptRunner runner_;
   SynchronousScriptLauncher launcher_{runner_};
   FakeHost host_;
-  SourceSelection selection_{model_, launcher_, workDir_ + "/", host_};
+  SourceSelection selection_{model_, launcher_, workDir_ + "/", host_, dialogs_};
 };
 
 // ---- Source browse ----------------------------------------------------------
@@ -158,7 +141,8 @@ TEST_F(SourceSelectionTest, BrowseIdentifiesTheSourceAndProposesItsOutput) {
   const std::string movie = source("Movie.mpg");
   browse({movie});
 
-  EXPECT_EQ(host_.lastFilter, SourceSelection::kVideoFileFilter);
+  ASSERT_EQ(dialogs_.openSeveralDialogs.size(), 1u);
+  EXPECT_EQ(dialogs_.openSeveralDialogs[0].filter, SourceSelection::kVideoFileFilter);
   EXPECT_EQ(settings().Edit1, movie);
   EXPECT_EQ(settings().ListBox5, Strings{movie});
   EXPECT_EQ(controls().Edit4, movie);
@@ -180,8 +164,8 @@ TEST_F(SourceSelectionTest, BrowseIdentifiesTheSourceAndProposesItsOutput) {
   EXPECT_FALSE(selection_.state().Lockage);
   EXPECT_TRUE(model_.controls().dxButton11.enabled);
   EXPECT_EQ(model_.VidInfo().dsMediaVideoWidth, "640");
-  EXPECT_TRUE(host_.messages.empty());
-  EXPECT_TRUE(host_.errors.empty());
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
 }
 
 TEST_F(SourceSelectionTest, SeveralSourcesGetOneDestinationEachInTheFirstOnesFolder) {
@@ -213,16 +197,16 @@ TEST_F(SourceSelectionTest, ExistingOutputIsOnlyAWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " / " + c.existing);
-    host_.messages.clear();
+    dialogs_.messages.clear();
     fs::remove_all(sources_);
     fs::create_directories(sources_);
     const std::string clip = source("clip.avi");
     if (*c.existing) test::writeFile(sources_ + "/" + c.existing, "old output");
     model_.setDevice(c.device);
     browse({clip});
-    EXPECT_EQ(host_.messages.size(), c.warned ? 1u : 0u);
+    EXPECT_EQ(dialogs_.messages.size(), c.warned ? 1u : 0u);
     if (c.warned) {
-      EXPECT_EQ(host_.messages[0], Lang("Lang_ExistingFile"));
+      EXPECT_EQ(dialogs_.messages[0], Lang("Lang_ExistingFile"));
     }
     EXPECT_EQ(settings().ListBox5, Strings{clip});  // the choice stands
     EXPECT_FALSE(settings().Edit2.empty());
@@ -253,15 +237,15 @@ TEST_F(SourceSelectionTest, UnreadableSourcesAreReportedAndLeaveNothingSelected)
   const std::string good = source("good.mpg");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    host_.messages.clear();
-    host_.errors.clear();
+    dialogs_.messages.clear();
+    dialogs_.errors.clear();
     browse({good});
     ASSERT_FALSE(settings().Edit1.empty());
     browse({source("bad.avi", c.log)});
 
-    ASSERT_EQ(host_.errors.size(), 1u);
-    EXPECT_NE(host_.errors[0].find(c.reason), std::string::npos) << host_.errors[0];
-    EXPECT_EQ(host_.messages, Strings{SourceSelection::kNotRecognized});
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_NE(dialogs_.errors[0].find(c.reason), std::string::npos) << dialogs_.errors[0];
+    EXPECT_EQ(dialogs_.messages, Strings{SourceSelection::kNotRecognized});
     EXPECT_TRUE(settings().Edit1.empty());
     EXPECT_TRUE(settings().Edit2.empty());
     EXPECT_TRUE(settings().ListBox5.empty());
@@ -270,29 +254,30 @@ TEST_F(SourceSelectionTest, UnreadableSourcesAreReportedAndLeaveNothingSelected)
     EXPECT_TRUE(controls().Edit5.empty());
 
     // The model stays usable: the next source goes through.
-    host_.messages.clear();
+    dialogs_.messages.clear();
     browse({good});
     EXPECT_EQ(settings().Edit2, sources_ + "/good_PocketPC.avi");
     EXPECT_FALSE(selection_.state().Lockage);
-    EXPECT_TRUE(host_.messages.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
   }
 }
 
 TEST_F(SourceSelectionTest, MissingSourceFileIsReported) {
   browse({sources_ + "/gone.mpg"});
-  ASSERT_EQ(host_.errors.size(), 1u);
-  EXPECT_NE(host_.errors[0].find("does not exist"), std::string::npos);
-  EXPECT_EQ(host_.messages, Strings{SourceSelection::kNotRecognized});
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_NE(dialogs_.errors[0].find("does not exist"), std::string::npos);
+  EXPECT_EQ(dialogs_.messages, Strings{SourceSelection::kNotRecognized});
 }
 
 TEST_F(SourceSelectionTest, SubtitleFileBesideTheSourceIsOffered) {
   const std::string movie = source("Movie.mpg");
   test::writeFile(sources_ + "/Movie.SRT", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+  dialogs_.yes = false;
   browse({movie});
-  ASSERT_EQ(host_.questions, Strings{Lang("Lang_SubtitleDetected")});
+  ASSERT_EQ(dialogs_.questions, Strings{Lang("Lang_SubtitleDetected")});
   EXPECT_EQ(settings().sub, " ");  // answered No
 
-  host_.answerYes = true;
+  dialogs_.yes = true;
   browse({movie});
   EXPECT_EQ(settings().sub, " -sub \"" + sources_ + "/Movie.SRT\" ");
   EXPECT_EQ(model_.controls().dxButton21.hint, sources_ + "/Movie.SRT");
@@ -309,7 +294,7 @@ TEST_F(SourceSelectionTest, FailedHandlingKeepsLockageUntilTheNextChange) {
   const std::string bad = source("bad.avi", videoLog(640, 480, "ID_LENGTH=long\n"));
   EXPECT_FALSE(setSource(bad).ok());
   EXPECT_TRUE(selection_.state().Lockage);
-  EXPECT_EQ(host_.errors.size(), 1u);
+  EXPECT_EQ(dialogs_.errors.size(), 1u);
 
   EXPECT_TRUE(setSource(source("good.avi")).ok());
   EXPECT_FALSE(selection_.state().Lockage);
@@ -385,9 +370,9 @@ TEST_F(SourceSelectionTest, TheModelsOwnEmptyingRunsTheHandling) {
 }
 
 TEST_F(SourceSelectionTest, ASelectionGoneNoLongerHandlesTheModelsBoxes) {
-  MainModel model(store_, modelHost_);
+  MainModel model(store_, modelHost_, dialogs_);
   {
-    SourceSelection selection(model, launcher_, workDir_ + "/", host_);
+    SourceSelection selection(model, launcher_, workDir_ + "/", host_, dialogs_);
     model.edit().settings().Edit1 = "/films/a.mpg";
     model.edit().controls().Edit4 = "/films/a.mpg";
   }
@@ -465,8 +450,8 @@ TEST_F(SourceSelectionTest, RenumberingNeverReplacesAnExistingFile) {
   EXPECT_TRUE(fs::is_symlink(dir + "/VTS_01_3.VOB"));
   EXPECT_EQ(settings().nbVobs, 2);  // the job reads only the parts that follow on
   EXPECT_TRUE(settings().modeDVD);
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_NE(host_.messages[0].find("VTS_01_4.VOB"), std::string::npos);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].find("VTS_01_4.VOB"), std::string::npos);
 }
 
 TEST_F(SourceSelectionTest, MoveWithoutReplacingRefusesNamesDifferingOnlyInCase) {
@@ -547,13 +532,13 @@ TEST_F(SourceSelectionTest, BadTitleSetDescriptionsAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    host_.errors.clear();
+    dialogs_.errors.clear();
     const std::string dir = titleSet({1, 2});
     runner_.writeListing = true;
     c.arrange(dir);
     browse({dir + "/VTS_01_1.VOB"});
-    ASSERT_EQ(host_.errors.size(), 1u);
-    EXPECT_NE(host_.errors[0].find(c.reason), std::string::npos) << host_.errors[0];
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_NE(dialogs_.errors[0].find(c.reason), std::string::npos) << dialogs_.errors[0];
     EXPECT_TRUE(settings().Edit1.empty());
     EXPECT_FALSE(settings().modeDVD);
   }
@@ -565,10 +550,10 @@ TEST_F(SourceSelectionTest, DestinationBrowseMovesTheChapterFile) {
   browse({source("Movie.mpg")});
   test::writeFile(sources_ + "/Movie_PocketPC.CHAP", "chapters");
   const std::string outDir = test::makeTempDir("out");
-  host_.destinationChoice = outDir + "/New name.avi";
+  dialogs_.saveAnswer = outDir + "/New name.avi";
   selection_.dxButton2Click();
 
-  EXPECT_EQ(host_.saveDialogs, Strings{"|Movie_PocketPC.avi|avi"});
+  EXPECT_EQ(saveDialogs(dialogs_), Strings{"|Movie_PocketPC.avi|avi"});
   EXPECT_EQ(settings().Edit2, outDir + "/New name.avi");
   EXPECT_EQ(selection_.state().Repertoire_sortie, outDir);
   EXPECT_EQ(settings().ListBox6, Strings{outDir + "/New name.avi"});
@@ -577,9 +562,9 @@ TEST_F(SourceSelectionTest, DestinationBrowseMovesTheChapterFile) {
   EXPECT_FALSE(test::fileExists(sources_ + "/Movie_PocketPC.CHAP"));
 
   // The next dialog opens where the last destination went.
-  host_.destinationChoice.reset();
+  dialogs_.saveAnswer.reset();
   selection_.dxButton2Click();
-  EXPECT_EQ(host_.saveDialogs.back(), outDir + "|New name.avi|avi");
+  EXPECT_EQ(saveDialogs(dialogs_).back(), outDir + "|New name.avi|avi");
   EXPECT_EQ(settings().Edit2, outDir + "/New name.avi");  // cancelled: unchanged
 }
 
@@ -588,17 +573,17 @@ TEST_F(SourceSelectionTest, ChapterMoveNeverReplacesAndNeverMovesTheVideo) {
   const std::string outDir = test::makeTempDir("out");
   test::writeFile(sources_ + "/Movie_PocketPC.chap", "old chapters");
   test::writeFile(outDir + "/taken.chap", "other chapters");
-  host_.destinationChoice = outDir + "/taken.avi";
+  dialogs_.saveAnswer = outDir + "/taken.avi";
   selection_.dxButton2Click();
   EXPECT_EQ(test::readFile(outDir + "/taken.chap"), "other chapters");
   EXPECT_EQ(test::readFile(sources_ + "/Movie_PocketPC.chap"), "old chapters");
-  ASSERT_EQ(host_.messages.size(), 1u);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
 
   // An output without ".avi" has no chapter file: the video itself stays.
   test::writeFile(outDir + "/video.mp4", "video");
-  host_.destinationChoice = outDir + "/video.mp4";
+  dialogs_.saveAnswer = outDir + "/video.mp4";
   selection_.dxButton2Click();
-  host_.destinationChoice = outDir + "/moved.avi";
+  dialogs_.saveAnswer = outDir + "/moved.avi";
   selection_.dxButton2Click();
   EXPECT_EQ(test::readFile(outDir + "/video.mp4"), "video");
 }
@@ -607,10 +592,11 @@ TEST_F(SourceSelectionTest, DestinationBrowseWarnsAndRebuildsTheListForSeveralSo
   browse({source("a.mpg"), source("b.mpg")});
   const std::string outDir = test::makeTempDir("out");
   test::writeFile(outDir + "/picked.AVI", "old");
-  host_.destinationChoice = outDir + "/picked.avi";
+  dialogs_.saveAnswer = outDir + "/picked.avi";
   selection_.dxButton2Click();
 
-  EXPECT_EQ(host_.messages, Strings{std::string("Attention !: ") + Lang("Lang_ExistingFile")});
+  EXPECT_EQ(dialogs_.messages, Strings{Lang("Lang_ExistingFile")});
+  EXPECT_EQ(dialogs_.messageTitles, Strings{"Attention !"});
   const Strings expected = {outDir + "/a_PocketPC.avi", outDir + "/b_PocketPC.avi"};
   EXPECT_EQ(settings().ListBox6, expected);
   EXPECT_EQ(controls().Edit5, expected[0] + " ; " + expected[1]);
@@ -634,7 +620,7 @@ TEST_F(SourceSelectionTest, StartUpArgumentIsHandledLikeAChosenFile) {
   EXPECT_EQ(settings().Edit2, sources_ + "/Clip_PocketPC.avi");
 
   EXPECT_FALSE(open(source("bad.avi", "")));
-  EXPECT_EQ(host_.messages.back(), SourceSelection::kNotRecognized);
+  EXPECT_EQ(dialogs_.messages.back(), SourceSelection::kNotRecognized);
 }
 
 }  // namespace
@@ -672,14 +658,14 @@ class SourceSelectionWaitTest : public SourceSelectionTest {
  protected:
   DeferredLauncher deferred_{runner_};
   std::unique_ptr<SourceSelection> waiting_ =
-      std::make_unique<SourceSelection>(model_, deferred_, workDir_ + "/", host_);
+      std::make_unique<SourceSelection>(model_, deferred_, workDir_ + "/", host_, dialogs_);
 };
 
 TEST_F(SourceSelectionWaitTest, TheBrowseReturnsWhileThePlayerRunsAndCompletesAfter) {
   const std::string movie = source("Movie.mpg", videoLog(640, 480));
   int announced = 0;
   model_.addListener([&](unsigned) { ++announced; });
-  host_.sourceChoices.push_back({movie});
+  dialogs_.openFilesAnswers.push_back({movie});
   waiting_->Button1Click();
 
   // Nothing waits: the window shows the busy state and the new source.
@@ -690,7 +676,7 @@ TEST_F(SourceSelectionWaitTest, TheBrowseReturnsWhileThePlayerRunsAndCompletesAf
   EXPECT_TRUE(settings().ListBox5.empty());
   EXPECT_GE(announced, 1);
   waiting_->Button1Click();  // a second browse while busy does nothing
-  EXPECT_EQ(host_.sourceChoices.size(), 0u);
+  EXPECT_EQ(dialogs_.openSeveralDialogs.size(), 1u);
 
   deferred_.finishOne();
   EXPECT_FALSE(waiting_->busy());

@@ -6,6 +6,7 @@
 
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -16,21 +17,7 @@ using Strings = std::vector<std::string>;
 
 class FakeSubtitleHost final : public SubtitleWindowHost {
  public:
-  std::optional<std::string> chooseFontFile(const FileDialogSpec& dialog) override {
-    fontDialogs.push_back(dialog);
-    return font;
-  }
-  Strings chooseSubtitleFiles(const FileDialogSpec& dialog) override {
-    subtitleDialogs.push_back(dialog);
-    return subtitleFiles;
-  }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
   void setMainWindowEnabled(bool enabled) override { mainEnabled = enabled; }
-
-  std::optional<std::string> font;
-  Strings subtitleFiles;
-  std::vector<FileDialogSpec> fontDialogs, subtitleDialogs;
-  Strings messages;
   bool mainEnabled = true;
 };
 
@@ -57,9 +44,10 @@ class SubtitleWindowModelTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost mainHost;
-  MainModel main{store, mainHost};
+  test::FakeDialogs dialogs;
+  MainModel main{store, mainHost, dialogs};
   FakeSubtitleHost host;
-  SubtitleWindowModel window{main, host};
+  SubtitleWindowModel window{main, host, dialogs};
 };
 
 TEST_F(SubtitleWindowModelTest, FourLayouts) {
@@ -163,12 +151,12 @@ TEST_F(SubtitleWindowModelTest, ListsAndTheirChoices) {
 
   window.dxButton5Click();  // cancelled
   EXPECT_EQ(main.FontFile, "/fonts/Vera.ttf");
-  host.font = "/home/u/My Font.ttf";
+  dialogs.openAnswer = "/home/u/My Font.ttf";
   window.dxButton5Click();
   EXPECT_EQ(main.FontFile, "/home/u/My Font.ttf");
   EXPECT_EQ(window.Edit1.text, "/home/u/My Font.ttf");
   EXPECT_EQ(store.readString(kVelmoraKey, "FontFile"), "/home/u/My Font.ttf");
-  EXPECT_EQ(host.fontDialogs.back().filter, "") << "any file";
+  EXPECT_EQ(dialogs.openDialogs.back().filter, "") << "any file";
 }
 
 TEST_F(SubtitleWindowModelTest, TheTimerEnablesTheApplyButtons) {
@@ -224,14 +212,14 @@ TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
   main.edit().settings().Edit1 = "/films/clip.avi";
   main.edit().settings().sub = " -sub \"/films/old.srt\" ";
   window.dxButton21Click();  // cancelled
-  ASSERT_EQ(host.subtitleDialogs.size(), 1u);
-  EXPECT_EQ(host.subtitleDialogs[0].filter, "Subtitle file|*.sub;*.srt;*.mds;*.ssa;*.ass");
-  EXPECT_EQ(host.subtitleDialogs[0].title, "Select a subtitle file");
+  ASSERT_EQ(dialogs.openSeveralDialogs.size(), 1u);
+  EXPECT_EQ(dialogs.openSeveralDialogs[0].filter, "Subtitle file|*.sub;*.srt;*.mds;*.ssa;*.ass");
+  EXPECT_EQ(dialogs.openSeveralDialogs[0].title, "Select a subtitle file");
   EXPECT_EQ(main.settings().sub, " -sub \"/films/old.srt\" ") << "cancelling keeps the choice";
   EXPECT_EQ(main.controls().dxButton21.hint, "Select a subtitle file");
   EXPECT_FALSE(window.visible());
 
-  host.subtitleFiles = {"/films/a $x `y`.srt", "/films/b.srt"};
+  dialogs.openFilesAnswers = {{"/films/a $x `y`.srt", "/films/b.srt"}};
   window.dxButton21Click();
   EXPECT_EQ(main.settings().sub, " -sub \"/films/a $x `y`.srt\" ");
   EXPECT_EQ(main.controls().dxButton21.hint, "/films/a $x `y`.srt");
@@ -240,10 +228,10 @@ TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
   window.dxButton3Click();
   EXPECT_FALSE(window.visible());
 
-  host.subtitleFiles = {"/films/say \"hi\".srt"};
+  dialogs.openFilesAnswers = {{"/films/say \"hi\".srt"}};
   window.dxButton21Click();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("double quote"), std::string::npos) << host.messages[0];
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find("double quote"), std::string::npos) << dialogs.messages[0];
   EXPECT_EQ(main.settings().sub, " -sub \"/films/a $x `y`.srt\" ")
       << "the refused name is not kept";
   EXPECT_FALSE(window.visible());
@@ -252,7 +240,7 @@ TEST_F(SubtitleWindowModelTest, SubtitleButtonOffersAFileForOtherSources) {
   main.edit().subtitleStreams() = {"Subtitle 0: ger"};
   window.dxButton21Click();
   EXPECT_EQ(window.layout(), SubtitleLayout::EmbeddedSubtitles);
-  EXPECT_EQ(host.subtitleDialogs.size(), 3u) << "no file dialog for embedded streams";
+  EXPECT_EQ(dialogs.openSeveralDialogs.size(), 3u) << "no file dialog for embedded streams";
 }
 
 TEST_F(SubtitleWindowModelTest, TheLanguageGivesTheCaptions) {

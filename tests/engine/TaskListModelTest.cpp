@@ -8,7 +8,7 @@
 #include "core/LangTexts.h"
 #include "core/TaskLine.h"
 #include "platform/MemoryStore.h"
-#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -43,8 +43,8 @@ class TaskListModelTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost mainHost;
-  MainModel model{store, mainHost};
-  test::FakeFileDialogHost dialogs;
+  test::FakeDialogs dialogs;
+  MainModel model{store, mainHost, dialogs};
   TaskListModel list{model, dialogs};
   int listChanges = 0;
 };
@@ -57,8 +57,8 @@ TEST_F(TaskListModelTest, SavedListOpensWithTheSameLinesButStoredFieldsOnDisplay
   list.dxButton10Click();
   ASSERT_TRUE(test::fileExists(dir + "/tasks.vlm"));
   EXPECT_TRUE(dialogs.questions.empty()) << "a new file is written without asking";
-  EXPECT_EQ(dialogs.dialogs.back().fileName, "Velmora_tasks.vlm");
-  EXPECT_EQ(dialogs.dialogs.back().filter, "Velmora file|*.vlm");
+  EXPECT_EQ(dialogs.saveDialogs.back().fileName, "Velmora_tasks.vlm");
+  EXPECT_EQ(dialogs.saveDialogs.back().filter, "Velmora file|*.vlm");
 
   const Lines saved = model.ListBox1();
   list.dxButton9Click();
@@ -66,7 +66,7 @@ TEST_F(TaskListModelTest, SavedListOpensWithTheSameLinesButStoredFieldsOnDisplay
 
   dialogs.openAnswer = dir + "/tasks.vlm";
   list.dxButton7Click();
-  EXPECT_EQ(dialogs.dialogs.back().title, "Open a Velmora batch list");
+  EXPECT_EQ(dialogs.openDialogs.back().title, "Open a Velmora batch list");
   EXPECT_EQ(model.ListBox1(), saved);
   EXPECT_EQ(model.ListBox4(), (Lines{"/films/one.mpg  ---->  /out/a_comma_b_Archos.avi",
                                      "/films/two.mpg  ---->  /out/a_comma_b_Archos.avi",

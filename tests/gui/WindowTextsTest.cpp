@@ -15,19 +15,15 @@
 #include "app/InterfaceLanguage.h"
 #include "core/LangTexts.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetsApplication.h"
 
 namespace velmora {
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& application() { return test::widgetsApplication(); }
 
 template <typename Widget>
 Widget* add(QWidget& window, const char* name) {
@@ -124,7 +120,8 @@ TEST(WindowTextsTest, ASwitchRetitlesEveryOpenWindow) {
                   "[Form7]\r\nCaption=Dateiinformationen \xFC\x62\x65r die Quelle\r\n");
   MemoryStore store;
   test::FakeMainModelHost host;
-  MainModel model{store, host};
+  test::FakeDialogs dialogs;
+  MainModel model{store, host, dialogs};
   InterfaceLanguage language{model, dir};
   SmallWindow main;
   SmallWindow information;

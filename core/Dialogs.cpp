@@ -1,4 +1,4 @@
-#include "lists/FileDialogHost.h"
+#include "core/Dialogs.h"
 
 #include "core/Sarouk.h"
 #include "core/Text.h"

@@ -1,0 +1,40 @@
+#pragma once
+
+// The dialogs of the windows: Qt message boxes and file dialogs, addresses
+// through xdg-open (dialogs/XdgOpener.h). One object serves every model; the
+// boxes and dialogs are modal to the window set with setParentWindow() (the
+// one the user is working in), or to no window.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/Dialogs.h"
+#include "dialogs/XdgOpener.h"
+
+namespace velmora {
+
+class QtDialogs final : public Dialogs {
+ public:
+  // `applicationName`: the title of a message box given none.
+  explicit QtDialogs(std::string applicationName = "Velmora")
+      : applicationName_(std::move(applicationName)) {}
+
+  void setParentWindow(QWidget* window) { parent_ = window; }
+
+  void showMessage(const std::string& text, const std::string& title) override;
+  void showError(const std::string& text) override;
+  bool askYesNo(const std::string& text, const std::string& title) override;
+  std::optional<std::string> openFile(const FileDialogSpec& dialog) override;
+  std::vector<std::string> openFiles(const FileDialogSpec& dialog) override;
+  std::optional<std::string> saveFile(const FileDialogSpec& dialog) override;
+  void openUrl(const std::string& address) override { opener_.open(address); }
+
+ private:
+  QString titleOr(const std::string& title) const;
+
+  std::string applicationName_;
+  QPointer<QWidget> parent_;
+  XdgOpener opener_;
+};
+
+}  // namespace velmora
