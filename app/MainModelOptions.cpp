@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/MainModel.h"
+#include "app/MainWindowControlTable.h"
 #include "core/CheckboxRules.h"
 #include "core/QualityModel.h"
 #include "core/Text.h"
@@ -114,67 +115,9 @@ void MainModel::MAJBar() {
 
 // ---- Check boxes ----------------------------------------------------------
 
-bool& MainModel::switchOf(OptionBox box) {
-  JobSwitches& s = settings_.switches;
-  switch (box) {
-    case OptionBox::sCheckBox1:
-      return s.videoCopy;
-    case OptionBox::dxCheckbox12:
-      return s.bFrames;
-    case OptionBox::dxCheckbox1:
-      return s.twoPass;
-    case OptionBox::dxCheckbox8:
-      return s.deinterlace;
-    case OptionBox::dxCheckbox9:
-      return s.vhq;
-    case OptionBox::dxCheckbox2:
-      return s.forcedFramerate;
-    case OptionBox::dxCheckbox7:
-      return s.ivtc;
-    case OptionBox::dxCheckbox10:
-      return s.xvid;
-    case OptionBox::dxCheckbox6:
-      return s.audioCopy;
-    case OptionBox::dxCheckbox3:
-      return s.noAudio;
-    case OptionBox::sCheckBox2:
-      return s.live;
-    case OptionBox::sCheckBox3:
-      break;
-  }
-  return s.normalize;
-}
+bool& MainModel::switchOf(OptionBox box) { return settings_.switches.*controlOf(box).tick; }
 
-CheckBoxState& MainModel::checkBoxOf(OptionBox box) {
-  MainWindowControls& c = controls_;
-  switch (box) {
-    case OptionBox::sCheckBox1:
-      return c.sCheckBox1;
-    case OptionBox::dxCheckbox12:
-      return c.dxCheckbox12;
-    case OptionBox::dxCheckbox1:
-      return c.dxCheckbox1;
-    case OptionBox::dxCheckbox8:
-      return c.dxCheckbox8;
-    case OptionBox::dxCheckbox9:
-      return c.dxCheckbox9;
-    case OptionBox::dxCheckbox2:
-      return c.dxCheckbox2;
-    case OptionBox::dxCheckbox7:
-      return c.dxCheckbox7;
-    case OptionBox::dxCheckbox10:
-      return c.dxCheckbox10;
-    case OptionBox::dxCheckbox6:
-      return c.dxCheckbox6;
-    case OptionBox::dxCheckbox3:
-      return c.dxCheckbox3;
-    case OptionBox::sCheckBox2:
-      return c.sCheckBox2;
-    case OptionBox::sCheckBox3:
-      break;
-  }
-  return c.sCheckBox3;
-}
+CheckBoxState& MainModel::checkBoxOf(OptionBox box) { return controls_.*controlOf(box).state; }
 
 bool MainModel::checked(OptionBox box) const { return const_cast<MainModel*>(this)->switchOf(box); }
 
@@ -211,30 +154,7 @@ void MainModel::checkBoxClick(OptionBox box) {
 
 // ---- Sliders --------------------------------------------------------------
 
-SliderState& MainModel::sliderOf(Slider which) {
-  MainWindowControls& c = controls_;
-  switch (which) {
-    case Slider::ScrollBar1:
-      return c.ScrollBar1;
-    case Slider::ScrollBar2:
-      return c.ScrollBar2;
-    case Slider::ScrollBar3:
-      return c.ScrollBar3;
-    case Slider::ScrollBar4:
-      return c.ScrollBar4;
-    case Slider::ScrollBar5:
-      return c.ScrollBar5;
-    case Slider::ScrollBar6:
-      return c.ScrollBar6;
-    case Slider::ScrollBar7:
-      return c.ScrollBar7;
-    case Slider::ScrollBar8:
-      return c.ScrollBar8;
-    case Slider::ScrollBar9:
-      break;
-  }
-  return c.ScrollBar9;
-}
+SliderState& MainModel::sliderOf(Slider which) { return controls_.*controlOf(which).state; }
 
 const SliderState& MainModel::slider(Slider which) const {
   return const_cast<MainModel*>(this)->sliderOf(which);
@@ -260,28 +180,7 @@ void MainModel::setSliderRange(Slider which, int min, int max) {
   setSliderPosition(which, s.position);
 }
 
-void MainModel::runSliderChange(Slider which) {
-  switch (which) {
-    case Slider::ScrollBar1:
-      return ScrollBar1Change();
-    case Slider::ScrollBar2:
-      return ScrollBar2Change();
-    case Slider::ScrollBar3:
-      return ScrollBar3Change();
-    case Slider::ScrollBar4:
-      return ScrollBar4Change();
-    case Slider::ScrollBar5:
-      return ScrollBar5Change();
-    case Slider::ScrollBar6:
-      return ScrollBar6Change();
-    case Slider::ScrollBar7:
-      return ScrollBar7Change();
-    case Slider::ScrollBar8:
-      return ScrollBar8Change();
-    case Slider::ScrollBar9:
-      return ScrollBar9Change();
-  }
-}
+void MainModel::runSliderChange(Slider which) { (this->*controlOf(which).change)(); }
 
 void MainModel::ScrollBar1Change() {
   ChangeScope scope(*this, kControlsChanged);

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
+#include "app/MainWindowControlTable.h"
 #include "core/DeviceProfiles.h"
 #include "core/QualityModel.h"
 #include "core/TaskLine.h"
@@ -36,7 +38,8 @@ struct OptionSpec {
   const char* valueName;
   unsigned commands;
   const char* help;
-  ApplyFunction apply;
+  ApplyFunction apply;  // nothing for a check box's switch, which sets `box`
+  OptionBox box = OptionBox::dxCheckbox1;
 };
 
 // ---- value checks ---------------------------------------------------------
@@ -152,22 +155,22 @@ Status setNumber(ParseContext& c, const std::string& value, const char* option) 
 
 // The slider values the window offers; the device may narrow the video range.
 Status setVideoQuality(ParseContext& c, const std::string& v) {
-  return setNumber<&CliRequest::videoQuality, 0, 999>(c, v, "--video-quality");
+  return setNumber<&CliRequest::videoQuality, 0, 999>(c, v, controlOf(Slider::ScrollBar1).option);
 }
 Status setAudioQuality(ParseContext& c, const std::string& v) {
-  return setNumber<&CliRequest::audioQuality, 1, 9>(c, v, "--audio-quality");
+  return setNumber<&CliRequest::audioQuality, 1, 9>(c, v, controlOf(Slider::ScrollBar4).option);
 }
 Status setVolume(ParseContext& c, const std::string& v) {
-  return setNumber<&CliRequest::volume, 0, 360>(c, v, "--volume");
+  return setNumber<&CliRequest::volume, 0, 360>(c, v, controlOf(Slider::ScrollBar5).option);
 }
 Status setBrightness(ParseContext& c, const std::string& v) {
-  return setNumber<&CliRequest::brightness, 0, 80>(c, v, "--brightness");
+  return setNumber<&CliRequest::brightness, 0, 80>(c, v, controlOf(Slider::ScrollBar2).option);
 }
 Status setContrast(ParseContext& c, const std::string& v) {
-  return setNumber<&CliRequest::contrast, 0, 60>(c, v, "--contrast");
+  return setNumber<&CliRequest::contrast, 0, 60>(c, v, controlOf(Slider::ScrollBar7).option);
 }
 Status setSaturation(ParseContext& c, const std::string& v) {
-  return setNumber<&CliRequest::saturation, 0, 72>(c, v, "--saturation");
+  return setNumber<&CliRequest::saturation, 0, 72>(c, v, controlOf(Slider::ScrollBar6).option);
 }
 Status setCutStart(ParseContext& c, const std::string& v) {
   return setNumber<&CliRequest::cutStart, 0, 99'999'999>(c, v, "--start");
@@ -211,19 +214,10 @@ Status setChannels(ParseContext& c, const std::string& value) {
   return Status::success();
 }
 
-template <OptionBox Box>
-Status setSwitch(ParseContext& c, const std::string& value) {
-  // The option's own name is not known here; the caller names it on failure.
-  auto on = onOff("switch", value);
-  if (!on) return on.takeError();
-  c.request.switches.push_back({Box, *on, {}});
-  return Status::success();
-}
-
 Status setFps(ParseContext& c, const std::string& value) {
   if (equalsIgnoreCase(value, "off")) {
     c.request.fps.reset();
-    c.request.switches.push_back({OptionBox::dxCheckbox2, false, "--fps"});
+    c.request.switches.push_back({OptionBox::dxCheckbox2, false, controlOf(OptionBox::dxCheckbox2).option});
     return Status::success();
   }
   // The frame-rate box takes at most 8 characters: digits and one point.
@@ -261,8 +255,9 @@ Status setSubtitleFile(ParseContext& c, const std::string& value) {
 // apply to every task of the list.
 constexpr unsigned kSetup = kIdentify | kEncode | kRun;
 
-// The options, in the order of the usage text.
-const std::array<OptionSpec, 38> kOptions = {{
+// The options before the check boxes' and after them, in the order of the
+// usage text; the check boxes' options come from the control table.
+const std::array<OptionSpec, 19> kLeadingOptions = {{
     {"--device", ValueForm::Value, "NAME", kSetup | kRepair,
      "target device, e.g. PDA, \"Archos AV400/PMA400 series\" (see 'devices')", setDevice},
     {"--class", ValueForm::Value, "0|1|2", kSetup,
@@ -284,43 +279,23 @@ const std::array<OptionSpec, 38> kOptions = {{
      "print the task lines and the first task's script; run nothing", setFlag<&CliRequest::dryRun>},
     {"--log", ValueForm::Flag, nullptr, kEncode | kRun | kRepair,
      "print the whole log report at the end, not only its summary", setFlag<&CliRequest::log>},
-    {"--video-quality", ValueForm::Value, "N", kEncode,
+    {controlOf(Slider::ScrollBar1).option, ValueForm::Value, "N", kEncode,
      "video quality slider: N x 14 + 80 kbit/s (range per device)", setVideoQuality},
-    {"--audio-quality", ValueForm::Value, "1..9", kEncode,
+    {controlOf(Slider::ScrollBar4).option, ValueForm::Value, "1..9", kEncode,
      "audio quality preset (sets sample rate, bitrate, channels)", setAudioQuality},
-    {"--sample-rate", ValueForm::Value, "Original|HZ", kEncode,
+    {controlOf(Slider::ScrollBar9).option, ValueForm::Value, "Original|HZ", kEncode,
      "audio sample rate: Original, 48000, 44100, 32000, 24000, 22050, 16000, 11025", setSampleRate},
-    {"--audio-bitrate", ValueForm::Value, "KBPS", kEncode, "audio bitrate, 16..256, multiple of 4",
+    {controlOf(Slider::ScrollBar8).option, ValueForm::Value, "KBPS", kEncode, "audio bitrate, 16..256, multiple of 4",
      setAudioBitrate},
-    {"--channels", ValueForm::Value, "Stereo|Mono", kEncode, "audio channels", setChannels},
-    {"--volume", ValueForm::Value, "0..360", kEncode, "volume boost slider", setVolume},
-    {"--brightness", ValueForm::Value, "0..80", kEncode, "brightness slider", setBrightness},
-    {"--contrast", ValueForm::Value, "0..60", kEncode, "contrast slider", setContrast},
-    {"--saturation", ValueForm::Value, "0..72", kEncode, "saturation slider (36 neutral)",
+    {controlOf(Slider::ScrollBar3).option, ValueForm::Value, "Stereo|Mono", kEncode, "audio channels", setChannels},
+    {controlOf(Slider::ScrollBar5).option, ValueForm::Value, "0..360", kEncode, "volume boost slider", setVolume},
+    {controlOf(Slider::ScrollBar2).option, ValueForm::Value, "0..80", kEncode, "brightness slider", setBrightness},
+    {controlOf(Slider::ScrollBar7).option, ValueForm::Value, "0..60", kEncode, "contrast slider", setContrast},
+    {controlOf(Slider::ScrollBar6).option, ValueForm::Value, "0..72", kEncode, "saturation slider (36 neutral)",
      setSaturation},
-    {"--two-pass", ValueForm::Switch, nullptr, kEncode, "two-pass encoding",
-     setSwitch<OptionBox::dxCheckbox1>},
-    {"--xvid", ValueForm::Switch, nullptr, kEncode, "XviD video encoder",
-     setSwitch<OptionBox::dxCheckbox10>},
-    {"--bframes", ValueForm::Switch, nullptr, kEncode, "B-frames",
-     setSwitch<OptionBox::dxCheckbox12>},
-    {"--vhq", ValueForm::Switch, nullptr, kEncode, "slower, higher-quality encoding",
-     setSwitch<OptionBox::dxCheckbox9>},
-    {"--deinterlace", ValueForm::Switch, nullptr, kEncode, "deinterlace",
-     setSwitch<OptionBox::dxCheckbox8>},
-    {"--ivtc", ValueForm::Switch, nullptr, kEncode, "inverse telecine",
-     setSwitch<OptionBox::dxCheckbox7>},
-    {"--fps", ValueForm::Value, "RATE|off", kEncode, "force the output frame rate", setFps},
-    {"--video-copy", ValueForm::Switch, nullptr, kEncode, "copy the video stream",
-     setSwitch<OptionBox::sCheckBox1>},
-    {"--audio-copy", ValueForm::Switch, nullptr, kEncode, "copy the audio stream",
-     setSwitch<OptionBox::dxCheckbox6>},
-    {"--no-audio", ValueForm::Switch, nullptr, kEncode, "output without audio",
-     setSwitch<OptionBox::dxCheckbox3>},
-    {"--live", ValueForm::Switch, nullptr, kEncode, "\"Live\" stereo widening",
-     setSwitch<OptionBox::sCheckBox2>},
-    {"--normalize", ValueForm::Switch, nullptr, kEncode, "audio normalisation",
-     setSwitch<OptionBox::sCheckBox3>},
+}};
+
+const std::array<OptionSpec, 7> kTrailingOptions = {{
     {"--size", ValueForm::Value, "WxH", kEncode, "output picture size", setSize},
     {"--scale", ValueForm::Value, "WxH", kEncode,
      "scale to this size, then crop to --size (at least the output size)", setScale},
@@ -335,8 +310,37 @@ const std::array<OptionSpec, 38> kOptions = {{
      "embedded subtitle stream (or DVD subtitle track) to burn in, from 0", setSubtitleStream},
 }};
 
+
+// A check box set with a value rather than on or off.
+struct ValueCheckBox {
+  OptionBox box;
+  const char* valueName;
+  ApplyFunction apply;
+};
+constexpr ValueCheckBox kValueCheckBoxes[] = {{OptionBox::dxCheckbox2, "RATE|off", setFps}};
+
+OptionSpec checkBoxOption(const CheckBoxControl& control) {
+  if (control.optionTakesValue)
+    for (const ValueCheckBox& valued : kValueCheckBoxes)
+      if (valued.box == control.box)
+        return {control.option, ValueForm::Value, valued.valueName, kEncode, control.meaning,
+                valued.apply};
+  return {control.option, ValueForm::Switch, nullptr, kEncode, control.meaning, nullptr,
+          control.box};
+}
+
+const std::vector<OptionSpec>& allOptions() {
+  static const std::vector<OptionSpec> options = [] {
+    std::vector<OptionSpec> all(kLeadingOptions.begin(), kLeadingOptions.end());
+    for (const CheckBoxControl& control : kCheckBoxControls) all.push_back(checkBoxOption(control));
+    all.insert(all.end(), kTrailingOptions.begin(), kTrailingOptions.end());
+    return all;
+  }();
+  return options;
+}
+
 const OptionSpec* findOption(const std::string& name) {
-  for (const OptionSpec& spec : kOptions)
+  for (const OptionSpec& spec : allOptions())
     if (name == spec.name) return &spec;
   return nullptr;
 }
@@ -419,15 +423,13 @@ Result<CliRequest> CliArgumentParser::parse(const std::vector<std::string>& args
       if (i + 1 >= args.size()) return fail(name + " needs a value (" + spec->valueName + ")");
       value = args[++i];
     }
-    if (Status applied = spec->apply(context, value); !applied) {
-      std::string message = applied.error();
-      // Switch values are checked by a shared function that cannot know the name.
-      if (startsWith(message, "switch:")) message = name + message.substr(6);
-      return fail(message);
+    if (!spec->apply) {
+      auto on = onOff(name, value);
+      if (!on) return on.takeError();
+      request.switches.push_back({spec->box, *on, name});
+    } else if (Status applied = spec->apply(context, value); !applied) {
+      return applied.takeError();
     }
-    if (spec->form == ValueForm::Switch || name == "--fps")
-      if (!request.switches.empty() && request.switches.back().option.empty())
-        request.switches.back().option = name;
   }
   if (Status files = checkFiles(request); !files) return files.takeError();
   return request;
@@ -457,7 +459,7 @@ std::string CliArgumentParser::usage() {
                      "  velmora-cli repair [--device NAME] [--log] FILE.avi\n"
                      "  velmora-cli devices\n"
                      "\nOptions (switches take =on or =off; alone they mean on):\n";
-  for (const OptionSpec& spec : kOptions) {
+  for (const OptionSpec& spec : allOptions()) {
     std::string left = std::string("  ") + spec.name;
     if (spec.form == ValueForm::Value) left += std::string(" ") + spec.valueName;
     if (spec.form == ValueForm::Switch) left += "[=off]";

@@ -1,5 +1,6 @@
 #include "cli/JobOptionApplier.h"
 
+#include "app/MainWindowControlTable.h"
 #include "core/DeviceProfiles.h"
 #include "core/StreamChoices.h"
 #include "core/Text.h"
@@ -10,36 +11,6 @@ namespace {
 
 std::string range(const SliderState& slider) {
   return std::to_string(slider.min) + ".." + std::to_string(slider.max);
-}
-
-const char* switchName(OptionBox box) {
-  switch (box) {
-    case OptionBox::sCheckBox1:
-      return "--video-copy";
-    case OptionBox::dxCheckbox12:
-      return "--bframes";
-    case OptionBox::dxCheckbox1:
-      return "--two-pass";
-    case OptionBox::dxCheckbox8:
-      return "--deinterlace";
-    case OptionBox::dxCheckbox9:
-      return "--vhq";
-    case OptionBox::dxCheckbox2:
-      return "--fps";
-    case OptionBox::dxCheckbox7:
-      return "--ivtc";
-    case OptionBox::dxCheckbox10:
-      return "--xvid";
-    case OptionBox::dxCheckbox6:
-      return "--audio-copy";
-    case OptionBox::dxCheckbox3:
-      return "--no-audio";
-    case OptionBox::sCheckBox2:
-      return "--live";
-    case OptionBox::sCheckBox3:
-      return "--normalize";
-  }
-  return "switch";
 }
 
 }  // namespace
@@ -100,7 +71,8 @@ Status JobOptionApplier::applyJob() {
   return Status::success();
 }
 
-Status JobOptionApplier::setSlider(Slider which, const char* option, int position) {
+Status JobOptionApplier::setSlider(Slider which, int position) {
+  const char* option = controlOf(which).option;
   const SliderState& slider = model_.slider(which);
   if (!slider.enabled)
     return fail(std::string(option) + " cannot be set: the window disables it for this job");
@@ -117,27 +89,26 @@ Status JobOptionApplier::applySliders() {
   struct Step {
     const std::optional<int>& value;
     Slider slider;
-    const char* option;
   };
   const Step before[] = {
-      {request_.videoQuality, Slider::ScrollBar1, "--video-quality"},
-      {request_.audioQuality, Slider::ScrollBar4, "--audio-quality"},
-      {request_.sampleRatePosition, Slider::ScrollBar9, "--sample-rate"},
-      {request_.audioBitratePosition, Slider::ScrollBar8, "--audio-bitrate"},
+      {request_.videoQuality, Slider::ScrollBar1},
+      {request_.audioQuality, Slider::ScrollBar4},
+      {request_.sampleRatePosition, Slider::ScrollBar9},
+      {request_.audioBitratePosition, Slider::ScrollBar8},
   };
   for (const Step& step : before)
     if (step.value)
-      if (Status set = setSlider(step.slider, step.option, *step.value); !set) return set;
+      if (Status set = setSlider(step.slider, *step.value); !set) return set;
   if (Status channels = applyChannels(); !channels) return channels;
   const Step after[] = {
-      {request_.volume, Slider::ScrollBar5, "--volume"},
-      {request_.brightness, Slider::ScrollBar2, "--brightness"},
-      {request_.contrast, Slider::ScrollBar7, "--contrast"},
-      {request_.saturation, Slider::ScrollBar6, "--saturation"},
+      {request_.volume, Slider::ScrollBar5},
+      {request_.brightness, Slider::ScrollBar2},
+      {request_.contrast, Slider::ScrollBar7},
+      {request_.saturation, Slider::ScrollBar6},
   };
   for (const Step& step : after)
     if (step.value)
-      if (Status set = setSlider(step.slider, step.option, *step.value); !set) return set;
+      if (Status set = setSlider(step.slider, *step.value); !set) return set;
   return Status::success();
 }
 
@@ -147,7 +118,7 @@ Status JobOptionApplier::applyChannels() {
   if (!request_.channels || model_.settings().controls.staticText3 == *request_.channels)
     return Status::success();
   const SliderState& s = model_.slider(Slider::ScrollBar3);
-  if (Status moved = setSlider(Slider::ScrollBar3, "--channels",
+  if (Status moved = setSlider(Slider::ScrollBar3,
                                s.position < s.max ? s.position + 1 : s.position - 1);
       !moved)
     return moved;
@@ -163,7 +134,7 @@ Status JobOptionApplier::applySwitches() {
 Status JobOptionApplier::setSwitch(const SwitchChoice& choice) {
   if (model_.checked(choice.box) == choice.on) return Status::success();
   if (!model_.toggleCheckBox(choice.box)) {
-    const std::string name = choice.option.empty() ? switchName(choice.box) : choice.option;
+    const std::string name = choice.option.empty() ? controlOf(choice.box).option : choice.option;
     return fail(name + " cannot be turned " + (choice.on ? "on" : "off") + " for the device '" +
                 model_.Device() + "' with these options (the window disables it)");
   }
@@ -172,7 +143,7 @@ Status JobOptionApplier::setSwitch(const SwitchChoice& choice) {
 
 Status JobOptionApplier::applyFramerate() {
   if (!request_.fps) return Status::success();
-  if (Status on = setSwitch({OptionBox::dxCheckbox2, true, "--fps"}); !on) return on;
+  if (Status on = setSwitch({OptionBox::dxCheckbox2, true, controlOf(OptionBox::dxCheckbox2).option}); !on) return on;
   model_.setEdit3Text(*request_.fps);
   if (model_.settings().Framerate != *request_.fps)
     return fail("--fps: the frame-rate box refused '" + *request_.fps + "'");

@@ -32,7 +32,7 @@ class JobOptionApplier {
 
  private:
   Status applySliders();
-  Status setSlider(Slider which, const char* option, int position);
+  Status setSlider(Slider which, int position);  // named by its option on failure
   Status applyChannels();
   Status applySwitches();
   Status setSwitch(const SwitchChoice& choice);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MainWindowControlTable.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora::cli {
@@ -176,6 +177,27 @@ TEST_F(CliArgumentParserTest, FilesAndPathsArePassedWordForWord) {
   const CliRequest r = parsed({"encode", "--output", dir, hostile});
   EXPECT_EQ(r.files, Args{hostile});
   EXPECT_EQ(r.output, dir) << "an existing folder is accepted as the output";
+}
+
+// The check boxes' options come from the window's control table: each one
+// reaches its own box, on and off.
+TEST_F(CliArgumentParserTest, EveryCheckBoxOptionSetsItsOwnBox) {
+  const std::string usage = CliArgumentParser::usage();
+  for (const CheckBoxControl& control : kCheckBoxControls) {
+    const std::string option = control.option;
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+    const Args off = control.optionTakesValue ? Args{"encode", option, "off", clip}
+                                              : Args{"encode", option + "=off", clip};
+    const CliRequest r = parsed(off);
+    ASSERT_EQ(r.switches.size(), 1u) << option;
+    EXPECT_EQ(r.switches[0].box, control.box) << option;
+    EXPECT_FALSE(r.switches[0].on) << option;
+    EXPECT_EQ(r.switches[0].option, option);
+    if (control.optionTakesValue) continue;
+    const CliRequest on = parsed({"encode", option, clip});
+    ASSERT_EQ(on.switches.size(), 1u) << option;
+    EXPECT_TRUE(on.switches[0].on) << option;
+  }
 }
 
 TEST_F(CliArgumentParserTest, UsageListsEveryOption) {
