@@ -11,13 +11,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-2}"
 
+# Each stage says how long it took, so the run's time is watched on every CI
+# run (the whole run must stay well under the CI limit of 90 minutes).
+stage_start=$SECONDS
+stage_done() {
+  echo "== $1 took $((SECONDS - stage_start)) s (whole run so far: $SECONDS s)"
+  stage_start=$SECONDS
+}
+
 bash scripts/install-deps.sh
+stage_done "packages"
 
 echo "== release build (warnings as errors)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
 cmake --build build -j"$jobs"
+stage_done "release build"
 cmake --build build --target format-check
 ctest --test-dir build --output-on-failure -j"$jobs"
+stage_done "style check and every test"
 
 echo "== sanitizer build (address, undefined): core, platform and engine tests"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
@@ -26,6 +37,8 @@ cmake --build build-sanitize -j"$jobs" --target core_tests sys_tests engine_test
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L '^(core|sys|engine)$'
+stage_done "sanitizer build and tests"
 
 echo "== fuzzing every parser of outside input"
 bash scripts/fuzz.sh 60 "$jobs"
+stage_done "fuzzing"
