@@ -217,7 +217,8 @@ Status setChannels(ParseContext& c, const std::string& value) {
 Status setFps(ParseContext& c, const std::string& value) {
   if (equalsIgnoreCase(value, "off")) {
     c.request.fps.reset();
-    c.request.switches.push_back({OptionBox::dxCheckbox2, false, controlOf(OptionBox::dxCheckbox2).option});
+    c.request.switches.push_back(
+        {OptionBox::dxCheckbox2, false, controlOf(OptionBox::dxCheckbox2).option});
     return Status::success();
   }
   // The frame-rate box takes at most 8 characters: digits and one point.
@@ -285,14 +286,18 @@ const std::array<OptionSpec, 19> kLeadingOptions = {{
      "audio quality preset (sets sample rate, bitrate, channels)", setAudioQuality},
     {controlOf(Slider::ScrollBar9).option, ValueForm::Value, "Original|HZ", kEncode,
      "audio sample rate: Original, 48000, 44100, 32000, 24000, 22050, 16000, 11025", setSampleRate},
-    {controlOf(Slider::ScrollBar8).option, ValueForm::Value, "KBPS", kEncode, "audio bitrate, 16..256, multiple of 4",
-     setAudioBitrate},
-    {controlOf(Slider::ScrollBar3).option, ValueForm::Value, "Stereo|Mono", kEncode, "audio channels", setChannels},
-    {controlOf(Slider::ScrollBar5).option, ValueForm::Value, "0..360", kEncode, "volume boost slider", setVolume},
-    {controlOf(Slider::ScrollBar2).option, ValueForm::Value, "0..80", kEncode, "brightness slider", setBrightness},
-    {controlOf(Slider::ScrollBar7).option, ValueForm::Value, "0..60", kEncode, "contrast slider", setContrast},
-    {controlOf(Slider::ScrollBar6).option, ValueForm::Value, "0..72", kEncode, "saturation slider (36 neutral)",
-     setSaturation},
+    {controlOf(Slider::ScrollBar8).option, ValueForm::Value, "KBPS", kEncode,
+     "audio bitrate, 16..256, multiple of 4", setAudioBitrate},
+    {controlOf(Slider::ScrollBar3).option, ValueForm::Value, "Stereo|Mono", kEncode,
+     "audio channels", setChannels},
+    {controlOf(Slider::ScrollBar5).option, ValueForm::Value, "0..360", kEncode,
+     "volume boost slider", setVolume},
+    {controlOf(Slider::ScrollBar2).option, ValueForm::Value, "0..80", kEncode, "brightness slider",
+     setBrightness},
+    {controlOf(Slider::ScrollBar7).option, ValueForm::Value, "0..60", kEncode, "contrast slider",
+     setContrast},
+    {controlOf(Slider::ScrollBar6).option, ValueForm::Value, "0..72", kEncode,
+     "saturation slider (36 neutral)", setSaturation},
 }};
 
 const std::array<OptionSpec, 7> kTrailingOptions = {{
@@ -310,7 +315,6 @@ const std::array<OptionSpec, 7> kTrailingOptions = {{
      "embedded subtitle stream (or DVD subtitle track) to burn in, from 0", setSubtitleStream},
 }};
 
-
 // A check box set with a value rather than on or off.
 struct ValueCheckBox {
   OptionBox box;
@@ -323,10 +327,10 @@ OptionSpec checkBoxOption(const CheckBoxControl& control) {
   if (control.optionTakesValue)
     for (const ValueCheckBox& valued : kValueCheckBoxes)
       if (valued.box == control.box)
-        return {control.option, ValueForm::Value, valued.valueName, kEncode, control.meaning,
-                valued.apply};
-  return {control.option, ValueForm::Switch, nullptr, kEncode, control.meaning, nullptr,
-          control.box};
+        return {control.option, ValueForm::Value, valued.valueName,
+                kEncode,        control.meaning,  valued.apply};
+  return {control.option,  ValueForm::Switch, nullptr,    kEncode,
+          control.meaning, nullptr,           control.box};
 }
 
 const std::vector<OptionSpec>& allOptions() {

@@ -118,8 +118,8 @@ Status JobOptionApplier::applyChannels() {
   if (!request_.channels || model_.settings().controls.staticText3 == *request_.channels)
     return Status::success();
   const SliderState& s = model_.slider(Slider::ScrollBar3);
-  if (Status moved = setSlider(Slider::ScrollBar3,
-                               s.position < s.max ? s.position + 1 : s.position - 1);
+  if (Status moved =
+          setSlider(Slider::ScrollBar3, s.position < s.max ? s.position + 1 : s.position - 1);
       !moved)
     return moved;
   return Status::success();
@@ -143,7 +143,10 @@ Status JobOptionApplier::setSwitch(const SwitchChoice& choice) {
 
 Status JobOptionApplier::applyFramerate() {
   if (!request_.fps) return Status::success();
-  if (Status on = setSwitch({OptionBox::dxCheckbox2, true, controlOf(OptionBox::dxCheckbox2).option}); !on) return on;
+  if (Status on =
+          setSwitch({OptionBox::dxCheckbox2, true, controlOf(OptionBox::dxCheckbox2).option});
+      !on)
+    return on;
   model_.setEdit3Text(*request_.fps);
   if (model_.settings().Framerate != *request_.fps)
     return fail("--fps: the frame-rate box refused '" + *request_.fps + "'");
