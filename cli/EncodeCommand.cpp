@@ -13,6 +13,7 @@
 #include "cli/StopSignals.h"
 #include "core/LangTexts.h"
 #include "core/OptionDeriver.h"
+#include "core/OutputCheck.h"
 #include "core/ScriptBuilder.h"
 #include "core/ScriptDialect.h"
 #include "core/TaskLine.h"
@@ -43,7 +44,7 @@ std::vector<std::string> EncodeCommand::finalOutputs(const std::vector<std::stri
   std::vector<std::string> outputs = destinations(taskLines);
   // The container step writes its copy beside the encoded file.
   if (usesContainerStep(device, preview))
-    for (std::string& path : outputs) path = replaceAllIgnoreCase(path, ".avi", "_.avi");
+    for (std::string& path : outputs) path = containerCopyPath(path);
   return outputs;
 }
 
@@ -52,9 +53,16 @@ Result<std::vector<std::string>> EncodeCommand::firstTaskScript(const MainModel&
   auto queue = applyPercentageFields(model.ListBox1());
   if (!queue) return queue.takeError();
   const ScriptDialect& dialect = ScriptDialect::posix();
-  auto options = deriveOptions(queue->front(), model.encodeContext(false), dialect);
+  auto task = readTaskLine(queue->front());
+  if (!task) return task.takeError();
+  const EncodeContext context = model.encodeContext(false);
+  auto options = deriveOptions(*task, context, dialect);
   if (!options) return options.takeError();
-  return buildJobScript({*options, model.Device(), false, dialect});
+  return buildJobScript({.options = *options,
+                         .device = model.Device(),
+                         .preview = false,
+                         .dialect = dialect,
+                         .check = checkArguments(expectOutput(*task, *options, context))});
 }
 
 // Device, settings file, source, destination and options, in the order a
@@ -133,12 +141,11 @@ int EncodeCommand::preview(CliSession& session, std::FILE* out, std::FILE* err) 
     return kExitFailed;
   }
   StopSignals signals;
-  const std::time_t started = std::time(nullptr);
   if (!session.runner().dxButton16Click()) {
     printRunnerMessages(session, err);
     return kExitFailed;
   }
-  RunCompletion completion(session, signals, request_.log, started);
+  RunCompletion completion(session, signals, request_.log);
   const int status = completion.follow({sample}, out, err);
   // The log window's activation ends a preview: the task list and the DVD
   // mark come back and the sample is handed to the player (named here).
@@ -162,12 +169,11 @@ int EncodeCommand::encode(CliSession& session, std::FILE* out, std::FILE* err) {
     return kExitFailed;
   }
   StopSignals signals;
-  const std::time_t started = std::time(nullptr);
   if (!session.runner().dxButton4Click()) {
     printRunnerMessages(session, err);
     return kExitFailed;
   }
-  return RunCompletion(session, signals, request_.log, started).follow(outputs, out, err);
+  return RunCompletion(session, signals, request_.log).follow(outputs, out, err);
 }
 
 }  // namespace velmora::cli

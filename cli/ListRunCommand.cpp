@@ -51,7 +51,6 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
   const auto outputs = EncodeCommand::finalOutputs(model.ListBox1(), model.Device(), false);
 
   StopSignals signals;
-  const std::time_t started = std::time(nullptr);
   if (!session.runner().dxButton4Click()) {
     std::fprintf(err, "velmora-cli: the task list %s is refused", path.c_str());
     for (const std::string& message : session.runnerDialogs().messages())
@@ -59,7 +58,7 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "\n");
     return kExitFailed;
   }
-  return RunCompletion(session, signals, request_.log, started).follow(outputs, out, err);
+  return RunCompletion(session, signals, request_.log).follow(outputs, out, err);
 }
 
 }  // namespace velmora::cli

@@ -33,12 +33,11 @@ int RepairCommand::run(std::FILE* out, std::FILE* err) {
   SyncRepair repair(session.monitor(), session.userStore(), session.launcher(),
                     ScriptDialect::posix(), session.workDir());
   StopSignals signals;
-  const std::time_t started = std::time(nullptr);
   if (Status begun = repair.start(source, session.model().Device()); !begun) {
     std::fprintf(err, "velmora-cli: %s\n", begun.error().c_str());
     return kExitFailed;
   }
-  return RunCompletion(session, signals, request_.log, started).follow({repaired}, out, err);
+  return RunCompletion(session, signals, request_.log).follow({repaired}, out, err);
 }
 
 }  // namespace velmora::cli

@@ -31,17 +31,21 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
                  pending.c_str(), pending.c_str());
     return kExitStopped;
   }
-  bool allMade = true;
-  for (const std::string& path : outputs) {
-    if (madeByThisRun(path)) {
-      std::fprintf(out, "Output: %s\n", path.c_str());
+  const auto& verdicts = session_.monitor().verdicts();
+  bool allGood = verdicts.size() == outputs.size();
+  for (size_t i = 0; i < verdicts.size(); ++i) {
+    if (verdicts[i].ok && i < outputs.size()) {
+      std::fprintf(out, "Output: %s\n", outputs[i].c_str());
     } else {
-      allMade = false;
-      std::fprintf(err, "velmora-cli: the output was not made: %s\n", path.c_str());
+      allGood = false;
+      std::fprintf(err, "velmora-cli: %s\n", verdicts[i].line.c_str());
     }
   }
+  for (size_t i = verdicts.size(); i < outputs.size(); ++i)
+    std::fprintf(err, "velmora-cli: the task did not end; the output was not made: %s\n",
+                 outputs[i].c_str());
   if (!end.failure.empty()) std::fprintf(err, "velmora-cli: %s\n", end.failure.c_str());
-  if (allMade && end.failure.empty()) return kExitOk;
+  if (allGood && end.failure.empty()) return kExitOk;
   const auto lines = encoderErrorLines(session_.workDir(), kErrorLines);
   if (!lines.empty()) {
     std::fprintf(err, "The encoder's last lines:\n");
@@ -56,13 +60,6 @@ void RunCompletion::printReport(std::FILE* out) {
   if (wholeLog_)
     for (const std::string& line : report->lines) std::fprintf(out, "%s\n", line.c_str());
   std::fprintf(out, "%s\n", report->summary.c_str());
-}
-
-bool RunCompletion::madeByThisRun(const std::string& path) const {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return false;
-  // File times have whole-second granularity on some file systems.
-  return info.st_mtime >= startedAt_ - 1;
 }
 
 std::vector<std::string> RunCompletion::encoderErrorLines(const std::string& workDir, int count) {

@@ -2,9 +2,10 @@
 
 // The end of a run on the command line, shared by encode, run and repair:
 // follows the started run (progress, Ctrl-C as Stop), then prints the log
-// report's summary (or the whole report with --log), checks that every
-// expected output exists and was written by this run, and shows the
-// encoder's last error lines when one is missing. Returns the exit status.
+// report's summary (or the whole report with --log) and each task's output
+// check. A task succeeded only when its output passed the check (the run's
+// one judge of success); otherwise its verdict and the encoder's last error
+// lines are shown and the status is 1. Returns the exit status.
 
 #include <cstdio>
 #include <ctime>
@@ -20,11 +21,10 @@ class RunCompletion {
  public:
   static constexpr int kErrorLines = 8;
 
-  // `startedAt`: wall-clock time just before the run started (outputs older
-  // than that are not this run's).
-  RunCompletion(CliSession& session, StopSignals& signals, bool wholeLog, std::time_t startedAt)
-      : session_(session), signals_(signals), wholeLog_(wholeLog), startedAt_(startedAt) {}
+  RunCompletion(CliSession& session, StopSignals& signals, bool wholeLog)
+      : session_(session), signals_(signals), wholeLog_(wholeLog) {}
 
+  // `outputs`: the final file of each task, in order.
   int follow(const std::vector<std::string>& outputs, std::FILE* out, std::FILE* err);
 
   // The encoder's last complaints: the last `count` meaningful lines of the
@@ -33,12 +33,10 @@ class RunCompletion {
 
  private:
   void printReport(std::FILE* out);
-  bool madeByThisRun(const std::string& path) const;
 
   CliSession& session_;
   StopSignals& signals_;
   bool wholeLog_;
-  std::time_t startedAt_;
 };
 
 }  // namespace velmora::cli

@@ -104,6 +104,7 @@ const Table& englishTexts() {
       {"Caption_Streams", "Streams :"},
       // Log window
       {"Lang_EncodingFinished", "tasks have been encoded"},
+      {"Lang_OutputCheckFailed", "failed the output check"},
   };
   return table;
 }

@@ -1,8 +1,10 @@
 #include "core/MencoderRewrite.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 
+#include "core/EncodeOutcome.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -36,12 +38,27 @@ bool ownReaderLosesFrames(const SourceDescription& s) {
   return false;
 }
 
-// MEncoder's MPEG program-stream reader cannot start anywhere but at the
-// beginning: with "-ss" it hands on a frame or two and the encode ends at
-// once, with exit status 0 (VOB files are read by the same reader).
-// libavformat seeks such a file correctly, for encoding and for copying.
-bool ownReaderCannotCut(const MencoderCommand& command, const SourceDescription& s) {
-  return s.demuxer == "mpegps" && command.hasOption("-ss");
+bool isAc3(const SourceDescription& s) {
+  return isOneOf(s.audioCodec, {"ffac3", "ffac3fixed", "a52"}) ||
+         isOneOf(s.audioFormat, {"8192", "0x2000"});
+}
+
+bool decodesAudio(const MencoderCommand& command) {
+  return !command.hasOption("-nosound") && !copiesAudio(command);
+}
+
+bool namesProgramStreamReader(const MencoderCommand& command) {
+  const auto demuxer = command.optionValue("-demuxer");
+  return demuxer && (*demuxer == "2" || *demuxer == "mpegps");
+}
+
+// The title set piped through cat: nothing to identify, the reader is named.
+MencoderFixes pipeFixes(const MencoderCommand& command) {
+  MencoderFixes fixes;
+  fixes.a52Decoder =
+      decodesAudio(command) && namesProgramStreamReader(command) && !command.hasOption("-ac");
+  fixes.noSyncCorrection = copiesAudio(command) && !command.hasOption("-mc");
+  return fixes;
 }
 
 // The audio decoders with which "-delay" keeps the whole soundtrack.
@@ -51,6 +68,12 @@ bool delayKeepsThisAudio(const SourceDescription& s) {
 }
 
 bool readsThroughLavf(const std::string& demuxer) { return startsWith(demuxer, "lavf"); }
+
+std::string twoDecimals(double value) {
+  char buffer[32];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  return std::string(buffer, written.ptr);
+}
 
 std::string effectiveDemuxer(const MencoderCommand& command, const SourceDescription& source,
                              bool useLavf) {
@@ -83,7 +106,38 @@ Divx4Settings readDivx4Settings(const std::string& opts) {
   return out;
 }
 
+void applyCutStart(const MencoderFixes& fixes, MencoderCommand& command,
+                   std::vector<std::string>& changes) {
+  const auto start = cutStart(command);
+  if (!start) return;
+  const std::string asked = command.optionValue("-ss").value_or("");
+  if (fixes.byteCut && fixes.cutByte && !command.hasOption("-sb")) {
+    command.removeOption("-ss");
+    command.prependOption("-sb", std::to_string(*fixes.cutByte));
+    changes.push_back("cut started at byte " + std::to_string(*fixes.cutByte) +
+                      ", the group of pictures at " + twoDecimals(fixes.cutByteSeconds) +
+                      " s, for the asked " + asked + " s (MEncoder's MPEG-PS reader seeks wrongly)");
+  } else if (fixes.keyframeStart && *fixes.keyframeStart < *start) {
+    if (*fixes.keyframeStart > 0)
+      command.setOptionValue("-ss", twoDecimals(*fixes.keyframeStart));
+    else
+      command.removeOption("-ss");
+    changes.push_back("the cut starts at " + twoDecimals(fixes.keyframeSeconds) +
+                      " s, the keyframe at or before the asked " + asked +
+                      " s (a cut cannot start between keyframes)");
+  }
+}
+
 }  // namespace
+
+bool copiesAudio(const MencoderCommand& command) {
+  return command.optionValue("-oac") == "copy" && !command.hasOption("-nosound");
+}
+
+std::optional<double> cutStart(const MencoderCommand& command) {
+  const auto ss = command.optionValue("-ss");
+  return ss ? parseTimePosition(*ss) : std::nullopt;
+}
 
 bool encodesVideo(const MencoderCommand& command) {
   const auto ovc = command.optionValue("-ovc");
@@ -114,16 +168,30 @@ std::optional<std::string> translateDivx4(MencoderCommand& command) {
 
 MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescription& source,
                           int cores) {
+  if (command.readsStandardInput()) return pipeFixes(command);
   MencoderFixes fixes;
   if (!source.identified()) return fixes;
   const bool video = encodesVideo(command);
-  fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
-                         (ownReaderCannotCut(command, source) ||
-                          (video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))));
+  const bool copyBoth = !video && copiesAudio(command);
+  fixes.useLavfDemuxer = !command.hasOption("-demuxer") && video &&
+                         (source.needsLavfDemuxer || ownReaderLosesFrames(source));
   const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
+  const auto start = cutStart(command);
+  if (start && *start > 0 && !command.hasOption("-sb")) {
+    fixes.byteCut = demuxer == "mpegps";
+    fixes.seekToKeyframe = !fixes.byteCut;
+  }
+  fixes.audioDelayInHeader =
+      copyBoth && command.hasOption("-delay") && !command.hasOption("-audio-delay");
   fixes.dropDelay =
-      command.hasOption("-delay") &&
+      command.hasOption("-delay") && !fixes.audioDelayInHeader &&
       (readsThroughLavf(demuxer) || source.delayCutsAudio || !delayKeepsThisAudio(source));
+  fixes.a52Decoder =
+      decodesAudio(command) && demuxer == "mpegps" && isAc3(source) && !command.hasOption("-ac");
+  fixes.noSyncCorrection = (copiesAudio(command) || fixes.byteCut) && !command.hasOption("-mc");
+  fixes.dumpAudio = video && copiesAudio(command) && readsThroughLavf(demuxer) &&
+                    source.demuxer == "avi" && isMp3Audio(source) &&
+                    !command.hasOption("-audiofile");
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
   if (video && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
@@ -138,10 +206,34 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   if (fixes.useLavfDemuxer && !command.hasOption("-demuxer")) {
     command.prependOption("-demuxer", "lavf");
     const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
-    const std::string fault = ownReaderCannotCut(command, source)
-                                  ? " reader cannot start at -ss)"
+    const std::string fault = source.demuxer == "mpegps"
+                                  ? " reader finds no audio or cannot start the cut)"
                                   : " reader loses or duplicates its frames)";
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);
+  }
+  applyCutStart(fixes, command, changes);
+  if (fixes.audioDelayInHeader && command.hasOption("-delay")) {
+    const std::string delay = command.optionValue("-delay").value_or("0");
+    const std::string negated = startsWith(delay, "-") ? delay.substr(1) : "-" + delay;
+    command.removeOption("-delay");
+    command.prependOption("-audio-delay", negated);
+    changes.push_back("-delay " + delay + " written as -audio-delay " + negated +
+                      " (a stream copy keeps its whole soundtrack)");
+  }
+  if (fixes.a52Decoder && !command.hasOption("-ac")) {
+    command.prependOption("-ac", "a52,");
+    changes.push_back("AC-3 decoded with -ac a52, (the default decoder drops its frames here)");
+  }
+  if (fixes.noSyncCorrection && !command.hasOption("-mc")) {
+    command.prependOption("-mc", "0");
+    changes.push_back(fixes.byteCut ? "-mc 0 (a cut started at a byte needs no A/V correction)"
+                                    : "-mc 0 (MEncoder times a copied soundtrack wrongly)");
+  }
+  if (!fixes.audioFile.empty() && !command.hasOption("-audiofile")) {
+    command.removeOption("-aid");  // the dump holds the chosen track alone
+    command.prependOption("-audiofile", fixes.audioFile);
+    changes.push_back("audio copied from its track dumped by MEncoder's AVI reader (" +
+                      fixes.audioFile + ")");
   }
   if (fixes.dropDelay && command.hasOption("-delay")) {
     const std::string delay = command.optionValue("-delay").value_or("");

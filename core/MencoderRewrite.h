@@ -12,9 +12,36 @@
 //   and MPEG-TS reader (H.264) hand the encoder nearly every frame as a
 //   duplicate or lose half of them; the libavformat reader ("-demuxer lavf")
 //   reads them whole. Video copy is left alone: it copies fine.
-// - MEncoder's MPEG program-stream reader (also VOB files) cannot start at
-//   "-ss": the cut ends almost at once, yet MEncoder reports success. Such a
-//   cut is read through libavformat, for copies too.
+// - MEncoder's MPEG program-stream reader (also VOB files) seeks "-ss" by
+//   the mux rate its pack headers state, which DVD-style streams put far
+//   above their real rate: the cut lands past the end and MEncoder reports
+//   success on an empty file. libavformat seeks right but hands on grey
+//   frames and stutters. Such a cut starts at the byte of the group of
+//   pictures at or before the asked time ("-sb", found from the stream's
+//   time stamps by the wrapper), without A/V sync correction ("-mc 0"),
+//   which otherwise repeats frames after a byte start.
+// - A cut can only start on a keyframe: the readers seek "-ss" to the next
+//   one, which in long-GOP H.264 may lie seconds after the asked start. The
+//   wrapper moves "-ss" back to the keyframe at or before it (found by
+//   asking the player where its seeks land), so the cut keeps its length.
+// - AC-3 read by the MPEG program-stream reader is decoded with liba52
+//   ("-ac a52,"; the comma lets other audio keep its decoder): MEncoder's
+//   default AC-3 decoder drops incomplete frames there ("[ac3] incomplete
+//   frame") and ends with a fraction of the soundtrack. A title set piped
+//   through cat ("-demuxer 2 ... -") gets it too.
+// - A stream copy of both streams (the Archos container step, the sync
+//   repair) states "-delay D" as "-audio-delay -D": the same shift of the
+//   audio against the picture, written in the header. MEncoder applies
+//   "-delay" to a copied stream by dropping bytes from the audio's start,
+//   which cuts MP3 frames in half and shortens the soundtrack.
+// - An audio copy ("-oac copy") runs without A/V sync correction ("-mc 0"):
+//   MEncoder times a copied stream by its header, which for AC-3 and MPEG
+//   audio it gets wrong, and then drops or repeats video frames (a 6 s clip
+//   ends 0.5 s early, a DVD title 2 s late).
+// - An MP3 track copied from an AVI read through libavformat arrives in
+//   chunks of several frames that MEncoder counts as one each, so its header
+//   gives a third of the length; the wrapper dumps the track with the
+//   player's own AVI reader and copies it from that file ("-audiofile").
 // - "-delay" cuts the output's audio down to about the delay's length for
 //   sources read through libavformat and for AAC and Vorbis audio; it works
 //   with MEncoder's own readers and MPEG, AC-3, PCM or WMA audio, so it is
@@ -22,6 +49,7 @@
 // - MEncoder decodes on one core; the H.264 and HEVC decoders use
 //   "-lavdopts threads=N".
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,17 +66,42 @@ struct MencoderFixes {
   bool useLavfDemuxer = false;
   bool dropDelay = false;
   int decoderThreads = 0;  // 0: decoding left as it is
+  bool a52Decoder = false;
+  bool audioDelayInHeader = false;  // -delay D becomes -audio-delay -D
+  bool noSyncCorrection = false;    // -mc 0
+  // An MPEG program stream cut: wanted by decideFixes; the wrapper finds
+  // the byte (cutByte) or, when it cannot, falls back to libavformat.
+  bool byteCut = false;
+  std::optional<uint64_t> cutByte;
+  double cutByteSeconds = 0;  // the time of that byte after the start
+  // A cut through another reader: wanted by decideFixes; the keyframe found
+  // at or before the asked start (keyframeStart) replaces "-ss".
+  bool seekToKeyframe = false;
+  std::optional<double> keyframeStart;  // the "-ss" that lands on it (0: none)
+  double keyframeSeconds = 0;           // where it lands
+  // The audio copy from a dumped track: wanted by decideFixes; audioFile is
+  // the dump the wrapper made.
+  bool dumpAudio = false;
+  std::string audioFile;
 
   bool any() const { return useLavfDemuxer || dropDelay || decoderThreads > 0; }
 };
+
+// Whether the call copies the source's audio stream ("-oac copy").
+bool copiesAudio(const MencoderCommand& command);
+
+// The cut's start ("-ss" as seconds), if the call has one.
+std::optional<double> cutStart(const MencoderCommand& command);
 
 // Rewrites a DivX 4 call in place; returns what was changed, nullopt when
 // the call does not use the DivX 4 encoder.
 std::optional<std::string> translateDivx4(MencoderCommand& command);
 
-// The changes a call needs for this source. An unidentified source (standard
-// input, identification failed) gets none; options the call already sets
-// ("-demuxer", "threads=" in "-lavdopts") are respected.
+// The changes a call needs for this source. An unidentified file (its
+// identification failed) gets none; a title set piped on standard input gets
+// the ones its reader ("-demuxer 2") calls for. Options the call already
+// sets ("-demuxer", "threads=" in "-lavdopts", "-ac", "-mc", "-sb") are
+// respected.
 MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescription& source,
                           int cores);
 

@@ -56,8 +56,7 @@ class ScriptLines {
     const std::string timing =
         containerWithoutPreload_ ? " -noodml" : " -noodml -audio-preload 1.0 -delay 0.1";
     add(d_.program("mencoder") + " " + output_ + timing + " -ovc copy -oac copy -ffourcc " +
-        o_.FourCCenc + " -o " + d_.quote(replaceAllIgnoreCase(o_.fich, ".avi", "_.avi")) +
-        std::string(kLogs));
+        o_.FourCCenc + " -o " + d_.quote(containerCopyPath(o_.fich)) + std::string(kLogs));
   }
 
   void blanks() {
@@ -70,6 +69,10 @@ class ScriptLines {
   }
 
   void deleteOutput() { add(d_.program("VidIzo") + " VDub " + output_); }
+
+  void check(const std::vector<std::string>& words) {
+    if (!words.empty()) add(checkLine(d_, words));
+  }
 
   // Logs the end of the job and tells the step runner the task is done.
   void tail() {
@@ -154,6 +157,21 @@ bool usesContainerStep(std::string_view device, bool preview) {
   return isArchosDevice(device) && !preview;
 }
 
+std::string containerCopyPath(std::string_view path) {
+  const size_t name = path.find_last_of("/\\");
+  const size_t from = name == std::string_view::npos ? 0 : name + 1;
+  if (path.size() - from >= 4 && equalsIgnoreCase(path.substr(path.size() - 4), ".avi"))
+    return std::string(path.substr(0, path.size() - 4)) + "_.avi";
+  // Never the encoded file itself: the copy would overwrite what it reads.
+  return std::string(path) + "_.avi";
+}
+
+std::string checkLine(const ScriptDialect& dialect, const std::vector<std::string>& words) {
+  std::string line = dialect.program("VidIzo") + " check";
+  for (const auto& word : words) line += " " + dialect.quote(word);
+  return line + std::string(kLogs);
+}
+
 bool runsTwoPasses(const EncoderOptions& options) {
   return options.twoPass && !options.Pass1.empty() && !options.Pass2.empty();
 }
@@ -164,6 +182,7 @@ std::vector<std::string> buildJobScript(const ScriptRequest& request) {
     dvdForm(request.options, lines);
   else
     normalForm(request.options, lines);
+  lines.check(request.check);
   lines.tail();
   return lines.take();
 }

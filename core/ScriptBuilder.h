@@ -30,6 +30,11 @@ struct ScriptRequest {
   std::string_view device;  // `Device`
   bool preview = false;     // the ten-second preview encode
   const ScriptDialect& dialect;
+  // The output check's arguments (core/OutputCheck.h). When given, the
+  // script checks the job's final file right after the last encoding step
+  // ("VidIzo check ..."), before the end-of-job lines; the verdict goes to
+  // the logs and to the job state.
+  std::vector<std::string> check = {};
 };
 
 // Step percentages of a task whose percentage field is J (whole numbers):
@@ -40,6 +45,16 @@ int beforeContainerPercent(int J);
 
 // Whether the job gets the container step: an Archos device outside a preview.
 bool usesContainerStep(std::string_view device, bool preview);
+
+// The container step's copy of `path`: the file name's ".avi" ending (any
+// letter case) becomes "_.avi" ("D:\Out\clip_Archos.avi" gives
+// "D:\Out\clip_Archos_.avi"). Folder names are left as they are, so
+// "a.avi.files/b.avi" stays in its folder.
+std::string containerCopyPath(std::string_view path);
+
+// The output check's script line: the step runner's check form with `words`,
+// its report appended to the logs.
+std::string checkLine(const ScriptDialect& dialect, const std::vector<std::string>& words);
 
 // Whether the job runs two passes. A video copy has no pass options, so a
 // job that asks for two passes with a copied video runs a single pass.

@@ -7,6 +7,11 @@
 namespace velmora {
 namespace {
 
+int parseDimension(std::string_view text) {
+  const auto value = parseWholeNumber(text);
+  return value && *value > 0 && *value <= 100000 ? static_cast<int>(*value) : 0;
+}
+
 double parseSeconds(std::string_view text) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -30,6 +35,12 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.audioCodec = value;
   else if (name == "ID_LENGTH")
     out.lengthSeconds = parseSeconds(value);
+  else if (name == "ID_VIDEO_WIDTH")
+    out.width = parseDimension(value);
+  else if (name == "ID_VIDEO_HEIGHT")
+    out.height = parseDimension(value);
+  else if (name == "VELMORA_LAVF_PROBED")
+    out.lavfProbed = value == "1";
   else if (name == "VELMORA_NEEDS_LAVF")
     out.needsLavfDemuxer = value == "1";
   else if (name == "VELMORA_DELAY_CUTS_AUDIO")
@@ -60,8 +71,11 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("ID_AUDIO_FORMAT", s.audioFormat);
   add("ID_AUDIO_CODEC", s.audioCodec);
   add("ID_LENGTH", length);
+  add("ID_VIDEO_WIDTH", s.width > 0 ? std::to_string(s.width) : "");
+  add("ID_VIDEO_HEIGHT", s.height > 0 ? std::to_string(s.height) : "");
   add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");
   add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");
+  add("VELMORA_LAVF_PROBED", s.lavfProbed ? "1" : "");
   return out;
 }
 

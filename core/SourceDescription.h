@@ -19,10 +19,15 @@ struct SourceDescription {
   std::string audioFormat;   // ID_AUDIO_FORMAT: "85", "MP4A", "353", ...
   std::string audioCodec;    // ID_AUDIO_CODEC: "mpg123", "ffaac", ...
   double lengthSeconds = 0;  // ID_LENGTH; 0 when unknown
+  int width = 0;             // ID_VIDEO_WIDTH
+  int height = 0;            // ID_VIDEO_HEIGHT
 
   // Learned from an earlier run whose result had to be redone.
   bool needsLavfDemuxer = false;  // VELMORA_NEEDS_LAVF=1
   bool delayCutsAudio = false;    // VELMORA_DELAY_CUTS_AUDIO=1
+  // An MPEG program stream in which MEncoder's reader found no audio was
+  // asked again through libavformat (VELMORA_LAVF_PROBED=1).
+  bool lavfProbed = false;
 
   bool identified() const { return !demuxer.empty(); }
   bool hasVideo() const { return !videoFormat.empty() || !videoCodec.empty(); }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "core/LangTexts.h"
@@ -120,15 +121,25 @@ std::vector<std::string> buildLogLines(const LogReportInput& in) {
   if (in.stoppedBeforeEnd) lines.push_back("The encoding process was stopped before the end...");
   for (auto& line : lines)
     if (isNoise(line)) line.clear();
+  const bool anyFailed = std::any_of(in.verdicts.begin(), in.verdicts.end(),
+                                     [](const TaskVerdict& v) { return !v.ok; });
+  if (anyFailed) {
+    lines.insert(lines.end(), {"", kRule});
+    for (const auto& verdict : in.verdicts) lines.push_back(verdict.line);
+  }
   return lines;
 }
 
-std::string logSummary(int tasks) {
-  return std::to_string(tasks) + " " + Lang("Lang_EncodingFinished");
+std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts) {
+  const auto failed = static_cast<int>(std::count_if(
+      verdicts.begin(), verdicts.end(), [](const TaskVerdict& v) { return !v.ok; }));
+  if (failed == 0) return std::to_string(tasks) + " " + Lang("Lang_EncodingFinished");
+  return std::to_string(tasks - failed) + " " + Lang("Lang_EncodingFinished") + ", " +
+         std::to_string(failed) + " " + Lang("Lang_OutputCheckFailed");
 }
 
 LogReport buildLogReport(const LogReportInput& input, int tasks) {
-  return {logSummary(tasks), buildLogLines(input)};
+  return {logSummary(tasks, input.verdicts), buildLogLines(input)};
 }
 
 }  // namespace velmora

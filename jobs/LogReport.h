@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/JobState.h"
+
 namespace velmora {
 
 // One file of the working directory as the report sees it.
@@ -38,6 +40,7 @@ struct LogReportInput {
   LogFile output;  // 1.txt
   LogFile errors;  // 2.txt
   bool stoppedBeforeEnd = false;
+  std::vector<TaskVerdict> verdicts;  // the output check of each task that ended
 };
 
 struct LogReport {
@@ -53,13 +56,18 @@ struct LogReport {
 //  - 1.txt without its last 3 lines, 2.txt (after the same separator) without
 //    its last 4, each line with every "RIEN" removed (any letter case), so
 //    the separators the script echoes at its end stay out of the report;
-//  - "The encoding process was stopped before the end..." for a stopped run.
+//  - "The encoding process was stopped before the end..." for a stopped run;
+//  - when a task's output failed its check: "", a rule of 55 "~", and the
+//    verdict line of each task, so the failure and its measured and
+//    expected values close the log.
 // A script that cannot be read, or an output file that exists but cannot be
 // read, gives the line: WARNING: Unable to load "<path>" (never dropped).
 // Finally lines holding known harmless encoder complaints are blanked.
 std::vector<std::string> buildLogLines(const LogReportInput& input);
 
-std::string logSummary(int tasks);
+// "<tasks> tasks have been encoded"; when outputs failed their check,
+// "<good> tasks have been encoded, <failed> failed the output check".
+std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts = {});
 
 LogReport buildLogReport(const LogReportInput& input, int tasks);
 

@@ -49,6 +49,7 @@ void ProgressMonitor::reset(const RunStart& start) {
   etapeEnCours_.clear();
   stopAvantLaFin_ = false;
   tasks_ = start.tasks;
+  verdicts_.clear();
   handOver_ = start.handOver;
   view_.panels = {};
   view_.caption.clear();
@@ -183,6 +184,7 @@ void ProgressMonitor::pollTick() {
     mettreEnIdle_ = true;
     modeogg_ = kind;
     if (kind == kTaskEnded) {
+      collectVerdict();
       state_.endTask();
       if (handOver_ != nullptr)
         handOver_->taskEnded();
@@ -195,6 +197,15 @@ void ProgressMonitor::pollTick() {
     pollTimer_.running = true;
   }
   notify();
+}
+
+void ProgressMonitor::collectVerdict() {
+  if (auto verdict = state_.takeVerdict()) {
+    verdicts_.push_back(std::move(*verdict));
+    return;
+  }
+  verdicts_.push_back({false, "Output check: task " + std::to_string(verdicts_.size() + 1) +
+                                  " (" + fichier_ + "): FAILED: its output was not checked"});
 }
 
 // ---------------------------------------------------------------- remaining time
@@ -312,6 +323,7 @@ void ProgressMonitor::showReport() {
   input.output = loadLogFile(input.outputPath);
   input.errors = loadLogFile(input.errorsPath);
   input.stoppedBeforeEnd = stopAvantLaFin_;
+  input.verdicts = verdicts_;
   if (input.output.existsButUnreadable() || input.errors.existsButUnreadable()) {
     retryRounds_ = 0;
     retryTimer_.running = true;

@@ -128,6 +128,10 @@ class ProgressMonitor final : public Observable {
   int64_t tempsRestant() const { return tempsRestant_; }   // "time left", smoothed, in seconds
   bool stopAvantLaFin() const { return stopAvantLaFin_; }  // "stop before the end": user stopped
   int tasks() const { return tasks_; }
+  // The output check's verdict on each task of the run that ended, in
+  // order. A task that ended without one (its check never ran) has a failed
+  // verdict saying so: only a checked output counts as made.
+  const std::vector<TaskVerdict>& verdicts() const { return verdicts_; }
 
   // The tip for the notification icon: "<file label> --> P%", or shorter
   // forms when that passes 62 characters.
@@ -140,6 +144,7 @@ class ProgressMonitor final : public Observable {
   void readEncoder();
   void applyPriority();
   void readStepValues(int& state, int& kind);
+  void collectVerdict();
   void refreshTexts();
   bool endRunProcesses(int rounds);
   void showReport();
@@ -176,6 +181,7 @@ class ProgressMonitor final : public Observable {
   int64_t tempsRestant_ = 0;  // carried from run to run, faded by the smoothing
   bool stopAvantLaFin_ = false;
   int tasks_ = 0;
+  std::vector<TaskVerdict> verdicts_;
   bool shutdownWhenFinished_ = false;
   bool previewRunning_ = false;
   bool previewDvdMark_ = false;

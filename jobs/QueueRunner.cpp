@@ -123,22 +123,24 @@ bool QueueRunner::toutCompresser() {
   const std::vector<std::string>& list = model_.ListBox1();
   if (list.empty()) return false;
   const bool preview = monitor_.previewRunning();
-  Result<EncoderOptions> options = buildOptions(list.front(), preview);
-  if (!options.ok()) {
+  Result<PreparedTask> task = prepareTask(list.front(), preview);
+  if (!task.ok()) {
     // The pending file must not keep offering the task that just ended.
     (void)writeQueueFile(workDir_, list);
-    dialogs_.showMessage(options.error());
+    dialogs_.showMessage(task.error());
     return false;
   }
-  monitor_.setFichier(Sar_NomFichier(options->fich));
-  runningTaskIsDvd_ = options->modeDVD;
+  const EncoderOptions& options = task->options;
+  monitor_.setFichier(Sar_NomFichier(options.fich));
+  runningTaskIsDvd_ = options.modeDVD;
   launchFailed_ = false;
   const JobLaunch launch{.TempRep = workDir_,
-                         .options = *options,
+                         .options = options,
                          .device = model_.Device(),
                          .preview = preview,
                          .queue = list,
-                         .dialect = dialect_};
+                         .dialect = dialect_,
+                         .check = checkArguments(task->expectation)};
   Status started = writeAndStartJob(launch, clock_, *this);
   if (!started.ok()) {
     dialogs_.showMessage(started.error());
@@ -150,15 +152,17 @@ bool QueueRunner::toutCompresser() {
 // The task's files are looked up on disk here, at the last moment: a title
 // set's parts and its IFO file may be named in another letter case than the
 // task line stores, and the script must name them as they are.
-Result<EncoderOptions> QueueRunner::buildOptions(const std::string& taskLine, bool preview) const {
+Result<QueueRunner::PreparedTask> QueueRunner::prepareTask(const std::string& taskLine,
+                                                           bool preview) const {
   Result<TaskRecord> task = readTaskLine(taskLine);
   if (!task.ok()) return task.takeError();
   if (Status found = resolveSubtitleFiles(task.value()); !found) return found.takeError();
-  Result<EncoderOptions> options =
-      deriveOptions(task.value(), model_.encodeContext(preview), dialect_);
-  if (!options.ok()) return options;
+  const EncodeContext context = model_.encodeContext(preview);
+  Result<EncoderOptions> options = deriveOptions(task.value(), context, dialect_);
+  if (!options.ok()) return options.takeError();
   if (Status found = resolveSourceFiles(options.value()); !found) return found.takeError();
-  return options;
+  OutputExpectation expectation = expectOutput(task.value(), options.value(), context);
+  return PreparedTask{std::move(options).value(), std::move(expectation)};
 }
 
 void QueueRunner::CompresserFichier(const std::vector<std::string>& arguments) {

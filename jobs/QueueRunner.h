@@ -32,6 +32,7 @@
 #include "app/MainModel.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/OutputCheck.h"
 #include "core/ScriptDialect.h"
 #include "jobs/PreviewSample.h"
 #include "jobs/ProgressMonitor.h"
@@ -118,7 +119,11 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   bool runActive() const;
   bool startRun();
   bool checkTaskLines();
-  Result<EncoderOptions> buildOptions(const std::string& taskLine, bool preview) const;
+  struct PreparedTask {
+    EncoderOptions options;
+    OutputExpectation expectation;
+  };
+  Result<PreparedTask> prepareTask(const std::string& taskLine, bool preview) const;
   void restorePreviewState();
 
   MainModel& model_;

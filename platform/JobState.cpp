@@ -50,6 +50,19 @@ EncoderReading JobState::readEncoder() {
           store_.readInt(kEncoderKey, kMencoderSize), store_.readInt(kEncoderKey, kMencoderSpeed)};
 }
 
+void JobState::publishVerdict(const TaskVerdict& verdict) {
+  store_.writeString(kVelmoraKey, kVerdict, (verdict.ok ? "ok " : "failed ") + verdict.line, true);
+}
+
+std::optional<TaskVerdict> JobState::takeVerdict() {
+  auto text = store_.readString(kVelmoraKey, kVerdict);
+  if (!text) return std::nullopt;
+  store_.deleteValue(kVelmoraKey, kVerdict);
+  if (startsWith(*text, "ok ")) return TaskVerdict{true, text->substr(3)};
+  if (startsWith(*text, "failed ")) return TaskVerdict{false, text->substr(7)};
+  return std::nullopt;
+}
+
 void JobState::endTask() {
   store_.deleteValue(kVelmoraKey, kEtat);
   store_.deleteValue(kVelmoraKey, kNumEtape);
@@ -62,10 +75,12 @@ bool JobState::stopRequested() { return store_.readString(kVelmoraKey, kStopper)
 void JobState::startRun() {
   store_.deleteValue(kVelmoraKey, kNumEtape);
   store_.deleteValue(kVelmoraKey, kStopper);
+  store_.deleteValue(kVelmoraKey, kVerdict);
 }
 
 void JobState::clearAtExit() {
-  for (const auto* name : {&kEtat, &kNumEtape, &kStopper}) store_.deleteValue(kVelmoraKey, *name);
+  for (const auto* name : {&kEtat, &kNumEtape, &kStopper, &kVerdict})
+    store_.deleteValue(kVelmoraKey, *name);
   for (const auto* name : {&kMencoderPos, &kMencoderSize, &kMencoderTrem, &kMencoderSpeed})
     store_.deleteValue(kEncoderKey, *name);
 }

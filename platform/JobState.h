@@ -10,6 +10,10 @@
 //   EtapeEnCours  label of the starting step; with kind 5 the output file's path.
 //                 Consumed: the reader deletes it once read.
 //   Stopper       "oui" once the user stopped the run (nobody waits on it)
+//   Verdict       the output check of the task that is ending: "ok " or
+//                 "failed " followed by the check's line. Written by the
+//                 check step before the task's end; consumed by the
+//                 progress window when it sees the task end.
 // Encoder values: 32-bit integers at the root of the store (key ""), written by
 // the encoder, never deleted by it, so they outlive the run:
 //   MencoderPos   position of the current encoder run, hundredths of a percent (0..10000)
@@ -33,6 +37,7 @@ inline const std::string kNumEtape = "NumEtape";
 inline const std::string kEtapeEnCours = "EtapeEnCours";
 inline const std::string kStopper = "Stopper";
 inline const std::string kStopperOui = "oui";
+inline const std::string kVerdict = "Verdict";
 inline const std::string kStepKindRunning = "1";
 inline const std::string kStepKindTaskEnded = "5";
 
@@ -53,6 +58,14 @@ struct EncoderFigures {
   bool operator==(const EncoderFigures&) const = default;
 };
 
+// The output check's verdict on one task.
+struct TaskVerdict {
+  bool ok = false;
+  std::string line;  // "Output check: <file>: ..." (core/OutputCheck.h)
+
+  bool operator==(const TaskVerdict&) const = default;
+};
+
 // What one poll of the encoder values found; absent values stay nullopt so the
 // reader can keep its previous figure.
 struct EncoderReading {
@@ -67,6 +80,9 @@ class JobState {
   // Writes Etat, NumEtape, EtapeEnCours verbatim, in this order, one write
   // each, creating the settings key when it is missing.
   void publishStep(const std::string& etat, const std::string& numEtape, const std::string& label);
+
+  // --- Output check (a step of the job's script) ---------------------------
+  void publishVerdict(const TaskVerdict& verdict);
 
   // --- Progress window -----------------------------------------------------
   // Opens the settings key, creating it when missing, as every poll does
@@ -84,15 +100,19 @@ class JobState {
   // EtapeEnCours read without consuming it (tests and diagnostics).
   std::optional<std::string> peekEtapeEnCours();
   EncoderReading readEncoder();
+  // The ending task's verdict, read and deleted; nullopt when its check did
+  // not run (the script was ended before it) or wrote something else.
+  std::optional<TaskVerdict> takeVerdict();
 
   // Task ended (NumEtape turned 5): deletes Etat and NumEtape.
   void endTask();
   // Stop button or window closed during a run: Stopper = "oui".
   void requestStop();
   bool stopRequested();
-  // Start of a run (queue runner, sync repair): deletes NumEtape and Stopper.
+  // Start of a run (queue runner, sync repair): deletes NumEtape, Stopper
+  // and a verdict no task claimed.
   void startRun();
-  // Application exit: deletes Etat, NumEtape, Stopper and the four encoder
+  // Application exit: deletes Etat, NumEtape, Stopper, Verdict and the four encoder
   // values wherever they exist, creating nothing.
   void clearAtExit();
 

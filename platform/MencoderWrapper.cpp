@@ -13,6 +13,9 @@
 #include "core/MencoderRewrite.h"
 #include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
+#include "platform/AviFile.h"
+#include "platform/MpegPsFile.h"
+#include "platform/PlayerProbe.h"
 #include "platform/BatchedProgressPublisher.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
@@ -103,12 +106,64 @@ void say(const MencoderWrapperConfig& config, const std::string& line) {
   if (!line.empty()) writeAll(config.errorFd, line);
 }
 
+// A file the wrapper made for one run, removed when the run is over.
+struct TemporaryFile {
+  std::string path;
+  ~TemporaryFile() {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
+// Learns from the source what the decided changes need: the byte where an
+// MPEG program stream cut starts (else the cut goes through libavformat),
+// the keyframe before another cut's start, the dumped audio track.
+void prepareFixes(MencoderFixes& fixes, const MencoderCommand& command, const std::string& path,
+                  const MencoderWrapperConfig& config, TemporaryFile& dump) {
+  const auto start = cutStart(command);
+  if (fixes.byteCut && start) {
+    if (auto at = mpegPsGroupAtOrBefore(path, *start)) {
+      fixes.cutByte = at->byteOffset;
+      fixes.cutByteSeconds = at->seconds;
+    } else {
+      fixes.byteCut = false;
+      fixes.useLavfDemuxer = !command.hasOption("-demuxer");
+      fixes.noSyncCorrection = copiesAudio(command) && !command.hasOption("-mc");
+      fixes.seekToKeyframe = true;
+    }
+  }
+  if (fixes.seekToKeyframe && start) {
+    std::vector<std::string> reader;
+    if (fixes.useLavfDemuxer)
+      reader = {"-demuxer", "lavf"};
+    else if (auto named = command.optionValue("-demuxer"))
+      reader = {"-demuxer", *named};
+    if (auto keyframe = SeekProbe(config.player, path, reader).keyframeAtOrBefore(*start)) {
+      fixes.keyframeStart = keyframe->ask;
+      fixes.keyframeSeconds = keyframe->lands;
+    }
+  }
+  if (fixes.dumpAudio) {
+    dump.path = dumpAudioTrack(config.player, path, command.optionValue("-aid").value_or(""));
+    fixes.audioFile = dump.path;
+  }
+}
+
+// After a run that copied the audio: a copied AC-3 stream's header is
+// mended (platform/AviFile.h); returns the notice, "" when nothing changed.
+std::string mendCopiedAudio(const MencoderCommand& command) {
+  const auto output = command.optionValue("-o");
+  if (!copiesAudio(command) || !output) return "";
+  auto mended = mendCopiedAc3Header(*output);
+  if (!mended) return std::string(kWrapperNoticePrefix) + mended.error() + "\n";
+  return *mended ? std::string(kWrapperNoticePrefix) + **mended + "\n" : "";
+}
+
 }  // namespace
 
 MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
   MencoderWrapperConfig config;
   config.realMencoder = absoluteFromEnvironment("VELMORA_REAL_MENCODER", config.realMencoder);
-  config.player = absoluteFromEnvironment("VELMORA_MPLAYER", config.player);
+  config.player = playerProgram();
   config.cacheDir = sourceCacheDir();
   config.cores = usableCores();
   return config;
@@ -130,8 +185,10 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   const bool fileSource = sourcePath && *sourcePath != "-";
   SourceIdentifier identifier(config.player, config.cacheDir);
   SourceDescription source = fileSource ? identifier.identify(*sourcePath) : SourceDescription{};
-  for (auto& change : applyFixes(decideFixes(command, source, config.cores), source, command))
-    changes.push_back(std::move(change));
+  MencoderFixes fixes = decideFixes(command, source, config.cores);
+  TemporaryFile audioDump;
+  if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);
+  for (auto& change : applyFixes(fixes, source, command)) changes.push_back(std::move(change));
   say(config, rewriteNotice(changes));
 
   // Each retry adds a change the previous run did not have, so there are two
@@ -143,6 +200,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
       return 127;
     }
     const RelayedExit& exit = run->exit;
+    if (exit.status == 0 && exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
     if (!fileSource || exit.status != 0 || exit.forwardedSignal != 0 || attempt == 2)
       return exit.status;
     const RetryDecision retry = decideRetry(run->outcome, command, source.lengthSeconds);

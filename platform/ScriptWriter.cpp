@@ -64,12 +64,16 @@ Status writeScriptFile(const std::string& TempRep, const std::vector<std::string
 
 Status writeAndStartJob(const JobLaunch& launch, Clock& clock, JobStarter& starter) {
   deleteExistingOutput(launch.options.fich);
+  // The checked file too (the container step's copy): one left by an
+  // earlier run must not pass for this run's.
+  if (!launch.check.empty()) deleteExistingOutput(launch.check.front());
   if (Status queued = writeQueueFile(launch.TempRep, launch.queue); !queued) return queued;
   if (Status deleted = deleteOldScript(launch.TempRep, clock); !deleted) return deleted;
   const auto lines = buildJobScript({.options = launch.options,
                                      .device = launch.device,
                                      .preview = launch.preview,
-                                     .dialect = launch.dialect});
+                                     .dialect = launch.dialect,
+                                     .check = launch.check});
   if (Status written = writeScriptFile(launch.TempRep, lines, launch.dialect); !written)
     return written;
   starter.CompresserFichier(stepRunnerArguments(launch.options));

@@ -61,10 +61,11 @@ struct JobLaunch {
   bool preview = false;            // the preview encode
   std::vector<std::string> queue;  // every pending task line, this one first
   const ScriptDialect& dialect;
+  std::vector<std::string> check = {};  // the output check's arguments
 };
 
 // The whole start of a job (toutCompresser's file part), in order: delete the
-// existing output, write the queue, delete the old script (bounded retry),
+// existing output (and the checked file, when it is another), write the queue, delete the old script (bounded retry),
 // write the new script, hand over to `starter`. Any failure stops before the
 // hand-over and is returned (the caller shows the message); the task then
 // stays in the queue.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/MpegPsFile.h"
 #include "platform/RelayedChild.h"
 #include "platform/XdgPaths.h"
 
@@ -60,7 +61,8 @@ std::optional<SourceDescription> SourceIdentifier::cached(const FileKey& key) co
   return description;
 }
 
-SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath) const {
+SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath,
+                                             const std::vector<std::string>& extra) const {
   std::string output;
   RelayOptions options;
   options.onStdout = [&output](std::string_view chunk) {
@@ -68,10 +70,11 @@ SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath) c
   };
   options.stdinFromNull = true;
   options.timeout = kIdentifyTimeout;
-  const auto run = runRelayed(player_,
-                              {"-noconfig", "all", "-really-quiet", "-identify", "-frames", "0",
-                               "-vo", "null", "-ao", "null", "--", absolutePath},
-                              options);
+  std::vector<std::string> args{"-noconfig", "all", "-really-quiet", "-identify", "-frames", "0",
+                                "-vo",       "null", "-ao",           "null"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), {"--", absolutePath});
+  const auto run = runRelayed(player_, args, options);
   if (!run || run->timedOut) return {};
   return parseSourceDescription(output);
 }
@@ -79,10 +82,42 @@ SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath) c
 SourceDescription SourceIdentifier::identify(const std::string& path) {
   const auto key = keyOf(path);
   if (!key) return {};
-  if (auto known = cached(*key)) return *known;
+  if (auto known = cached(*key)) {
+    if (completeProgramStream(key->absolutePath, *known)) remember(path, *known);
+    return *known;
+  }
   SourceDescription description = askPlayer(key->absolutePath);
+  completeProgramStream(key->absolutePath, description);
   if (description.identified()) remember(path, description);
   return description;
+}
+
+SourceDescription SourceIdentifier::identifyUncached(const std::string& path) const {
+  char resolved[PATH_MAX];
+  if (!::realpath(path.c_str(), resolved)) return {};
+  return askPlayer(resolved);
+}
+
+bool SourceIdentifier::completeProgramStream(const std::string& absolutePath,
+                                             SourceDescription& d) const {
+  if (d.demuxer != "mpegps") return false;
+  bool changed = false;
+  if (d.lengthSeconds <= 0)
+    if (auto length = mpegPsLength({absolutePath})) {
+      d.lengthSeconds = *length;
+      changed = true;
+    }
+  if (!d.hasAudio() && !d.lavfProbed) {
+    const SourceDescription lavf = askPlayer(absolutePath, {"-demuxer", "lavf"});
+    if (lavf.hasAudio()) {
+      d.audioFormat = lavf.audioFormat;
+      d.audioCodec = lavf.audioCodec;
+      d.needsLavfDemuxer = true;
+    }
+    d.lavfProbed = true;
+    changed = true;
+  }
+  return changed;
 }
 
 void SourceIdentifier::remember(const std::string& path, const SourceDescription& description) {
@@ -97,12 +132,21 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
   const auto key = keyOf(path);
   if (!key) return false;
   if (cached(*key)) return true;
-  const SourceDescription description = parseSourceDescription(identifyOutput);
+  SourceDescription description = parseSourceDescription(identifyOutput);
   if (!description.identified()) return false;
+  // No player run here (the caller may be the interface): only the length
+  // is taken from the time stamps; identify() completes the rest.
+  if (description.demuxer == "mpegps" && description.lengthSeconds <= 0)
+    description.lengthSeconds = mpegPsLength({key->absolutePath}).value_or(0);
   remember(path, description);
   return cached(*key).has_value();
 }
 
 std::string sourceCacheDir() { return XdgPaths::appCacheDir() + "/sources"; }
+
+std::string playerProgram() {
+  const char* value = std::getenv("VELMORA_MPLAYER");
+  return (value && value[0] == '/') ? std::string(value) : "/usr/bin/mplayer";
+}
 
 }  // namespace velmora

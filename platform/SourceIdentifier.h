@@ -8,10 +8,18 @@
 // container step pay for it once. The cache entry also keeps what a run
 // learned the hard way (see SourceDescription), so later runs on the same
 // file get it right the first time.
+//
+// MPEG program streams are completed beyond what the player says: their
+// length from their time stamps when the player gives none (it reports 0
+// for many), and, when MEncoder's own reader finds no audio in one, the
+// answer of the libavformat reader, which does find the AC-3 audio of MPEG-1
+// system streams ("ffmpeg -i x -c:a ac3 out.mpg"): such a file is then read
+// through libavformat (needsLavfDemuxer).
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/SourceDescription.h"
 
@@ -27,6 +35,10 @@ class SourceIdentifier {
   // The description of `path`; an empty (unidentified) one when it is not a
   // regular file or the player cannot tell.
   SourceDescription identify(const std::string& path);
+
+  // The description of a file that is not cached and not to be: the
+  // player's answer alone (an encoded output is identified this way).
+  SourceDescription identifyUncached(const std::string& path) const;
 
   // Stores `description` as what is known of `path` (same file only).
   void remember(const std::string& path, const SourceDescription& description);
@@ -46,7 +58,10 @@ class SourceIdentifier {
   };
   std::optional<FileKey> keyOf(const std::string& path) const;
   std::optional<SourceDescription> cached(const FileKey& key) const;
-  SourceDescription askPlayer(const std::string& absolutePath) const;
+  SourceDescription askPlayer(const std::string& absolutePath,
+                              const std::vector<std::string>& options = {}) const;
+  // Completes an MPEG program stream's description; true when it changed.
+  bool completeProgramStream(const std::string& absolutePath, SourceDescription& description) const;
 
   std::string player_;
   std::string cacheDir_;
@@ -54,5 +69,9 @@ class SourceIdentifier {
 
 // The folder of the cached descriptions: "sources" in the user's cache folder.
 std::string sourceCacheDir();
+
+// The player program: VELMORA_MPLAYER when it is an absolute path (tests
+// point it at other builds), else /usr/bin/mplayer.
+std::string playerProgram();
 
 }  // namespace velmora

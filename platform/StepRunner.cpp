@@ -13,6 +13,7 @@
 #include "core/Sarouk.h"
 #include "core/Text.h"
 #include "platform/JobState.h"
+#include "platform/OutputChecker.h"
 #include "platform/PrivateFolder.h"
 #include "platform/RunGroup.h"
 
@@ -73,6 +74,8 @@ void StepRunner::run(const std::vector<std::string>& args) {
     runScript();
   else if (args[0] == "VDub")
     deleteFile(arg(1));
+  else if (args[0] == "check")
+    checkOutput({args.begin() + 1, args.end()});
   else
     publishStep(arg(0), arg(1), arg(2));
 }
@@ -126,6 +129,23 @@ void StepRunner::publishStep(const std::string& etat, const std::string& kind,
   const std::string dir = workingDirectory();
   enter(dir);
   for (const auto& file : taskTemporaryFiles(label, dir)) (void)::unlink(file.c_str());
+}
+
+TaskVerdict StepRunner::checkOutput(const std::vector<std::string>& words) {
+  TaskVerdict verdict;
+  auto expectation = parseCheckArguments(words);
+  if (!expectation) {
+    verdict.line = "Output check: " + expectation.error();
+  } else {
+    const OutputVerdict judged =
+        velmora::checkOutput(*expectation, OutputCheckConfig::fromEnvironment());
+    verdict = {judged.ok, judged.line(expectation->output)};
+  }
+  std::printf("%s\n", verdict.line.c_str());
+  std::fflush(stdout);
+  if (!verdict.ok) std::fprintf(stderr, "%s\n", verdict.line.c_str());
+  JobState(store_).publishVerdict(verdict);
+  return verdict;
 }
 
 std::vector<std::string> StepRunner::taskTemporaryFiles(const std::string& outputFile,

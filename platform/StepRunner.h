@@ -13,19 +13,26 @@
 //                              everything the script starts join; the group is
 //                              recorded while the script runs (RunGroup.h).
 //   VidIzo VDub <file>         delete form: deletes <file>.
+//   VidIzo check <file> <expectation>...
+//                              check form: checks the task's output against
+//                              what the task asked (core/OutputCheck.h),
+//                              prints the verdict line (on standard error
+//                              too when it failed, so both logs hold it) and
+//                              publishes it as the Verdict value.
 //   VidIzo <etat> <kind> <label>
 //                              step form (any other first argument): publishes
 //                              Etat, NumEtape, EtapeEnCours verbatim; with kind
 //                              "5" and an absolute output path as label, also
 //                              deletes the task's temporary files.
 //
-// Nothing is ever reported: every failure is skipped and the program always
-// ends with status 0. The working directory is the store value TempRep of the
+// Apart from the check's verdict nothing is ever reported: every failure is
+// skipped and the program always ends with status 0. The working directory is the store value TempRep of the
 // settings key.
 
 #include <string>
 #include <vector>
 
+#include "platform/JobState.h"
 #include "platform/KeyValueStore.h"
 
 namespace velmora {
@@ -42,6 +49,9 @@ class StepRunner {
   void runScript();
   void deleteFile(const std::string& path);
   void publishStep(const std::string& etat, const std::string& kind, const std::string& label);
+  // The check form, with the words after "check". Returns the verdict it
+  // published.
+  TaskVerdict checkOutput(const std::vector<std::string>& words);
 
   // TempRep with a trailing "/", or "" when it is unset, empty, not a folder
   // or not private to this user (checkPrivateFolder). Opens the settings key

@@ -1,6 +1,8 @@
 #include "preview/SyncRepair.h"
 
+#include "core/OutputCheck.h"
 #include "core/Sarouk.h"
+#include "core/ScriptBuilder.h"
 #include "core/Text.h"
 #include "platform/JobState.h"
 #include "platform/ScriptWriter.h"
@@ -18,16 +20,29 @@ std::string stepLine(const ScriptDialect& d, const std::string& kind, const std:
 }  // namespace
 
 std::string resynchedPath(const std::string& path) {
-  return replaceAllIgnoreCase(path, ".avi", "_resynched.avi");
+  const size_t name = path.find_last_of("/\\");
+  const size_t from = name == std::string::npos ? 0 : name + 1;
+  if (path.size() - from < 4 || !equalsIgnoreCase(path.substr(path.size() - 4), ".avi"))
+    return path;
+  return path.substr(0, path.size() - 4) + "_resynched.avi";
+}
+
+OutputExpectation repairExpectation(const std::string& source) {
+  OutputExpectation e;
+  e.output = resynchedPath(source);
+  e.fourCC = "XVID";  // the copy is marked so; its size is the source's
+  e.sources = {source};
+  return e;
 }
 
 std::vector<std::string> repairScriptLines(const ScriptDialect& d, const std::string& source,
-                                           const std::string& device) {
+                                           const std::string& device,
+                                           const std::vector<std::string>& check) {
   const std::string repaired = resynchedPath(source);
   const std::string delay = device == kNoPreloadDevice ? "" : " -audio-preload 1.0 -delay 0.2";
   const std::string rule(55, '~');
   const std::string rien = std::string("echo RIEN") + kRedirect;
-  return {
+  std::vector<std::string> lines = {
       stepLine(d, "1", "AVI resynchronization"),
       d.program("mencoder") + " " + d.quote(source) + " -noodml" + delay +
           " -ovc copy -oac copy -ffourcc XVID -o " + d.quote(repaired) + kRedirect,
@@ -40,6 +55,8 @@ std::vector<std::string> repairScriptLines(const ScriptDialect& d, const std::st
       // The end of a task carries the task's output path.
       stepLine(d, "5", repaired),
   };
+  if (!check.empty()) lines.insert(lines.begin() + 2, checkLine(d, check));
+  return lines;
 }
 
 SyncRepair::SyncRepair(ProgressMonitor& monitor, KeyValueStore& store, StepRunnerLauncher& launcher,
@@ -54,7 +71,10 @@ Status SyncRepair::start(const std::string& source, const std::string& device) {
   if (!monitor_.stopper()) return fail("A run is already in progress");
   // Written as every job script is: whole or not at all, runnable as it is.
   if (Status written =
-          writeScriptFile(workDir_, repairScriptLines(dialect_, source, device), dialect_);
+          writeScriptFile(workDir_,
+                          repairScriptLines(dialect_, source, device,
+                                            checkArguments(repairExpectation(source))),
+                          dialect_);
       !written)
     return written;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OutputCheck.h"
 #include "core/Result.h"
 #include "core/ScriptDialect.h"
 #include "jobs/ProgressMonitor.h"
@@ -22,14 +23,22 @@
 
 namespace velmora {
 
-// The repaired file: `path` with every ".avi", any letter case, replaced by
-// "_resynched.avi" (a ".avi" inside a folder name is replaced as well).
+// The repaired file: `path` with its file name's ".avi" ending, any letter
+// case, replaced by "_resynched.avi". Folder names are left alone: the copy
+// of "a.avi.files/clip.avi" stays in "a.avi.files". A name without that
+// ending is returned unchanged (it is no file to repair).
 std::string resynchedPath(const std::string& path);
 
-// The repair script for `source` in `dialect`. The Archos AV100/AV300 gets
-// no audio preload and no delay.
+// What the repair must give: a copy of the source, same length and audio,
+// marked XVID.
+OutputExpectation repairExpectation(const std::string& source);
+
+// The repair script for `source` in `dialect`: the copy, its output check
+// when `check` holds the check's arguments, the end lines. The Archos
+// AV100/AV300 gets no audio preload and no delay.
 std::vector<std::string> repairScriptLines(const ScriptDialect& dialect, const std::string& source,
-                                           const std::string& device);
+                                           const std::string& device,
+                                           const std::vector<std::string>& check = {});
 
 class SyncRepair final : private QueueHandOver {
  public:

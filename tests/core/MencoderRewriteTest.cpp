@@ -89,11 +89,11 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
        0},
       {"MPEG-2 PS with AC-3", source("mpegps", "ffmpeg2", "0x10000002", "ffac3", "8192"), kPda,
        false, false, 0},
-      {"MPEG-2 PS cut: the own reader cannot seek, -delay goes with lavf",
+      {"MPEG-2 PS cut keeps the own reader (it starts at a byte)",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
-       "in -ss  60  -endpos 600 -delay 0.1 -oac mp3lame -ovc lavc -o out.avi", true, true, 0},
+       "in -ss  60  -endpos 600 -delay 0.1 -oac mp3lame -ovc lavc -o out.avi", false, false, 0},
       {"MPEG-2 PS cut copied", source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
-       "in -ss  60  -endpos 600 -ovc copy -oac copy -o o", true, false, 0},
+       "in -ss  60  -endpos 600 -ovc copy -oac copy -o o", false, false, 0},
       {"MPEG-2 PS cut with the reader named",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
        "in -demuxer mpegps -ss  60  -endpos 600 -ovc lavc -o o", false, false, 0},
@@ -108,6 +108,93 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
     EXPECT_EQ(fixes.useLavfDemuxer, c.lavf) << c.what;
     EXPECT_EQ(fixes.dropDelay, c.dropDelay) << c.what;
     EXPECT_EQ(fixes.decoderThreads, c.threads) << c.what;
+  }
+}
+
+// The changes for cuts, AC-3, stream copies and copied MP3 tracks.
+TEST(MencoderRewriteTest, DecidesCutStartsDecodersAndCopyTiming) {
+  struct Case {
+    const char* what;
+    SourceDescription src;
+    std::string options;
+    bool byteCut, keyframe, a52, noSync, delayInHeader, dump;
+  };
+  const auto ps = source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80");
+  const auto psAc3 = source("mpegps", "ffmpeg2", "0x10000002", "ffac3", "8192");
+  const auto mp4 = source("lavfpref", "ffh264", "H264", "ffaac", "MP4A");
+  const auto aspAvi = source("avi", "ffodivx", "XVID", "mpg123", "85");
+  const auto mkvAc3 = source("mkv", "ffh264", "avc1", "ffac3", "8192");
+  const std::string cut = "in -ss  3  -endpos 10 -oac mp3lame -ovc lavc -o o.avi";
+  const Case cases[] = {
+      {"PS cut starts at a byte", ps, cut, true, false, false, true, false, false},
+      {"PS cut at 0 is no cut", ps, "in -ss 0 -endpos 10 -oac mp3lame -ovc lavc -o o", false,
+       false, false, false, false, false},
+      {"PS cut with -sb given", ps, cut + " -sb 4096", false, false, false, false, false, false},
+      {"MP4 cut seeks back to a keyframe", mp4, cut, false, true, false, false, false, false},
+      {"AC-3 from the PS reader: liba52", psAc3, kPda, false, false, true, false, false, false},
+      {"AC-3 through libavformat keeps its decoder", psAc3, std::string(kPda) + " -demuxer lavf",
+       false, false, false, false, false, false},
+      {"AC-3 with -ac given", psAc3, std::string(kPda) + " -ac ffac3", false, false, false, false,
+       false, false},
+      {"AC-3 copied from MKV: no sync correction", mkvAc3,
+       "in -oac copy -audio-preload 1.0 -ovc lavc -o o", false, false, false, true, false, false},
+      {"container step: delay into the header", aspAvi, kCopy, false, false, false, true, true,
+       false},
+      {"MP3 copied from an AVI read through libavformat", aspAvi,
+       "in -oac copy -audio-preload 1.0 -vf harddup -ovc lavc -o o", false, false, false, true,
+       false, true},
+      {"title set pipe: liba52", SourceDescription{},
+       "-demuxer 2 -oac mp3lame -ovc lavc -o o -", false, false, true, false, false, false},
+      {"title set pipe copied", SourceDescription{}, "-demuxer 2 -oac copy -ovc lavc -o o -",
+       false, false, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    const auto f = decideFixes(MencoderCommand(words(c.options)), c.src, 2);
+    EXPECT_EQ(f.byteCut, c.byteCut) << c.what;
+    EXPECT_EQ(f.seekToKeyframe, c.keyframe) << c.what;
+    EXPECT_EQ(f.a52Decoder, c.a52) << c.what;
+    EXPECT_EQ(f.noSyncCorrection, c.noSync) << c.what;
+    EXPECT_EQ(f.audioDelayInHeader, c.delayInHeader) << c.what;
+    EXPECT_EQ(f.dumpAudio, c.dump) << c.what;
+  }
+}
+
+TEST(MencoderRewriteTest, AppliesCutStartsAndCopyTiming) {
+  struct Case {
+    const char* what;
+    std::string before;
+    MencoderFixes fixes;
+    std::string after;
+    const char* noticeHolds;
+  };
+  MencoderFixes byte;
+  byte.byteCut = true;
+  byte.cutByte = 112640;
+  byte.cutByteSeconds = 2.48;
+  byte.noSyncCorrection = true;
+  MencoderFixes keyframe;
+  keyframe.keyframeStart = 1.5;
+  keyframe.keyframeSeconds = 0;
+  MencoderFixes copy;
+  copy.audioDelayInHeader = true;
+  copy.noSyncCorrection = true;
+  MencoderFixes dump;
+  dump.audioFile = "/tmp/track";
+  const Case cases[] = {
+      {"byte cut", "in -ss 3 -endpos 10 -o o", byte, "-mc 0 -sb 112640 in -endpos 10 -o o",
+       "the group of pictures at 2.48 s"},
+      {"keyframe cut", "in -ss 3 -endpos 10 -o o", keyframe, "in -ss 1.50 -endpos 10 -o o",
+       "starts at 0.00 s, the keyframe at or before the asked 3 s"},
+      {"copy", "in -delay 0.2 -ovc copy -oac copy -o o", copy,
+       "-mc 0 -audio-delay -0.2 in -ovc copy -oac copy -o o", "-audio-delay -0.2"},
+      {"dump", "in -aid 2 -oac copy -o o", dump, "-audiofile /tmp/track in -oac copy -o o",
+       "/tmp/track"},
+  };
+  for (const auto& c : cases) {
+    MencoderCommand command(words(c.before));
+    const std::string notice = rewriteNotice(applyFixes(c.fixes, SourceDescription{}, command));
+    EXPECT_EQ(joined(command.args()), c.after) << c.what;
+    EXPECT_NE(notice.find(c.noticeHolds), std::string::npos) << c.what << ": " << notice;
   }
 }
 

@@ -228,6 +228,7 @@ TEST_F(ProgressMonitorTest, LastTaskEndClosesWithTheReport) {
   test::writeFile(workDir + "temp.bat", "./mencoder 'a' -o 'b' >> 1.txt 2>> 2.txt\n");
   step(100, 1);
   monitor.pollTick();
+  JobState(store).publishVerdict({true, "Output check: /out/a.avi: ok"});
   step(100, 5, "/out/a.avi");
   monitor.pollTick();
   EXPECT_EQ(queue.ended, 1);
@@ -240,6 +241,40 @@ TEST_F(ProgressMonitorTest, LastTaskEndClosesWithTheReport) {
   EXPECT_EQ(host.reports[0].summary, "2 tasks have been encoded");
   EXPECT_EQ(host.reports[0].lines[4], ">  ./mencoder 'a' -o 'b'");
   EXPECT_NE(host.reports[0].lines.back(), "The encoding process was stopped before the end...");
+}
+
+// Each ended task's verdict is collected; a task without one counts as
+// failed, the queue goes on either way, and the report says which failed.
+TEST_F(ProgressMonitorTest, EveryEndedTaskHasAVerdictThatReachesTheReport) {
+  queue.waiting = 2;
+  monitor.reset({3, &queue, true});
+  monitor.startMonitoring();
+  const std::string failed =
+      "Output check: /out/b.avi: FAILED: audio lasts 0.10 s, expected 3.00 s";
+  JobState(store).publishVerdict({true, "Output check: /out/a.avi: ok"});
+  step(30, 5, "/out/a.avi");
+  monitor.pollTick();
+  JobState(store).publishVerdict({false, failed});
+  step(60, 5, "/out/b.avi");
+  monitor.pollTick();
+  step(100, 5, "/out/c.avi");  // its check never ran
+  monitor.pollTick();
+
+  EXPECT_EQ(queue.ended, 3);
+  ASSERT_EQ(monitor.verdicts().size(), 3u);
+  EXPECT_TRUE(monitor.verdicts()[0].ok);
+  EXPECT_EQ(monitor.verdicts()[1], (TaskVerdict{false, failed}));
+  EXPECT_FALSE(monitor.verdicts()[2].ok);
+  EXPECT_NE(monitor.verdicts()[2].line.find("was not checked"), std::string::npos);
+  ASSERT_EQ(host.reports.size(), 1u);
+  EXPECT_EQ(host.reports[0].summary, "1 tasks have been encoded, 2 failed the output check");
+  const auto& lines = host.reports[0].lines;
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], failed);
+  EXPECT_EQ(lines[lines.size() - 3], "Output check: /out/a.avi: ok");
+
+  monitor.reset({1, &queue, true});  // a new run forgets the old verdicts
+  EXPECT_TRUE(monitor.verdicts().empty());
 }
 
 TEST_F(ProgressMonitorTest, PowerOffKeepsTheWindowPolling) {

@@ -53,6 +53,7 @@ class QueueRunnerTest : public ::testing::Test {
   // The running task reports its end, as the script's last line does, and
   // the progress window's next tick sees it.
   void endTask(const std::string& percentage) {
+    JobState(store).publishVerdict({true, "Output check: " + outDir + "/done.avi: ok"});
     JobState(store).publishStep(percentage, "5", outDir + "/done.avi");
     monitor.pollTick();
   }
@@ -106,6 +107,12 @@ TEST_F(QueueRunnerTest, ThreeTasksShareTheRunByDurationAndHandOverInTurn) {
   EXPECT_EQ(percentageOf(trim(queued[0])), "30");
   EXPECT_EQ(monitor.fichier(), "a_PocketPC.avi");
   EXPECT_TRUE(containsIgnoreCase(test::readFile(work("temp.bat")), "./VidIzo 30 5 "));
+  // The script checks its output before it reports the end.
+  const std::string script = test::readFile(work("temp.bat"));
+  const size_t check = script.find("./VidIzo check '" + outDir + "/a_PocketPC.avi' ");
+  ASSERT_NE(check, std::string::npos) << script;
+  EXPECT_LT(check, script.find("./VidIzo 30 5 "));
+  EXPECT_NE(script.find("'source=/films/a.mpg'", check), std::string::npos) << script;
 
   endTask("30");
   ASSERT_EQ(launcher.calls.size(), 2u);

@@ -15,10 +15,23 @@ namespace {
 
 const std::string kRule(55, '~');
 
-TEST(SyncRepairTest, RepairedNameReplacesEveryAvi) {
+TEST(SyncRepairTest, RepairedNameChangesOnlyTheFilesOwnExtension) {
   EXPECT_EQ(resynchedPath("D:\\Films\\clip.avi"), "D:\\Films\\clip_resynched.avi");
   EXPECT_EQ(resynchedPath("D:\\my.avi.files\\clip.AVI"),
-            "D:\\my_resynched.avi.files\\clip_resynched.avi");
+            "D:\\my.avi.files\\clip_resynched.avi");
+  EXPECT_EQ(resynchedPath("/v/folder.avi.files/clip.avi"),
+            "/v/folder.avi.files/clip_resynched.avi");
+  EXPECT_EQ(resynchedPath("/v/clip.avi.mkv"), "/v/clip.avi.mkv") << "not an AVI name";
+}
+
+TEST(SyncRepairTest, TheCopyIsCheckedBeforeTheEndLines) {
+  const auto lines = repairScriptLines(ScriptDialect::posix(), "/v/a.avi.d/clip.avi", "PDA",
+                                       checkArguments(repairExpectation("/v/a.avi.d/clip.avi")));
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[2],
+            "./VidIzo check '/v/a.avi.d/clip_resynched.avi' 'fourcc=XVID' "
+            "'source=/v/a.avi.d/clip.avi' >> 1.txt 2>> 2.txt");
+  EXPECT_EQ(lines[9], "./VidIzo 100 5 '/v/a.avi.d/clip_resynched.avi'");
 }
 
 TEST(SyncRepairTest, BatchScriptMatchesTheReferenceLines) {
@@ -102,6 +115,8 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_FALSE(repair.start("/films/other.avi", "PDA").ok());  // one run at a time
   EXPECT_EQ(launcher.calls.size(), 1u);
 
+  EXPECT_NE(test::readFile(workDir + "temp.bat").find("./VidIzo check "), std::string::npos);
+  JobState(store).publishVerdict({true, "Output check: /films/clip_resynched.avi: ok"});
   store.writeString(kVelmoraKey, "NumEtape", "5");
   monitor.pollTick();
   EXPECT_FALSE(monitor.view().visible);

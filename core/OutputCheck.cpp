@@ -1,0 +1,245 @@
+#include "core/OutputCheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/ScriptBuilder.h"
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+std::string twoDecimals(double value) {
+  char buffer[32];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  return std::string(buffer, written.ptr);
+}
+
+std::string secondsText(double value) { return twoDecimals(value) + " s"; }
+
+std::optional<double> parseSeconds(std::string_view text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value < 0)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<std::pair<int, int>> parseSize(std::string_view text, char separator) {
+  const size_t at = text.find(separator);
+  if (at == std::string_view::npos) return std::nullopt;
+  const auto w = parseWholeNumber(text.substr(0, at));
+  const auto h = parseWholeNumber(text.substr(at + 1));
+  if (!w || !h || *w <= 0 || *h <= 0 || *w > 100000 || *h > 100000) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(*w), static_cast<int>(*h));
+}
+
+// The picture the filter chain leaves: scaled, cropped, turned, then padded
+// to the iRiver's screen.
+std::pair<int, int> encodedPicture(const TaskRecord& t, const EncodeContext& c) {
+  std::pair<int, int> size{t.scaleWidth, t.scaleHeight};
+  if (t.crop.size() >= 5)
+    if (auto cropped = parseSize(t.crop, ':')) size = *cropped;
+  if (c.Orientation == "Droite" || c.Orientation == "Gauche") std::swap(size.first, size.second);
+  if (c.Device == "iRiver H340")
+    size = {std::max(size.first, 220), std::max(size.second, 176)};
+  return size;
+}
+
+std::vector<std::string> sourceFiles(const EncoderOptions& o) {
+  if (!o.modeDVD) return {o.Fichier_depart};
+  if (!o.vobParts.empty()) return o.vobParts;
+  std::vector<std::string> parts;
+  for (int i = 1; i <= o.nbVobs; ++i) parts.push_back(o.vobBase + "_" + std::to_string(i) + ".vob");
+  return parts;
+}
+
+// The range the output's length must fall in, before the tolerance; nullopt
+// without a source length (and no cut to go by).
+struct LengthRange {
+  double low = 0;
+  double high = 0;
+};
+
+std::optional<LengthRange> expectedLength(const OutputExpectation& e, const SourceFacts& s) {
+  if (e.cutLength) {
+    const double start = e.cutStart.value_or(0);
+    if (!s.seconds) return std::nullopt;  // the cut may run past the end
+    const double rest = std::max(0.0, *s.seconds - start);
+    return LengthRange{std::min(*e.cutLength, rest), std::min(*e.cutLength, *s.seconds)};
+  }
+  if (!s.seconds) return std::nullopt;
+  return LengthRange{*s.seconds, *s.seconds};
+}
+
+std::string expectedText(const LengthRange& range) {
+  if (range.high - range.low < 0.01) return secondsText(range.low);
+  return twoDecimals(range.low) + " to " + secondsText(range.high);
+}
+
+bool within(double value, const LengthRange& range) {
+  const double tolerance = lengthTolerance(range.high);
+  return value >= range.low - tolerance && value <= range.high + tolerance;
+}
+
+class Judge {
+ public:
+  Judge(const OutputExpectation& e, const OutputMeasure& m, const SourceFacts& s)
+      : e_(e), m_(m), s_(s) {}
+
+  OutputVerdict run() {
+    if (!m_.exists) return failed("the output file was not made");
+    if (!m_.avi) return failed("the output is not a readable AVI file (" + m_.aviProblem + ")");
+    if (!m_.avi->hasIndex)
+      return failed(m_.avi->moviBytes == 0 ? "the output has no video frames"
+                                           : "the output has no index: the encoding did not finish");
+    const AviSummary& avi = *m_.avi;
+    const auto video = avi.streamOf("vids");
+    const uint64_t frames = video && avi.chunks.count(*video) ? avi.chunks.at(*video).nonEmptyChunks
+                                                              : 0;
+    if (!video || frames == 0 || !m_.playerSawVideo)
+      return failed("the output has no video frames");
+    const double videoSeconds = avi.seconds(*video).value_or(0);
+    verdict_.measured = "video " + secondsText(videoSeconds) + " (" + std::to_string(frames) +
+                        " frames), " + std::to_string(m_.playerWidth) + "x" +
+                        std::to_string(m_.playerHeight) + " " + m_.playerFourCC;
+    checkPicture();
+    const auto range = expectedLength(e_, s_);
+    if (range && !within(videoSeconds, *range))
+      problem("video lasts " + secondsText(videoSeconds) + ", expected " + expectedText(*range));
+    checkAudio(videoSeconds, range);
+    verdict_.ok = verdict_.problems.empty();
+    return verdict_;
+  }
+
+ private:
+  OutputVerdict failed(std::string why) {
+    verdict_.problems.push_back(std::move(why));
+    return verdict_;
+  }
+  void problem(std::string why) { verdict_.problems.push_back(std::move(why)); }
+
+  void checkPicture() {
+    const std::string size =
+        std::to_string(m_.playerWidth) + "x" + std::to_string(m_.playerHeight);
+    if (e_.width && e_.height && (m_.playerWidth != *e_.width || m_.playerHeight != *e_.height))
+      problem("picture " + size + ", expected " + std::to_string(*e_.width) + "x" +
+              std::to_string(*e_.height));
+    if (!e_.fourCC.empty() && !equalsIgnoreCase(m_.playerFourCC, e_.fourCC))
+      problem("FourCC " + m_.playerFourCC + ", expected " + e_.fourCC);
+  }
+
+  void checkAudio(double videoSeconds, const std::optional<LengthRange>& range) {
+    const AviSummary& avi = *m_.avi;
+    const auto audio = avi.streamOf("auds");
+    const auto audioSeconds = audio ? avi.seconds(*audio) : std::nullopt;
+    if (audioSeconds) verdict_.measured += "; audio " + secondsText(*audioSeconds);
+    if (!e_.audio || s_.hasAudio == false) return;
+    if (!audioSeconds) {
+      if (s_.hasAudio == true)
+        problem("the output has no audio, the source has" +
+                (range ? " (expected " + expectedText(*range) + ")" : std::string()));
+      return;
+    }
+    if (range) {
+      if (!within(*audioSeconds, *range))
+        problem("audio lasts " + secondsText(*audioSeconds) + ", expected " +
+                expectedText(*range));
+    } else if (!within(*audioSeconds, {videoSeconds, videoSeconds})) {
+      problem("audio lasts " + secondsText(*audioSeconds) + ", the video " +
+              secondsText(videoSeconds));
+    }
+  }
+
+  const OutputExpectation& e_;
+  const OutputMeasure& m_;
+  const SourceFacts& s_;
+  OutputVerdict verdict_;
+};
+
+}  // namespace
+
+OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& options,
+                               const EncodeContext& context) {
+  OutputExpectation e;
+  e.output = usesContainerStep(context.Device, context.preview) ? containerCopyPath(options.fich)
+                                                                : options.fich;
+  if (!task.switches.videoCopy) {
+    const auto [width, height] = encodedPicture(task, context);
+    e.width = width;
+    e.height = height;
+    e.fourCC = options.FourCCenc;
+  }
+  e.audio = !task.switches.noAudio;
+  if (!task.dvd && task.cutStart != " " && task.cutLength != " ") {
+    e.cutStart = parseSeconds(task.cutStart);
+    e.cutLength = parseSeconds(task.cutLength);
+    if (!e.cutStart || !e.cutLength) e.cutStart = e.cutLength = std::nullopt;
+  }
+  e.sources = sourceFiles(options);
+  return e;
+}
+
+std::vector<std::string> checkArguments(const OutputExpectation& e) {
+  std::vector<std::string> words{e.output};
+  if (e.width && e.height)
+    words.push_back("size=" + std::to_string(*e.width) + "x" + std::to_string(*e.height));
+  if (!e.fourCC.empty()) words.push_back("fourcc=" + e.fourCC);
+  if (!e.audio) words.push_back("audio=0");
+  if (e.cutLength)
+    words.push_back("cut=" + twoDecimals(e.cutStart.value_or(0)) + "+" +
+                    twoDecimals(*e.cutLength));
+  for (const auto& source : e.sources) words.push_back("source=" + source);
+  return words;
+}
+
+Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& words) {
+  if (words.empty() || words.front().empty()) return fail("check: no output file named");
+  OutputExpectation e;
+  e.output = words.front();
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const size_t eq = word.find('=');
+    const std::string key = word.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
+    if (key == "size" && parseSize(value, 'x')) {
+      std::tie(e.width, e.height) = *parseSize(value, 'x');
+    } else if (key == "fourcc" && !value.empty()) {
+      e.fourCC = value;
+    } else if (key == "audio" && (value == "0" || value == "1")) {
+      e.audio = value == "1";
+    } else if (key == "cut" && value.find('+') != std::string::npos) {
+      e.cutStart = parseSeconds(value.substr(0, value.find('+')));
+      e.cutLength = parseSeconds(value.substr(value.find('+') + 1));
+      if (!e.cutStart || !e.cutLength) return fail("check: bad cut '" + value + "'");
+    } else if (key == "source" && !value.empty()) {
+      e.sources.push_back(value);
+    } else {
+      return fail("check: unknown argument '" + word + "'");
+    }
+  }
+  return e;
+}
+
+double lengthTolerance(double seconds) { return 0.3 + 0.02 * seconds; }
+
+OutputVerdict judgeOutput(const OutputExpectation& expected, const OutputMeasure& measured,
+                          const SourceFacts& source) {
+  return Judge(expected, measured, source).run();
+}
+
+std::string OutputVerdict::line(const std::string& output) const {
+  std::string name = output;
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  std::string text = "Output check: " + name;
+  if (ok) return text + ": ok (" + measured + ")";
+  text += ": FAILED: ";
+  for (size_t i = 0; i < problems.size(); ++i) text += (i ? "; " : "") + problems[i];
+  if (!measured.empty()) text += " (measured: " + measured + ")";
+  return text;
+}
+
+}  // namespace velmora

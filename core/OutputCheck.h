@@ -1,0 +1,95 @@
+#pragma once
+
+// The check every task's output passes before the task counts as done: the
+// file is identified and compared with what the task asked for. This is the
+// one place that decides whether a task succeeded; the step that runs it
+// (the step runner's check form) publishes the verdict for the front end.
+//
+// What is compared:
+//  - a video stream with frames;
+//  - the picture size and FourCC the task computed (not for a copied video,
+//    whose size and FourCC are the source's);
+//  - the video's length and, unless the task asked for no audio (or the
+//    source has none), the audio's length: each within 0.3 s + 2 % of what
+//    the task should give. That is the source's length, or for a cut the
+//    part of the source from its start (a cut may begin on the keyframe
+//    before the asked start, so up to its full length is accepted). Without
+//    a known source length, the audio must last as long as the video.
+//
+// Pure: the measured facts come from the caller (platform/OutputChecker).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/AviSummary.h"
+#include "core/EncoderOptions.h"
+#include "core/JobSettings.h"
+#include "core/Result.h"
+#include "core/TaskRecord.h"
+
+namespace velmora {
+
+struct OutputExpectation {
+  std::string output;  // the task's final file
+  std::optional<int> width;
+  std::optional<int> height;
+  std::string fourCC;  // "" when the video is copied
+  bool audio = true;   // false: the task asked for no audio
+  std::optional<double> cutStart;
+  std::optional<double> cutLength;
+  // The source: one file, or a title set's parts in order (read one after
+  // the other). The check learns the source's length and audio from them.
+  std::vector<std::string> sources;
+
+  bool operator==(const OutputExpectation&) const = default;
+};
+
+// What the task described by `task` and its derived `options` should make,
+// under the settings `context`.
+OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& options,
+                               const EncodeContext& context);
+
+// The arguments after the step runner's "check" word, one word each:
+// the output, then "size=WxH", "fourcc=X", "audio=0", "cut=S+L" as they
+// apply, then "source=PATH" per source file.
+std::vector<std::string> checkArguments(const OutputExpectation& expectation);
+Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& words);
+
+// What was measured of the output.
+struct OutputMeasure {
+  bool exists = false;
+  std::optional<AviSummary> avi;  // nullopt: not readable as AVI (see aviProblem)
+  std::string aviProblem;
+  // The player's identification of the file.
+  bool playerSawVideo = false;
+  std::string playerFourCC;
+  int playerWidth = 0;
+  int playerHeight = 0;
+};
+
+// What is known of the source.
+struct SourceFacts {
+  std::optional<double> seconds;  // its length
+  std::optional<bool> hasAudio;   // nullopt: could not tell
+};
+
+struct OutputVerdict {
+  bool ok = false;
+  std::vector<std::string> problems;  // each names the property, measured and expected
+  std::string measured;               // "video 2.84 s (71 frames), 160x120 DX50; audio 3.08 s"
+
+  // One line for the logs and the job state:
+  // "Output check: <file>: ok (<measured>)" or
+  // "Output check: <file>: FAILED: <problem>; <problem> (measured: ...)".
+  // Control characters of the file name become "?", so the line stays one.
+  std::string line(const std::string& output) const;
+};
+
+// The allowed difference for a length of `seconds`: 0.3 s + 2 %.
+double lengthTolerance(double seconds);
+
+OutputVerdict judgeOutput(const OutputExpectation& expected, const OutputMeasure& measured,
+                          const SourceFacts& source);
+
+}  // namespace velmora

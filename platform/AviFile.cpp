@@ -1,0 +1,177 @@
+#include "platform/AviFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+constexpr uint32_t kMaxHeaderList = 1 << 20;  // MEncoder writes about 8 KB
+constexpr uint32_t kMaxIndex = 512u << 20;    // 32 M chunks
+
+class OpenFile {
+ public:
+  OpenFile(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+  bool readAt(uint64_t offset, size_t size, std::string& out) const {
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got = ::pread(fd_, out.data() + done, size - done,
+                                  static_cast<off_t>(offset + done));
+      if (got <= 0) return false;
+      done += static_cast<size_t>(got);
+    }
+    return true;
+  }
+
+  bool writeAt(uint64_t offset, const void* data, size_t size) const {
+    return ::pwrite(fd_, data, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+  }
+
+ private:
+  int fd_;
+};
+
+uint32_t le32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+struct Layout {
+  AviSummary summary;
+  uint64_t moviStart = 0;  // offset of the "movi" word, base of the index offsets
+};
+
+Result<Layout> readLayout(const OpenFile& file, uint64_t fileSize) {
+  std::string head;
+  if (fileSize < 12 || !file.readAt(0, 12, head) || head.compare(0, 4, "RIFF") != 0 ||
+      head.compare(8, 4, "AVI ") != 0)
+    return fail("not a RIFF AVI file");
+  Layout layout;
+  bool headersRead = false;
+  for (uint64_t at = 12; at + 8 <= fileSize;) {
+    std::string chunk;
+    if (!file.readAt(at, 12 <= fileSize - at ? 12 : 8, chunk)) break;
+    const std::string id = chunk.substr(0, 4);
+    const uint32_t size = le32(chunk, 4);
+    const bool list = id == "LIST" && chunk.size() == 12;
+    if (list && chunk.compare(8, 4, "hdrl") == 0 && size >= 4 && size <= kMaxHeaderList) {
+      std::string payload;
+      if (!file.readAt(at + 12, size - 4, payload)) return fail("the header list is cut short");
+      auto streams = parseAviHeaderList(payload, at + 12);
+      if (!streams) return streams.takeError();
+      layout.summary.streams = std::move(streams).value();
+      headersRead = true;
+    } else if (list && chunk.compare(8, 4, "movi") == 0) {
+      layout.moviStart = at + 8;
+      layout.summary.moviBytes = size >= 4 ? size - 4 : 0;
+    } else if (id == "idx1" && size <= kMaxIndex) {
+      std::string payload;
+      if (file.readAt(at + 8, size, payload)) {
+        layout.summary.chunks = countAviIndex(payload);
+        layout.summary.hasIndex = true;
+      }
+    }
+    at += 8 + static_cast<uint64_t>(size) + (size & 1);
+  }
+  if (!headersRead) return fail("no stream headers");
+  return layout;
+}
+
+uint64_t sizeOf(const OpenFile& file) {
+  struct stat info {};
+  return ::fstat(file.fd(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+// The first bytes of the stream's first chunk, located through the index.
+std::optional<std::string> firstChunkStart(const OpenFile& file, const Layout& layout, int stream,
+                                           size_t bytes) {
+  const auto found = layout.summary.chunks.find(stream);
+  if (found == layout.summary.chunks.end() || !found->second.firstChunkOffset) return std::nullopt;
+  const uint64_t offset = *found->second.firstChunkOffset;
+  // Index offsets count from the "movi" word in most files, from the file's
+  // start in some: the chunk's own name tells which.
+  const char name[2] = {static_cast<char>('0' + stream / 10), static_cast<char>('0' + stream % 10)};
+  for (const uint64_t chunk : {layout.moviStart + offset, offset}) {
+    std::string data;
+    if (file.readAt(chunk, 8 + bytes, data) && data[0] == name[0] && data[1] == name[1])
+      return data.substr(8);
+  }
+  return std::nullopt;
+}
+
+void putLe32(unsigned char* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+}  // namespace
+
+Result<AviSummary> readAviSummary(const std::string& path) {
+  OpenFile file(path, O_RDONLY);
+  if (!file.ok()) return fail(std::string("cannot open it: ") + std::strerror(errno));
+  auto layout = readLayout(file, sizeOf(file));
+  if (!layout) return layout.takeError();
+  return std::move(layout).value().summary;
+}
+
+Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path) {
+  OpenFile file(path, O_RDWR);
+  if (!file.ok()) return fail(path + ": " + std::strerror(errno));
+  auto layout = readLayout(file, sizeOf(file));
+  if (!layout) return fail(path + ": " + layout.error());
+  const AviSummary& avi = layout->summary;
+  const auto audio = avi.streamOf("auds");
+  if (!audio || !avi.hasIndex) return std::optional<std::string>();
+  const AviStream& stream = avi.streams[static_cast<size_t>(*audio)];
+  if (!stream.audio || stream.audio->formatTag != 0x2000) return std::optional<std::string>();
+
+  const auto frame = firstChunkStart(file, *layout, *audio, 8);
+  const auto byteRate = frame ? ac3BytesPerSecond(*frame) : std::nullopt;
+  if (!byteRate) return std::optional<std::string>();
+  const uint64_t bytes = avi.chunks.at(*audio).bytes;
+  const double truth = static_cast<double>(bytes) / *byteRate;
+  const double stated = avi.seconds(*audio).value_or(0);
+  if (std::fabs(stated - truth) <= 0.01 * truth && stream.audio->avgBytesPerSec == *byteRate)
+    return std::optional<std::string>();
+
+  // strh: dwScale 20, dwRate 24, dwLength 32, dwSampleSize 44.
+  unsigned char strh[4];
+  putLe32(strh, 1);
+  bool written = file.writeAt(stream.strhOffset + 20, strh, 4);
+  putLe32(strh, *byteRate);
+  written = written && file.writeAt(stream.strhOffset + 24, strh, 4);
+  putLe32(strh, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX)));
+  written = written && file.writeAt(stream.strhOffset + 32, strh, 4);
+  putLe32(strh, 1);
+  written = written && file.writeAt(stream.strhOffset + 44, strh, 4);
+  // strf: nAvgBytesPerSec 8, nBlockAlign 12, wBitsPerSample 14.
+  unsigned char strf[8];
+  putLe32(strf, *byteRate);
+  strf[4] = 1, strf[5] = 0, strf[6] = 0, strf[7] = 0;
+  written = written && file.writeAt(stream.strfOffset + 8, strf, 8);
+  if (!written) return fail(path + ": the audio header could not be rewritten");
+  char note[160];
+  std::snprintf(note, sizeof note,
+                "AC-3 header rewritten: %u bytes/s, %.2f s (MEncoder stated %.3f s)", *byteRate,
+                truth, stated);
+  return std::optional<std::string>(note);
+}
+
+}  // namespace velmora

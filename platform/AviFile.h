@@ -1,0 +1,31 @@
+#pragma once
+
+// Reading an AVI file's headers and index from disk (core/AviSummary.h),
+// and the one in-place mend the encoder wrapper makes to a finished file.
+// Only the header list, the index and single chunks are read: a file of any
+// size is measured in a few reads.
+
+#include <optional>
+#include <string>
+
+#include "core/AviSummary.h"
+#include "core/Result.h"
+
+namespace velmora {
+
+// The file's streams and index. Fails when it is no RIFF AVI file or its
+// header list cannot be read; a file without "idx1" (an encoding that did
+// not finish) gives a summary with hasIndex false.
+Result<AviSummary> readAviSummary(const std::string& path);
+
+// MEncoder copies an AC-3 stream ("-oac copy") with a header that states
+// about 2000 times its byte rate, so players take the soundtrack for a few
+// milliseconds long. When the file's AC-3 stream is so described, its
+// header is rewritten as the byte stream it is, at the rate its own frames
+// give (strh: scale 1, rate and length in bytes, sample size 1; strf: the
+// byte rate, block 1). Returns the change made, nullopt when the header was
+// right or there is no AC-3 stream; fails when the file cannot be read or
+// written.
+Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path);
+
+}  // namespace velmora

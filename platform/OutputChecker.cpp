@@ -1,0 +1,52 @@
+#include "platform/OutputChecker.h"
+
+#include <sys/stat.h>
+
+#include "platform/AviFile.h"
+#include "platform/MpegPsFile.h"
+#include "platform/SourceIdentifier.h"
+
+namespace velmora {
+
+OutputCheckConfig OutputCheckConfig::fromEnvironment() {
+  return {playerProgram(), sourceCacheDir()};
+}
+
+OutputMeasure measureOutput(const std::string& path, const OutputCheckConfig& config) {
+  OutputMeasure m;
+  struct stat info {};
+  m.exists = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (!m.exists) return m;
+  auto avi = readAviSummary(path);
+  if (avi)
+    m.avi = std::move(avi).value();
+  else
+    m.aviProblem = avi.error();
+  const SourceDescription seen = SourceIdentifier(config.player, "").identifyUncached(path);
+  m.playerSawVideo = seen.hasVideo();
+  m.playerFourCC = seen.videoFormat;
+  m.playerWidth = seen.width;
+  m.playerHeight = seen.height;
+  return m;
+}
+
+SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& config) {
+  SourceFacts facts;
+  if (e.sources.empty()) return facts;
+  SourceIdentifier identifier(config.player, config.cacheDir);
+  const SourceDescription first = identifier.identify(e.sources.front());
+  if (first.identified()) facts.hasAudio = first.hasAudio();
+  // A title set's parts are one stream: its time stamps span them all.
+  if (e.sources.size() > 1)
+    facts.seconds = mpegPsLength(e.sources);
+  else if (first.lengthSeconds > 0)
+    facts.seconds = first.lengthSeconds;
+  return facts;
+}
+
+OutputVerdict checkOutput(const OutputExpectation& expectation, const OutputCheckConfig& config) {
+  return judgeOutput(expectation, measureOutput(expectation.output, config),
+                     learnSource(expectation, config));
+}
+
+}  // namespace velmora
