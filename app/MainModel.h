@@ -167,6 +167,10 @@ class MainModel final : public Observable {
   std::string FontFile;
   std::string SubSize = "auto";
   std::string encoding = "latin1";
+  // The user named `encoding` (rather than the language or the system
+  // choosing it): a subtitle file that is not UTF-8 is read in it, before
+  // any guess of a detector (core/SubtitleEncoding.h).
+  bool encodingChosen = false;
   bool InterfaceGraphique = true;
   bool french() const { return Langue == "fr"; }
 

@@ -87,6 +87,7 @@ void MainModel::clearSourceAndOutput() {
   const std::string oldEdit2 = settings_.Edit2;
   settings_.ListBox5.clear();
   settings_.ListBox6.clear();
+  settings_.sourceValues.clear();
   settings_.Edit1.clear();
   settings_.Edit2.clear();
   controls_.Label8.text.clear();

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -252,6 +254,18 @@ Status setSubtitleFile(ParseContext& c, const std::string& value) {
   return Status::success();
 }
 
+Status setSubtitleEncoding(ParseContext& c, const std::string& value) {
+  const bool name = !value.empty() && value.size() <= 32 &&
+                    std::all_of(value.begin(), value.end(), [](char ch) {
+                      return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' ||
+                             ch == '_' || ch == '-';
+                    });
+  if (!name)
+    return badValue("--sub-encoding", value, "is not a character set name such as cp1251");
+  c.request.subtitleEncoding = value;
+  return Status::success();
+}
+
 // Run takes the device settings too: they are outside the task lines and
 // apply to every task of the list.
 constexpr unsigned kSetup = kIdentify | kEncode | kRun;
@@ -300,7 +314,7 @@ const std::array<OptionSpec, 19> kLeadingOptions = {{
      "saturation slider (36 neutral)", setSaturation},
 }};
 
-const std::array<OptionSpec, 7> kTrailingOptions = {{
+const std::array<OptionSpec, 8> kTrailingOptions = {{
     {"--size", ValueForm::Value, "WxH", kEncode, "output picture size", setSize},
     {"--scale", ValueForm::Value, "WxH", kEncode,
      "scale to this size, then crop to --size (at least the output size)", setScale},
@@ -313,6 +327,10 @@ const std::array<OptionSpec, 7> kTrailingOptions = {{
     {"--sub", ValueForm::Value, "FILE", kEncode, "subtitle file to burn in", setSubtitleFile},
     {"--sid", ValueForm::Value, "N", kEncode,
      "embedded subtitle stream (or DVD subtitle track) to burn in, from 0", setSubtitleStream},
+    {"--sub-encoding", ValueForm::Value, "NAME", kEncode | kRun,
+     "character set of subtitle files that are not UTF-8 (cp1251, latin2 ...; default: "
+     "detected)",
+     setSubtitleEncoding},
 }};
 
 // A check box set with a value rather than on or off.
@@ -445,8 +463,12 @@ Status CliArgumentParser::checkFiles(const CliRequest& request) const {
   if (given < least) return fail("no file given; see 'velmora-cli help'");
   if (most >= 0 && given > most)
     return fail(most == 0 ? "this command takes no file" : "this command takes one file only");
-  for (const std::string& file : request.files)
+  for (const std::string& file : request.files) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return fail("'" + file + "' is a folder; give the video files in it");
     if (!isReadableFile(file)) return fail("'" + file + "': no such readable file");
+  }
   if (request.subtitleFile && request.subtitleStream)
     return fail("--sub and --sid cannot be used together");
   if (request.dryRun && request.preview) return fail("--dry-run and --preview cannot be combined");
@@ -474,7 +496,7 @@ std::string CliArgumentParser::usage() {
     text += left + spec.help + "\n";
   }
   text +=
-      "\nExit status: 0 every task ended and its output exists; 1 the run failed; 2 bad "
+      "\nExit status: 0 every task ended and its output passed its check; 1 the run failed; 2 bad "
       "command line or value;\n3 another run is active; 130 stopped by Ctrl-C.\n";
   return text;
 }

@@ -67,6 +67,7 @@ struct CliRequest {
   std::optional<int> audioStream;
   std::optional<std::string> subtitleFile;
   std::optional<int> subtitleStream;
+  std::optional<std::string> subtitleEncoding;  // a code page name
 };
 
 }  // namespace velmora::cli

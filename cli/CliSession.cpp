@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "core/Clock.h"
+#include "core/SubtitleEncoding.h"
 #include "core/Version.h"
 #include "jobs/RandomSource.h"
 #include "platform/JobState.h"
 #include "platform/RunGroup.h"
+#include "platform/SystemUtils.h"
 
 namespace velmora::cli {
 
@@ -84,6 +86,8 @@ void CliSession::buildEngine() {
   model_->InterfaceGraphique = false;
   model_->FontFile = workingDirectory_->fontFile();
   model_->SubSize = workingDirectory_->subSize();
+  // As the start-up derives it from the system's code page.
+  model_->encoding = encodingForCodeset(localeCodeset());
   model_->RestoreConfig();
   model_->MAJDevice();
   // Identification and the DVD listing always work in the scratch folder:

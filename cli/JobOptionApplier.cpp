@@ -44,6 +44,10 @@ Status JobOptionApplier::applyDevice() {
     model_.RestoreConfig();
   }
   model_.MAJDevice();
+  if (request_.subtitleEncoding) {
+    model_.encoding = *request_.subtitleEncoding;
+    model_.encodingChosen = true;
+  }
   return Status::success();
 }
 
@@ -166,6 +170,11 @@ Status JobOptionApplier::applySize() {
     s.VidH = std::to_string(size.height);
     s.Crop1 = size.width;
     s.Crop2 = size.height;
+    // Asked for every file of the job.
+    for (SourceValues& source : s.sourceValues) {
+      source.VidL = s.VidL;
+      source.VidH = s.VidH;
+    }
   }
   if (request_.scale) {
     const SizeValue& scale = *request_.scale;

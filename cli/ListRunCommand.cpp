@@ -35,6 +35,13 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
     return kExitUsage;
   }
   session.monitorHost().device = model.Device();
+  // The tasks' lines do not name the device; the user must see which one
+  // the stored settings give before the run starts.
+  if (!request_.device)
+    std::fprintf(err,
+                 "velmora-cli: using the device '%s' (the stored choice; --device chooses "
+                 "another)\n",
+                 model.Device().c_str());
 
   HeadlessDialogs dialogs;
   TaskListModel taskList(model, dialogs);

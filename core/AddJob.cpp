@@ -98,6 +98,22 @@ std::optional<Refusal> recordOf(const JobSettings& s, TaskRecord& r) {
   return std::nullopt;
 }
 
+// A further source of a multiple selection: its own fitted size (aligned as
+// the first one's), no crop, its length, frame rate and FourCC.
+void withOwnValues(const SourceValues& v, std::string_view device, TaskRecord& task) {
+  const int block = deviceMacroblock(device);
+  const auto width = parseWholeNumber(v.VidL);
+  const auto height = parseWholeNumber(v.VidH);
+  if (width && height && *width > 0 && *height > 0 && *width < 100000 && *height < 100000) {
+    task.scaleWidth = roundToMacroblock(static_cast<int>(*width), block);
+    task.scaleHeight = roundToMacroblock(static_cast<int>(*height), block);
+    task.crop = " ";
+  }
+  task.sizeWeight = v.Vidsize / 1000 > 0 ? v.Vidsize / 1000 : 1000;
+  task.framerate = replaceAll(v.Framerate, ",", ".");
+  task.fourCC = v.FourCC.size() < 2 ? "none" : v.FourCC;
+}
+
 std::string freeSpaceMessage(long long freeMb, double neededMb) {
   return Lang("Lang_notEnoughFreeSpace") + "\r" + Lang("Lang_FreeSpace") + " : " +
          std::to_string(freeMb) + " MB\r" + Lang("Lang_NeededSpace") + " : " +
@@ -132,15 +148,22 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
     outcome.taskLines.push_back(writeTaskLine(record));
     outcome.displayLines.push_back(displayLine(s.Edit1, s.Edit2));
   } else {
-    for (const auto& [source, destination] : sources) {
-      record.source = source;
-      record.destination = destination;
-      outcome.taskLines.push_back(writeTaskLine(record));
+    const bool ownValues = s.sourceValues.size() == sources.size();
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const auto& [source, destination] = sources[i];
+      TaskRecord task = record;
+      // Each further source keeps its own picture, length and rate: files
+      // that differ must not all take the first one's size.
+      if (i > 0 && ownValues) withOwnValues(s.sourceValues[i], device, task);
+      task.source = source;
+      task.destination = destination;
+      outcome.taskLines.push_back(writeTaskLine(task));
       outcome.displayLines.push_back(displayLine(source, destination));
     }
   }
   s.ListBox5.clear();
   s.ListBox6.clear();
+  s.sourceValues.clear();
   s.Edit1.clear();
   s.Edit2.clear();
   outcome.added = true;

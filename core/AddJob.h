@@ -38,7 +38,10 @@ struct AddJobOutcome {
 // An empty frame-rate box with the forced frame rate off is written as a
 // single space (an absent value): it is never used then.
 // A normal-form job with an empty source list takes the source and
-// destination boxes as its single source.
+// destination boxes as its single source. With several sources, each but
+// the first takes its own size, length, frame rate and FourCC from
+// `sourceValues` when source selection gave them (the first takes the
+// settings, with the user's resize, crop and cut).
 AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long long freeSpaceMb);
 
 // The preview encode's own normal-form line: same rounding, scale and crop

@@ -45,6 +45,19 @@ struct JobControls {
   bool operator==(const JobControls&) const = default;
 };
 
+// What a source of a multiple selection brings from its own identification:
+// its output size fitted to the device, its length and frame rate, its
+// FourCC. The first source's values are the job settings themselves.
+struct SourceValues {
+  std::string VidL = "0";
+  std::string VidH = "0";
+  long long Vidsize = 0;  // ms
+  std::string Framerate = "25.000";
+  std::string FourCC = "none";
+
+  bool operator==(const SourceValues&) const = default;
+};
+
 struct JobSettings {
   std::string VidL = "0";   // output width (visible picture after cropping)
   std::string VidH = "0";   // output height
@@ -71,6 +84,9 @@ struct JobSettings {
   std::string Edit2;
   std::vector<std::string> ListBox5;
   std::vector<std::string> ListBox6;
+  // One entry per source of ListBox5 (the first included) when source
+  // selection identified each; empty: every source takes the settings above.
+  std::vector<SourceValues> sourceValues;
 };
 
 // Settings outside the task line, read from the current settings when a

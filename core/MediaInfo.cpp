@@ -64,6 +64,7 @@ class LogParser {
 
   // Applies the first rule whose pattern the line's key holds.
   Status apply(std::string_view line) {
+    if (startsWith(line, "VO: ")) out_.frameDecoded = true;
     if (!startsWith(line, "ID_")) return Status::success();
     key_ = line.substr(0, line.find('='));
     value_ = Sar_ExtraitMot(line, 2, '=');

@@ -70,6 +70,9 @@ struct Identification {
   // read. False for a file it cannot open at all (the record then keeps its
   // start values, which must not be taken for a description of the file).
   bool videoIdentified = false;
+  // The player decoded a frame (its video output reported the picture,
+  // "VO: ..."): the file is more than a header that looks like video.
+  bool frameDecoded = false;
 
   // Job values derived from the record (filled by deriveJobValues()).
   long long Vidsize = 60000;  // duration in ms

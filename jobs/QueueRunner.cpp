@@ -9,16 +9,20 @@
 #include "core/LangTexts.h"
 #include "core/OptionDeriver.h"
 #include "core/Sarouk.h"
+#include "core/SubtitleEncoding.h"
 #include "core/TaskLine.h"
+#include "media/CharsetDetector.h"
 #include "media/TaskSourceFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/JobState.h"
+#include "platform/SystemUtils.h"
 #include "preview/PreviewEnd.h"
 
 namespace velmora {
 namespace {
 
 const char kQueueFile[] = "velmoraTaches.txt";
+constexpr size_t kSubtitleSample = 1 << 20;  // subtitle files are far smaller
 
 // A task line that can run: it reads back, and its source and destination
 // are absolute. The scripts run in the working directory, where a relative
@@ -28,7 +32,7 @@ Status checkRunnableTask(const std::string& line) {
   if (!task) return task.takeError();
   for (const std::string& path : {task->source, task->destination})
     if (path.front() != '/') return fail("the path \"" + path + "\" is not absolute");
-  return Status::success();
+  return checkWritableFolder(Sar_ReductionChemin(task->destination));
 }
 
 // Replaced, never written through: a link at the name is not followed.
@@ -157,12 +161,24 @@ Result<QueueRunner::PreparedTask> QueueRunner::prepareTask(const std::string& ta
   Result<TaskRecord> task = readTaskLine(taskLine);
   if (!task.ok()) return task.takeError();
   if (Status found = resolveSubtitleFiles(task.value()); !found) return found.takeError();
-  const EncodeContext context = model_.encodeContext(preview);
+  EncodeContext context = model_.encodeContext(preview);
+  if (task->subtitle.kind == SubtitleKind::ExternalFile)
+    context.encoding = subtitleEncodingOf(task->subtitle.path);
   Result<EncoderOptions> options = deriveOptions(task.value(), context, dialect_);
   if (!options.ok()) return options.takeError();
   if (Status found = resolveSourceFiles(options.value()); !found) return found.takeError();
   OutputExpectation expectation = expectOutput(task.value(), options.value(), context);
   return PreparedTask{std::move(options).value(), std::move(expectation)};
+}
+
+// The subtitle file's own character set when it tells (UTF-8, or what the
+// detector finds), else the setting.
+std::string QueueRunner::subtitleEncodingOf(const std::string& path) const {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kSubtitleSample, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return subtitleFileEncoding(text, model_.encoding, model_.encodingChosen, detectCharset);
 }
 
 void QueueRunner::CompresserFichier(const std::vector<std::string>& arguments) {

@@ -64,7 +64,9 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // "Encode all": starts a run over the task list. With an empty list it only
   // empties 1.txt and 2.txt. Refused, with a message and nothing started, when
   // a task line cannot be read (hand-edited list files): the run would
-  // otherwise stop at that task with the progress window waiting forever.
+  // otherwise stop at that task with the progress window waiting forever;
+  // or when a task's output folder does not exist or cannot be written
+  // ("Task N: cannot write to <folder>"), which no encoding could mend.
   // Does nothing while a run is monitored. True when a run was started.
   bool dxButton4Click();
 
@@ -124,6 +126,7 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
     OutputExpectation expectation;
   };
   Result<PreparedTask> prepareTask(const std::string& taskLine, bool preview) const;
+  std::string subtitleEncodingOf(const std::string& path) const;
   void restorePreviewState();
 
   MainModel& model_;

@@ -58,6 +58,7 @@ Status checkSource(const std::string& Fichier) {
   struct stat info {};
   if (Fichier.empty() || ::stat(Fichier.c_str(), &info) != 0)
     return fail("The file \"" + Fichier + "\" does not exist.");
+  if (S_ISDIR(info.st_mode)) return fail("\"" + Fichier + "\" is a folder, not a video file.");
   if (!S_ISREG(info.st_mode)) return fail("\"" + Fichier + "\" is not a file.");
   if (::access(Fichier.c_str(), R_OK) != 0)
     return fail("The file \"" + Fichier + "\" cannot be read.");
@@ -113,6 +114,12 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
     return fail(Sar_NomFichier(Fichier) +
                 ": MPlayer found no video in this file (it is not a video, or it is too "
                 "damaged to be read).");
+  // A cut-off MP4 without its index passes for a raw DV stream of no length
+  // whose frames do not decode; encoding it gives an empty file.
+  if (identification->VidInfo.dsMediaDuration == 0 && !identification->frameDecoded)
+    return fail(Sar_NomFichier(Fichier) +
+                ": MPlayer cannot decode a frame of this file and finds no length in it (it is "
+                "damaged or cut short).");
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
   // The encoder wrapper asks the same player the same question before every
   // run; handing it this answer spares each job a player start.

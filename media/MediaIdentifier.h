@@ -30,8 +30,9 @@ class MediaIdentifier {
   // user: the source is missing or not a file; the player cannot be found;
   // the script could not run or did not end in time; a conversion error in
   // the player's output; the player found no video stream (not a video, or
-  // too damaged to open). A damaged file the player can still open gives a
-  // record with what it learnt.
+  // too damaged to open); the player found no length and could not decode a
+  // frame (a file cut short before its index). A damaged file the player can
+  // still open gives a record with what it learnt.
   Result<Identification> mplayer_VidInfo(const std::string& Fichier) const;
 
   // The same in two halves, for a caller that runs the script itself without

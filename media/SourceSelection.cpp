@@ -62,7 +62,7 @@ ScriptLauncher::Done SourceSelection::whileAlive(std::function<void(Status)> ste
 // ---- Source browse and the start-up argument -------------------------------
 
 void SourceSelection::Button1Click() {
-  if (handling_) return;
+  if (busy()) return;
   MainModel::Edit edit = model_.edit();
   model_.MAJDevice();  // the device's largest size, before anything is fitted to it
   std::vector<std::string> files = dialogs_.openFiles({.filter = kVideoFileFilter});
@@ -77,7 +77,7 @@ void SourceSelection::Button1Click() {
 }
 
 void SourceSelection::openSource(const std::string& path, std::function<void(bool)> done) {
-  if (path.empty() || handling_) {
+  if (path.empty() || busy()) {
     if (done) done(false);
     return;
   }
@@ -98,20 +98,90 @@ void SourceSelection::selectSources(std::vector<std::string> files,
       return;
     }
     const bool read = outcome.ok() && !state_.Lockage;
-    if (read) {
-      fillSelection(files);
-    } else {
+    if (!read) {
       dialogs_.showMessage(kNotRecognized);
       abandonSource();
+      if (done) done(false);
+      return;
     }
-    if (done) done(read);
+    describeOtherSources(std::move(files), std::move(done));
   });
 }
 
-void SourceSelection::fillSelection(std::vector<std::string> files) {
+// Every further source of a multiple selection is identified for its own
+// size, length and rate (the first was by the handling), one after the
+// other; then the fields are filled. One that cannot be read leaves nothing
+// selected, as a first one does.
+void SourceSelection::describeOtherSources(std::vector<std::string> files,
+                                           std::function<void(bool)> done) {
+  const JobSettings& s = model_.settings();
+  otherSources_ = {};
+  if (files.size() < 2 || s.modeDVD) {
+    fillSelection(std::move(files), {});
+    if (done) done(true);
+    return;
+  }
+  otherSources_.files = std::move(files);
+  otherSources_.values = {{s.VidL, s.VidH, s.Vidsize, s.Framerate, s.FourCC}};
+  otherSources_.done = std::move(done);
+  describing_ = true;
+  state_.Lockage = true;
+  describeNextSource();
+}
+
+void SourceSelection::describeNextSource() {
+  const size_t next = otherSources_.values.size();
+  if (next == otherSources_.files.size()) {
+    endDescribingOthers(Status::success());
+    return;
+  }
+  const std::string file = otherSources_.files[next];
+  auto script = identifier_.prepare(file);
+  if (!script) {
+    endDescribingOthers(script.takeError());
+    return;
+  }
+  launcher_.start(workDir_, *script, whileAlive([this, file](Status ran) {
+                    Result<Identification> id =
+                        ran.ok() ? identifier_.finish(file) : Result<Identification>(ran.takeError());
+                    if (!id) {
+                      endDescribingOthers(id.takeError());
+                      return;
+                    }
+                    const EnumVid& info = id->VidInfo;
+                    auto fitted = fitOutputSize(info.dsMediaVideoWidth, info.dsMediaVideoHeight,
+                                                model_.LMax(), model_.HMax(), model_.Device());
+                    if (!fitted) {
+                      endDescribingOthers(fitted.takeError());
+                      return;
+                    }
+                    otherSources_.values.push_back(
+                        {fitted->VidL, fitted->VidH, id->Vidsize, id->Framerate, id->FourCC});
+                    describeNextSource();
+                  }));
+}
+
+void SourceSelection::endDescribingOthers(Status outcome) {
+  describing_ = false;
+  OtherSources others = std::move(otherSources_);
+  otherSources_ = {};
+  state_.Lockage = false;
+  if (outcome) {
+    fillSelection(std::move(others.files), std::move(others.values));
+  } else {
+    host_.showError(outcome.error());
+    host_.showMessage(kNotRecognized);
+    abandonSource();
+  }
+  if (others.done) others.done(outcome.ok());
+}
+
+void SourceSelection::fillSelection(std::vector<std::string> files,
+                                    std::vector<SourceValues> values) {
   MainModel::Edit edit = model_.edit();
   JobSettings& s = edit.settings();
   s.ListBox5 = std::move(files);
+  s.sourceValues = std::move(values);
   edit.controls().Edit4 = joinForDisplay(s.ListBox5);
   proposeDestinations(s.Edit2);
   offerSubtitleFile();
@@ -172,6 +242,7 @@ void SourceSelection::abandonSource() {
   s.Edit1.clear();
   s.ListBox5.clear();
   s.ListBox6.clear();
+  s.sourceValues.clear();
   s.modeDVD = false;
   c.Edit4.clear();
   setEdit2("");
@@ -213,6 +284,7 @@ void SourceSelection::startHandling() {
   if (s.Edit1.empty()) {
     c.Edit4.clear();
     s.ListBox5.clear();
+    s.sourceValues.clear();
   }
   edit.dvdSubtitles().clear();
   c.dxButton21.hint = Lang("Lang_ChooseSubtitles");

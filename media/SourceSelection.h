@@ -111,8 +111,9 @@ class SourceSelection {
   // every waiting `done` hears the outcome of that last run.
   void Edit1Change(Completion done = {});
 
-  // True from the start of a handling to its completion.
-  bool busy() const { return handling_; }
+  // True from the start of a handling to its completion, and while the
+  // further sources of a multiple selection are identified.
+  bool busy() const { return handling_ || describing_; }
 
   // Destination browse: lets the user choose the destination, moves the
   // chapter file of the old destination along, rebuilds the destination list.
@@ -150,7 +151,10 @@ class SourceSelection {
   ScriptLauncher::Done whileAlive(std::function<void(Status)> step);
 
   void selectSources(std::vector<std::string> files, std::function<void(bool)> done);
-  void fillSelection(std::vector<std::string> files);
+  void describeOtherSources(std::vector<std::string> files, std::function<void(bool)> done);
+  void describeNextSource();
+  void endDescribingOthers(Status outcome);
+  void fillSelection(std::vector<std::string> files, std::vector<SourceValues> values);
   void proposeDestinations(const std::string& existingTitle);
   void warnIfOutputExists(const std::string& title);
   void offerSubtitleFile();
@@ -168,6 +172,14 @@ class SourceSelection {
   SourceSelectionState state_;
   bool handling_ = false;
   bool changedDuringHandling_ = false;
+  // The further sources of a multiple selection being identified.
+  struct OtherSources {
+    std::vector<std::string> files;
+    std::vector<SourceValues> values;  // one per file identified so far
+    std::function<void(bool)> done;
+  };
+  OtherSources otherSources_;
+  bool describing_ = false;
   bool offerAudioChooser_ = false;
   std::optional<std::string> titleSetName_;  // from the title set's information file
   std::vector<Completion> waiting_;

@@ -1,5 +1,8 @@
 #include "platform/SystemUtils.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -148,6 +152,25 @@ Status Sar_CreerRacourci(const std::string& target, const std::vector<std::strin
   if (!out) return fail("Unable to write the launcher " + file);
   ::chmod(file.c_str(), 0755);
   return Status::success();
+}
+
+Status checkWritableFolder(const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return fail("cannot write to " + path + ": the folder does not exist");
+  if (!S_ISDIR(info.st_mode)) return fail("cannot write to " + path + ": it is not a folder");
+  if (::access(path.c_str(), W_OK | X_OK) != 0)
+    return fail("cannot write to " + path + ": " + std::strerror(errno));
+  return Status::success();
+}
+
+std::string localeCodeset() {
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return "";
+  const std::string codeset = ::nl_langinfo_l(CODESET, user);
+  ::freelocale(user);
+  return codeset;
 }
 
 }  // namespace velmora

@@ -28,6 +28,16 @@ long long Sar_EspaceLibreMo(std::string_view path);
 // system resources (the fallback subtitle fonts live under "fonts/" here).
 std::string Sar_WindowsRep();
 
+// Success when `folder` exists and this user may create files in it;
+// otherwise "cannot write to <folder>: <why>" ("" counts as the current
+// folder).
+Status checkWritableFolder(const std::string& folder);
+
+// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG), as the
+// C library names it ("UTF-8", "ISO-8859-1", "ANSI_X3.4-1968" for plain
+// ASCII). The process's own locale is left as it is.
+std::string localeCodeset();
+
 // Starts `program` with the argument vector `args` (argv[1..], each passed
 // as is, never through a shell) and waits for it to end. A program name
 // without "/" is searched in PATH. The current directory and environment are

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "platform/JobState.h"
 #include "platform/ScriptWriter.h"
+#include "platform/SystemUtils.h"
 
 namespace velmora {
 namespace {
@@ -69,6 +70,7 @@ SyncRepair::SyncRepair(ProgressMonitor& monitor, KeyValueStore& store, StepRunne
 
 Status SyncRepair::start(const std::string& source, const std::string& device) {
   if (!monitor_.stopper()) return fail("A run is already in progress");
+  if (Status folder = checkWritableFolder(Sar_ReductionChemin(source)); !folder) return folder;
   // Written as every job script is: whole or not at all, runnable as it is.
   if (Status written =
           writeScriptFile(workDir_,
