@@ -97,4 +97,6 @@ void MencoderCommand::prependOption(const std::string& name, const std::string& 
   args_.insert(args_.begin(), {name, value});
 }
 
+void MencoderCommand::prependFlag(const std::string& name) { args_.insert(args_.begin(), name); }
+
 }  // namespace velmora

@@ -40,6 +40,8 @@ class MencoderCommand {
   void renameOption(std::string_view from, const std::string& to);
   // Puts "-name value" in front of everything else.
   void prependOption(const std::string& name, const std::string& value);
+  // Puts a lone flag ("-noskip") in front of everything else.
+  void prependFlag(const std::string& name);
 
   static bool isLoneFlag(std::string_view name);
 

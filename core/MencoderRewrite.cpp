@@ -226,8 +226,11 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   }
   if (fixes.noSyncCorrection && !command.hasOption("-mc")) {
     command.prependOption("-mc", "0");
-    changes.push_back(fixes.byteCut ? "-mc 0 (a cut started at a byte needs no A/V correction)"
-                                    : "-mc 0 (MEncoder times a copied soundtrack wrongly)");
+    if (fixes.byteCut && !command.hasOption("-noskip")) command.prependFlag("-noskip");
+    changes.push_back(fixes.byteCut
+                          ? "-mc 0 -noskip (a cut started at a byte needs no A/V correction; "
+                            "with it, frames are repeated)"
+                          : "-mc 0 (MEncoder times a copied soundtrack wrongly)");
   }
   if (!fixes.audioFile.empty() && !command.hasOption("-audiofile")) {
     command.removeOption("-aid");  // the dump holds the chosen track alone

@@ -91,6 +91,7 @@ class Judge {
 
   OutputVerdict run() {
     if (!m_.exists) return failed("the output file was not made");
+    if (m_.bytes == 0) return failed("the output file is empty (the encoder wrote nothing)");
     if (!m_.avi) return failed("the output is not a readable AVI file (" + m_.aviProblem + ")");
     if (!m_.avi->hasIndex)
       return failed(m_.avi->moviBytes == 0 ? "the output has no video frames"

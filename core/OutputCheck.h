@@ -18,6 +18,7 @@
 //
 // Pure: the measured facts come from the caller (platform/OutputChecker).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& wo
 // What was measured of the output.
 struct OutputMeasure {
   bool exists = false;
+  uint64_t bytes = 0;
   std::optional<AviSummary> avi;  // nullopt: not readable as AVI (see aviProblem)
   std::string aviProblem;
   // The player's identification of the file.

@@ -23,6 +23,7 @@ namespace {
 
 const char kQueueFile[] = "velmoraTaches.txt";
 constexpr size_t kSubtitleSample = 1 << 20;  // subtitle files are far smaller
+constexpr int kPreviewSeconds = 10;
 
 // A task line that can run: it reads back, and its source and destination
 // are absolute. The scripts run in the working directory, where a relative
@@ -219,7 +220,9 @@ void QueueRunner::taskEnded() {
 long long QueueRunner::previewStart(long long durationSeconds, bool dvd, RandomSource& random) {
   const int d = static_cast<int>(std::clamp<long long>(durationSeconds, 0, INT_MAX));
   const long long r = random.below(d);
-  return dvd ? d / 10 + r / 2 : d / 10 + r * 10 / 16;
+  const long long start = dvd ? d / 10 + r / 2 : d / 10 + r * 10 / 16;
+  // A sample that ran past the end would be shorter than its ten seconds.
+  return std::min<long long>(start, std::max(0, d - kPreviewSeconds));
 }
 
 bool QueueRunner::dxButton16Click() {

@@ -113,7 +113,9 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   bool previewRunning() const { return monitor_.previewRunning(); }
 
   // The start of a preview of a source of `durationSeconds` (D): D div 10 +
-  // Random(D) x 10 div 16, or D div 10 + Random(D) div 2 for a DVD title set.
+  // Random(D) x 10 div 16, or D div 10 + Random(D) div 2 for a DVD title set,
+  // but never past D - 10, so the sample keeps its ten seconds (a sample of
+  // a source shorter than that starts at 0).
   static long long previewStart(long long durationSeconds, bool dvd, RandomSource& random);
 
  private:

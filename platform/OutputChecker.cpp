@@ -17,6 +17,8 @@ OutputMeasure measureOutput(const std::string& path, const OutputCheckConfig& co
   struct stat info {};
   m.exists = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
   if (!m.exists) return m;
+  m.bytes = static_cast<uint64_t>(info.st_size);
+  if (m.bytes == 0) return m;
   auto avi = readAviSummary(path);
   if (avi)
     m.avi = std::move(avi).value();

@@ -181,7 +181,8 @@ TEST(MencoderRewriteTest, AppliesCutStartsAndCopyTiming) {
   MencoderFixes dump;
   dump.audioFile = "/tmp/track";
   const Case cases[] = {
-      {"byte cut", "in -ss 3 -endpos 10 -o o", byte, "-mc 0 -sb 112640 in -endpos 10 -o o",
+      {"byte cut", "in -ss 3 -endpos 10 -o o", byte,
+       "-noskip -mc 0 -sb 112640 in -endpos 10 -o o",
        "the group of pictures at 2.48 s"},
       {"keyframe cut", "in -ss 3 -endpos 10 -o o", keyframe, "in -ss 1.50 -endpos 10 -o o",
        "starts at 0.00 s, the keyframe at or before the asked 3 s"},

@@ -26,11 +26,13 @@
 #include "core/Text.h"
 #include "platform/RunLock.h"
 #include "platform/SqliteStore.h"
+#include "tests/support/CliProcess.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/OutputProbe.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
-
 extern char** environ;
+
 
 namespace velmora {
 namespace {
@@ -39,14 +41,7 @@ namespace media = test::media;
 using namespace std::chrono_literals;
 using Args = std::vector<std::string>;
 
-// ---- running the program ---------------------------------------------------
-
-struct CliResult {
-  int status = -1;  // exit status; 128 + N when ended by signal N
-  std::string out;
-  std::string err;
-  std::string all() const { return "--- stdout\n" + out + "--- stderr\n" + err; }
-};
+using test::CliResult;
 
 // The environment of this process with `changes` made: "NAME=value" sets,
 // a bare "NAME" removes.
@@ -113,34 +108,16 @@ struct Identity {
 };
 
 Identity identify(const std::string& path) {
-  const std::string command =
-      "ffprobe -v error -show_entries stream=codec_type,codec_name,codec_tag_string,width,height"
-      ":format=duration -of default=noprint_wrappers=1 " +
-      ScriptDialect::posix().quote(path) + " 2>/dev/null";
+  const test::Probe probed = test::probe(path);
   Identity id;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return id;
-  char buffer[512];
-  std::string type;
-  std::string name;  // codec_name comes before codec_type in each stream
-  while (std::fgets(buffer, sizeof buffer, pipe)) {
-    const std::string line = trim(buffer);
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
-    if (key == "codec_name") name = value;
-    if (key == "codec_type") type = value;
-    if (key == "codec_type" && value == "audio") {
-      ++id.audioStreams;
-      id.audioCodec = name;
-    }
-    if (type == "video" && key == "codec_tag_string") id.fourCC = value;
-    if (type == "video" && key == "width") id.width = std::atoi(value.c_str());
-    if (type == "video" && key == "height") id.height = std::atoi(value.c_str());
-    if (key == "duration" && value != "N/A") id.seconds = std::atof(value.c_str());
+  if (const auto* video = probed.first("video")) {
+    id.fourCC = video->tag;
+    id.width = video->width;
+    id.height = video->height;
   }
-  ::pclose(pipe);
+  if (const auto* audio = probed.first("audio")) id.audioCodec = audio->codec;
+  id.audioStreams = probed.count("audio");
+  id.seconds = probed.formatSeconds.value_or(0);
   return id;
 }
 
@@ -161,9 +138,7 @@ std::vector<std::string> filesIn(const std::string& dir) {
   return names;
 }
 
-std::string workDir() {
-  return std::string(std::getenv("TMPDIR")) + "/velmora-" + std::to_string(::getuid()) + "/";
-}
+std::string workDir() { return test::cliWorkDir(); }
 
 std::string trimSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -424,6 +399,33 @@ TEST_F(CliE2ETest, RelativeNamesInATaskListAreTheListsFolder) {
   EXPECT_FALSE(test::fileExists(workDir() + "sub/listed.avi"));
 }
 
+// ---- the output check --------------------------------------------------------
+
+// MEncoder cannot copy AAC into an AVI: that task makes no file; the next
+// one runs and is checked as usual.
+TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
+  const std::string aac = copyInto(media::h264AacMp4(), out, "aac.mp4");
+  const std::string mp3 = copyInto(media::mpeg4AspAvi(), out, "mp3.avi");
+  const CliResult result =
+      cli({"encode", "--device", "PDA", "--audio-copy", "--log", "--output", out, aac, mp3});
+  EXPECT_EQ(result.status, 1) << result.all();
+  const std::string failed = "Output check: " + out + "/aac_PocketPC.avi: FAILED: ";
+  EXPECT_NE(result.err.find("velmora-cli: " + failed), std::string::npos) << result.all();
+  EXPECT_NE(result.out.find("Output: " + out + "/mp3_PocketPC.avi"), std::string::npos)
+      << result.all();
+  EXPECT_EQ(result.out.find("Output: " + out + "/aac_PocketPC.avi"), std::string::npos);
+  EXPECT_NE(result.out.find("1 tasks have been encoded, 1 failed the output check"),
+            std::string::npos)
+      << result.all();
+  // The log report closes with the verdicts, the failure with its reason.
+  EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("Output check: " + out + "/mp3_PocketPC.avi: ok (video "),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(identify(out + "/mp3_PocketPC.avi").audioCodec, "mp3");
+}
+
 // ---- hostile input ---------------------------------------------------------
 
 TEST_F(CliE2ETest, HostileFileNamesEncodeAndRunNothingElse) {
@@ -588,6 +590,29 @@ TEST_F(CliE2ETest, ClearErrorsBeforeAnythingRuns) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("no such readable file"), std::string::npos);
 
+  const CliResult folder = cli({"encode", out});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("'" + out + "' is a folder"), std::string::npos) << folder.all();
+
+  // An output folder that is not there: refused before anything runs.
+  const CliResult nowhere =
+      cli({"encode", "--device", "PDA", "--output", out + "/no/such/x.avi", source});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.err.find("cannot write to " + out + "/no/such"), std::string::npos)
+      << nowhere.all();
+  EXPECT_EQ(nowhere.out.find("have been encoded"), std::string::npos) << nowhere.all();
+
+  // A list names no device: the run says which one it takes.
+  const std::string lists = test::makeTempDir("lists");
+  test::writeFile(lists + "/empty.vlm", "");
+  const CliResult stored = cli({"run", lists + "/empty.vlm"});
+  EXPECT_EQ(stored.status, 1);
+  EXPECT_NE(stored.err.find("using the device '"), std::string::npos) << stored.all();
+
+  const CliResult badCharset = cli({"encode", "--sub-encoding", "cp1251;x", source});
+  EXPECT_EQ(badCharset.status, 2);
+  EXPECT_NE(badCharset.err.find("--sub-encoding"), std::string::npos) << badCharset.all();
+
   const CliResult big = cli({"encode", "--device", "PDA", "--size", "640x480", source});
   EXPECT_EQ(big.status, 2);
   EXPECT_NE(big.err.find("larger than the largest picture"), std::string::npos) << big.all();
@@ -738,14 +763,14 @@ TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
   const std::string copy = copyInto(clip, out, "long2.mpg");
   const std::string dir = test::makeTempDir("ctrlc");
   const pid_t pid =
-      spawnCli({"encode", "--device", "PDA", "--two-pass", "--vhq", "--log", clip, copy},
+      test::spawnCli({"encode", "--device", "PDA", "--two-pass", "--vhq", "--log", clip, copy},
                dir + "/out", dir + "/err");
   ASSERT_GT(pid, 0);
   pid_t group = 0;
   test::waitUntil([&] { return (group = encoderGroup()) != 0; }, 60s, 20ms);
   ASSERT_GT(group, 1) << "the encoder never started\n" << test::readFile(dir + "/err");
   ::kill(pid, SIGINT);
-  const CliResult result = finish(pid, dir + "/out", dir + "/err");
+  const CliResult result = test::finishCli(pid, dir + "/out", dir + "/err");
 
   EXPECT_EQ(result.status, 130) << result.all();
   EXPECT_NE(result.err.find("stopped"), std::string::npos) << result.all();

@@ -252,6 +252,7 @@ TEST_F(QueueRunnerTest, NoSecondRunWhileOneIsMonitored) {
   EXPECT_EQ(model.ListBox1().size(), 1u);
 }
 
+// ... and never so late that the ten seconds run past the end.
 TEST(QueueRunnerPreviewStart, StartsBetweenATenthAndAboutSeventyPercent) {
   struct Case {
     long long seconds;
@@ -262,7 +263,8 @@ TEST(QueueRunnerPreviewStart, StartsBetweenATenthAndAboutSeventyPercent) {
   const Case cases[] = {
       {0, false, 0, 0},      {0, true, 5, 0},           {100, false, 0, 10},
       {100, false, 999, 71}, {100, true, 0, 10},        {100, true, 999, 59},
-      {9, false, 999, 5},    {3600, false, 5000, 2609}, {-5, false, 999, 0},
+      {9, false, 999, 0},    {3600, false, 5000, 2609}, {-5, false, 999, 0},
+      {12, false, 999, 2},   {12, false, 0, 1},         {15, true, 999, 5},
   };
   for (const Case& c : cases) {
     FixedRandom random;

@@ -451,6 +451,74 @@ std::string truncatedMp4() { return firstBytes("truncated.mp4", h264AacMp4(), 0.
 
 std::string truncatedAvi() { return firstBytes("truncated.avi", mpeg4AspAvi(), 0.5); }
 
+std::string ac3Mpeg1SystemStream() {
+  return clip("ac3-mpeg1-system.mpg",
+              join({testPicture("160x120", 3),
+                    tone(48000, 440, 3),
+                    {"-c:v", "mpeg2video", "-c:a", "ac3", "-b:a", "128k"}}),
+              "mpeg");
+}
+
+std::string clipOfSize(int width, int height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  return clip("asp-" + size + ".avi",
+              join({testPicture(size, 1),
+                    tone(44100, 440, 1),
+                    {"-c:v", "mpeg4", "-vtag", "XVID", "-c:a", "libmp3lame", "-b:a", "64k"}}),
+              "avi");
+}
+
+std::string ac3SurroundMkv() {
+  return clip("ac3-5.1.mkv",
+              join({testPicture("160x120", 3),
+                    tone(48000, 440, 3),
+                    {"-filter_complex", "[1:a]pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0[a]",
+                     "-map", "0:v", "-map", "[a]"},
+                    kH264,
+                    {"-c:a", "ac3", "-b:a", "448k"}}),
+              "matroska");
+}
+
+// The bar's picture: luma 235 on the bar, 16 elsewhere.
+static std::vector<std::string> movingBar(int seconds) {
+  return {"-f",
+          "lavfi",
+          "-i",
+          "color=c=black:size=320x240:rate=25:duration=" + std::to_string(seconds) +
+              ",geq=lum='if(between(X,mod(N*2,320),mod(N*2,320)+7),235,16)':cb=128:cr=128"};
+}
+
+std::string movingBarProgramStream() {
+  return clip("bar-ps.mpg",
+              join({movingBar(16),
+                    tone(48000, 440, 16),
+                    {"-c:v", "mpeg2video", "-b:v", "1500k", "-c:a", "mp2", "-b:a", "64k"}}),
+              "vob");
+}
+
+std::string movingBarLongGop() {
+  return clip("bar-long-gop.mp4",
+              join({movingBar(12),
+                    tone(48000, 440, 12),
+                    kH264,
+                    {"-g", "150", "-keyint_min", "150", "-sc_threshold", "0", "-c:a", "aac"}}),
+              "mp4");
+}
+
+std::string blackClip() {
+  return clip("black.avi",
+              join({{"-f", "lavfi", "-i", "color=c=black:size=320x240:rate=25:duration=2"},
+                    tone(44100, 440, 2),
+                    {"-c:v", "mpeg4", "-vtag", "XVID", "-c:a", "libmp3lame", "-b:a", "64k"}}),
+              "avi");
+}
+
+std::string cutOffMp4() {
+  const std::string whole = clip(
+      "h264-20s.mp4", join({testPicture("320x240", 20), tone(48000, 440, 20), kH264}), "mp4");
+  return firstBytes("cut-off.mp4", whole, 0.3);
+}
+
 std::string notAVideo() {
   return cached("not-a-video.avi", [](const std::string& out) {
     std::string text;

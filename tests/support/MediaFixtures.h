@@ -76,6 +76,30 @@ std::string truncatedMp4();
 // The first half of mpeg4AspAvi(): no index, still readable from the start.
 std::string truncatedAvi();
 
+// MPEG-2 video with AC-3 audio in an MPEG-1 system stream, what
+// "ffmpeg -i x -c:a ac3 clip.mpg" writes, 160x120, 3 s.
+std::string ac3Mpeg1SystemStream();
+
+// MPEG-4 ASP with MP3 in AVI at `width`x`height`, 1 s.
+std::string clipOfSize(int width, int height);
+
+// H.264 with 5.1 AC-3 at 448 kbit/s in Matroska, 160x120, 3 s.
+std::string ac3SurroundMkv();
+
+// A white bar 8 pixels wide on black that moves 2 pixels right per frame,
+// wrapping at 320: frame N has its left edge at 2N mod 320. 320x240 at 25 fps.
+inline constexpr int kBarStep = 2;
+inline constexpr int kBarWidth = 320;
+std::string movingBarProgramStream();  // MPEG-2 + MP2 in an MPEG program stream, 16 s
+std::string movingBarLongGop();        // H.264 + AAC in MP4, a keyframe every 6 s, 12 s
+
+// Black 320x240, MPEG-4 ASP + MP3 in AVI, 2 s: burnt-in subtitles stand out.
+std::string blackClip();
+
+// The first 30 % of a 20 s 320x240 H.264 MP4: its index is lost and the
+// player takes what is left for a DV stream of no length.
+std::string cutOffMp4();
+
 // Plain text under a video file name ("not-a-video.avi").
 std::string notAVideo();
 
