@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
   const std::string bin = fs::canonical("/proc/self/exe").parent_path().string();
   std::string root = (fs::temp_directory_path() / "velmora-bench-check-XXXXXX").string();
   if (!::mkdtemp(root.data())) return 1;
-  for (const char* dir : {"config", "cache", "data", "run"}) fs::create_directories(root + "/" + dir);
+  for (const char* dir : {"config", "cache", "data", "run"})
+    fs::create_directories(root + "/" + dir);
   const std::string env = "XDG_CONFIG_HOME=" + quoted(root + "/config") +
                           " XDG_CACHE_HOME=" + quoted(root + "/cache") +
                           " XDG_DATA_HOME=" + quoted(root + "/data") + " ";
@@ -61,9 +62,9 @@ int main(int argc, char** argv) {
   const std::string source = root + "/source.mpg";
   const std::string output = root + "/output.avi";
   const std::string make = "ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=25:duration=" +
-                           std::to_string(seconds) + " -f lavfi -i sine=duration=" +
-                           std::to_string(seconds) + " -c:v mpeg2video -b:v 4000k -c:a mp2 " +
-                           quoted(source);
+                           std::to_string(seconds) +
+                           " -f lavfi -i sine=duration=" + std::to_string(seconds) +
+                           " -c:v mpeg2video -b:v 4000k -c:a mp2 " + quoted(source);
   const std::string encode = "mencoder " + quoted(source) +
                              " -oac mp3lame -lameopts cbr:br=64 -vf scale=320:240,harddup"
                              " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248 -ffourcc DX50 -o " +
@@ -96,9 +97,10 @@ int main(int argc, char** argv) {
   const double typical = median(warm);
   std::printf("source: %d s 720x576 MPEG-2; encode to 320x240: %.0f ms\n", seconds, encodeMs);
   std::printf("check, source not yet identified: %.0f ms\n", cold);
-  std::printf("check, source identified (as in a run), median of %zu: %.0f ms = %.2f %% of the "
-              "encode\n",
-              warm.size(), typical, 100.0 * typical / encodeMs);
+  std::printf(
+      "check, source identified (as in a run), median of %zu: %.0f ms = %.2f %% of the "
+      "encode\n",
+      warm.size(), typical, 100.0 * typical / encodeMs);
   fs::remove_all(root);
   return 0;
 }

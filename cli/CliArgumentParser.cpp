@@ -255,13 +255,11 @@ Status setSubtitleFile(ParseContext& c, const std::string& value) {
 }
 
 Status setSubtitleEncoding(ParseContext& c, const std::string& value) {
-  const bool name = !value.empty() && value.size() <= 32 &&
-                    std::all_of(value.begin(), value.end(), [](char ch) {
-                      return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' ||
-                             ch == '_' || ch == '-';
-                    });
-  if (!name)
-    return badValue("--sub-encoding", value, "is not a character set name such as cp1251");
+  const bool name =
+      !value.empty() && value.size() <= 32 && std::all_of(value.begin(), value.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '_' || ch == '-';
+      });
+  if (!name) return badValue("--sub-encoding", value, "is not a character set name such as cp1251");
   c.request.subtitleEncoding = value;
   return Status::success();
 }

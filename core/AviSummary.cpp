@@ -93,8 +93,7 @@ std::optional<int> AviSummary::streamOf(std::string_view type) const {
 }
 
 std::optional<double> AviSummary::seconds(int stream) const {
-  if (!hasIndex || stream < 0 || static_cast<size_t>(stream) >= streams.size())
-    return std::nullopt;
+  if (!hasIndex || stream < 0 || static_cast<size_t>(stream) >= streams.size()) return std::nullopt;
   const AviStream& s = streams[static_cast<size_t>(stream)];
   if (s.rate == 0 || s.scale == 0) return std::nullopt;
   const auto found = chunks.find(stream);
@@ -141,9 +140,8 @@ std::map<int, AviChunkTotals> countAviIndex(std::string_view idx1) {
 
 std::optional<uint32_t> ac3BytesPerSecond(std::string_view frame) {
   // kbit/s by frame size code / 2 (ATSC A/52 table 5.18).
-  static constexpr std::array<uint32_t, 19> kKbps = {32,  40,  48,  56,  64,  80,  96,
-                                                     112, 128, 160, 192, 224, 256, 320,
-                                                     384, 448, 512, 576, 640};
+  static constexpr std::array<uint32_t, 19> kKbps = {
+      32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
   if (frame.size() < 5 || static_cast<unsigned char>(frame[0]) != 0x0B ||
       static_cast<unsigned char>(frame[1]) != 0x77)
     return std::nullopt;

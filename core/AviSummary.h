@@ -64,7 +64,7 @@ struct AviChunkTotals {
 struct AviSummary {
   std::vector<AviStream> streams;
   bool hasIndex = false;
-  uint64_t moviBytes = 0;  // size of the "movi" list's chunks (0: no frames written)
+  uint64_t moviBytes = 0;                // size of the "movi" list's chunks (0: no frames written)
   std::map<int, AviChunkTotals> chunks;  // by stream number ("01wb" is stream 1)
 
   // The first video or audio stream's number, if any.

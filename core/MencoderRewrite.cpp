@@ -116,7 +116,8 @@ void applyCutStart(const MencoderFixes& fixes, MencoderCommand& command,
     command.prependOption("-sb", std::to_string(*fixes.cutByte));
     changes.push_back("cut started at byte " + std::to_string(*fixes.cutByte) +
                       ", the group of pictures at " + twoDecimals(fixes.cutByteSeconds) +
-                      " s, for the asked " + asked + " s (MEncoder's MPEG-PS reader seeks wrongly)");
+                      " s, for the asked " + asked +
+                      " s (MEncoder's MPEG-PS reader seeks wrongly)");
   } else if (fixes.keyframeStart && *fixes.keyframeStart < *start) {
     if (*fixes.keyframeStart > 0)
       command.setOptionValue("-ss", twoDecimals(*fixes.keyframeStart));

@@ -43,8 +43,7 @@ std::pair<int, int> encodedPicture(const TaskRecord& t, const EncodeContext& c) 
   if (t.crop.size() >= 5)
     if (auto cropped = parseSize(t.crop, ':')) size = *cropped;
   if (c.Orientation == "Droite" || c.Orientation == "Gauche") std::swap(size.first, size.second);
-  if (c.Device == "iRiver H340")
-    size = {std::max(size.first, 220), std::max(size.second, 176)};
+  if (c.Device == "iRiver H340") size = {std::max(size.first, 220), std::max(size.second, 176)};
   return size;
 }
 
@@ -94,12 +93,13 @@ class Judge {
     if (m_.bytes == 0) return failed("the output file is empty (the encoder wrote nothing)");
     if (!m_.avi) return failed("the output is not a readable AVI file (" + m_.aviProblem + ")");
     if (!m_.avi->hasIndex)
-      return failed(m_.avi->moviBytes == 0 ? "the output has no video frames"
-                                           : "the output has no index: the encoding did not finish");
+      return failed(m_.avi->moviBytes == 0
+                        ? "the output has no video frames"
+                        : "the output has no index: the encoding did not finish");
     const AviSummary& avi = *m_.avi;
     const auto video = avi.streamOf("vids");
-    const uint64_t frames = video && avi.chunks.count(*video) ? avi.chunks.at(*video).nonEmptyChunks
-                                                              : 0;
+    const uint64_t frames =
+        video && avi.chunks.count(*video) ? avi.chunks.at(*video).nonEmptyChunks : 0;
     if (!video || frames == 0 || !m_.playerSawVideo)
       return failed("the output has no video frames");
     const double videoSeconds = avi.seconds(*video).value_or(0);
@@ -123,8 +123,7 @@ class Judge {
   void problem(std::string why) { verdict_.problems.push_back(std::move(why)); }
 
   void checkPicture() {
-    const std::string size =
-        std::to_string(m_.playerWidth) + "x" + std::to_string(m_.playerHeight);
+    const std::string size = std::to_string(m_.playerWidth) + "x" + std::to_string(m_.playerHeight);
     if (e_.width && e_.height && (m_.playerWidth != *e_.width || m_.playerHeight != *e_.height))
       problem("picture " + size + ", expected " + std::to_string(*e_.width) + "x" +
               std::to_string(*e_.height));
@@ -146,8 +145,7 @@ class Judge {
     }
     if (range) {
       if (!within(*audioSeconds, *range))
-        problem("audio lasts " + secondsText(*audioSeconds) + ", expected " +
-                expectedText(*range));
+        problem("audio lasts " + secondsText(*audioSeconds) + ", expected " + expectedText(*range));
     } else if (!within(*audioSeconds, {videoSeconds, videoSeconds})) {
       problem("audio lasts " + secondsText(*audioSeconds) + ", the video " +
               secondsText(videoSeconds));
@@ -190,8 +188,7 @@ std::vector<std::string> checkArguments(const OutputExpectation& e) {
   if (!e.fourCC.empty()) words.push_back("fourcc=" + e.fourCC);
   if (!e.audio) words.push_back("audio=0");
   if (e.cutLength)
-    words.push_back("cut=" + twoDecimals(e.cutStart.value_or(0)) + "+" +
-                    twoDecimals(*e.cutLength));
+    words.push_back("cut=" + twoDecimals(e.cutStart.value_or(0)) + "+" + twoDecimals(*e.cutLength));
   for (const auto& source : e.sources) words.push_back("source=" + source);
   return words;
 }

@@ -41,6 +41,8 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.height = parseDimension(value);
   else if (name == "VELMORA_LAVF_PROBED")
     out.lavfProbed = value == "1";
+  else if (name == "VELMORA_STAMPED_LENGTH")
+    out.stampedLength = value == "1";
   else if (name == "VELMORA_NEEDS_LAVF")
     out.needsLavfDemuxer = value == "1";
   else if (name == "VELMORA_DELAY_CUTS_AUDIO")
@@ -76,6 +78,7 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");
   add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");
   add("VELMORA_LAVF_PROBED", s.lavfProbed ? "1" : "");
+  add("VELMORA_STAMPED_LENGTH", s.stampedLength ? "1" : "");
   return out;
 }
 

@@ -28,6 +28,10 @@ struct SourceDescription {
   // An MPEG program stream in which MEncoder's reader found no audio was
   // asked again through libavformat (VELMORA_LAVF_PROBED=1).
   bool lavfProbed = false;
+  // An MPEG program stream's length was measured from its time stamps
+  // (VELMORA_STAMPED_LENGTH=1): the player only estimates it from the mux
+  // rate (56 s for a 60 s DVD-style file) or gives 0.
+  bool stampedLength = false;
 
   bool identified() const { return !demuxer.empty(); }
   bool hasVideo() const { return !videoFormat.empty() || !videoCodec.empty(); }

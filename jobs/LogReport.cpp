@@ -131,8 +131,8 @@ std::vector<std::string> buildLogLines(const LogReportInput& in) {
 }
 
 std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts) {
-  const auto failed = static_cast<int>(std::count_if(
-      verdicts.begin(), verdicts.end(), [](const TaskVerdict& v) { return !v.ok; }));
+  const auto failed = static_cast<int>(
+      std::count_if(verdicts.begin(), verdicts.end(), [](const TaskVerdict& v) { return !v.ok; }));
   if (failed == 0) return std::to_string(tasks) + " " + Lang("Lang_EncodingFinished");
   return std::to_string(tasks - failed) + " " + Lang("Lang_EncodingFinished") + ", " +
          std::to_string(failed) + " " + Lang("Lang_OutputCheckFailed");

@@ -204,8 +204,8 @@ void ProgressMonitor::collectVerdict() {
     verdicts_.push_back(std::move(*verdict));
     return;
   }
-  verdicts_.push_back({false, "Output check: task " + std::to_string(verdicts_.size() + 1) +
-                                  " (" + fichier_ + "): FAILED: its output was not checked"});
+  verdicts_.push_back({false, "Output check: task " + std::to_string(verdicts_.size() + 1) + " (" +
+                                  fichier_ + "): FAILED: its output was not checked"});
 }
 
 // ---------------------------------------------------------------- remaining time

@@ -32,8 +32,8 @@ class OpenFile {
     out.resize(size);
     size_t done = 0;
     while (done < size) {
-      const ssize_t got = ::pread(fd_, out.data() + done, size - done,
-                                  static_cast<off_t>(offset + done));
+      const ssize_t got =
+          ::pread(fd_, out.data() + done, size - done, static_cast<off_t>(offset + done));
       if (got <= 0) return false;
       done += static_cast<size_t>(got);
     }

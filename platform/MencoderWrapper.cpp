@@ -14,9 +14,9 @@
 #include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
+#include "platform/BatchedProgressPublisher.h"
 #include "platform/MpegPsFile.h"
 #include "platform/PlayerProbe.h"
-#include "platform/BatchedProgressPublisher.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
 

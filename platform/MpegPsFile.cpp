@@ -11,8 +11,8 @@
 namespace velmora {
 namespace {
 
-constexpr uint64_t kWindow = 1 << 20;      // 1 MiB holds several groups of pictures
-constexpr uint64_t kProbe = 256 << 10;     // enough to meet a video time stamp
+constexpr uint64_t kWindow = 1 << 20;       // 1 MiB holds several groups of pictures
+constexpr uint64_t kProbe = 256 << 10;      // enough to meet a video time stamp
 constexpr uint64_t kCloseEnough = 4 << 20;  // binary search stops within this
 
 // The video packets of the window [offset, offset + size) of `path`.
@@ -66,12 +66,27 @@ class PsFile {
 
 std::optional<double> mpegPsLength(const std::vector<std::string>& parts) {
   if (parts.empty()) return std::nullopt;
-  const PsFile first(parts.front());
-  const auto start = first.earliest(0, kWindow);
+  // Samples through every part must run forwards: a clock that restarts
+  // (recordings joined end to end) leaves the length unknown rather than
+  // wrong.
+  std::optional<double> start, previous;
+  for (const std::string& path : parts) {
+    const PsFile part(path);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const auto packets = part.window(part.size() / 4 * quarter, kProbe);
+      if (packets.empty() && quarter == 0) return std::nullopt;
+      if (packets.empty()) continue;
+      const std::optional<double> time =
+          quarter == 0 ? part.earliest(0, kWindow) : packets.front().seconds;
+      if (previous && *time + 1.0 < *previous) return std::nullopt;
+      if (!start) start = time;
+      previous = time;
+    }
+  }
   const PsFile last(parts.back());
   const uint64_t tail = last.size() > kWindow ? last.size() - kWindow : 0;
   const auto end = last.latest(tail, kWindow);
-  if (!start || !end || *end <= *start) return std::nullopt;
+  if (!start || !end || *end <= *start || (previous && *end + 1.0 < *previous)) return std::nullopt;
   return *end - *start;
 }
 

@@ -101,8 +101,8 @@ std::string dumpAudioTrack(const std::string& player, const std::string& path,
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return "";
   ::close(fd);
-  std::vector<std::string> args{"-noconfig", "all", "-really-quiet", "-vo", "null",
-                                "-dumpaudio", "-dumpfile", name};
+  std::vector<std::string> args{"-noconfig", "all",        "-really-quiet", "-vo",
+                                "null",      "-dumpaudio", "-dumpfile",     name};
   if (!aid.empty()) args.insert(args.end(), {"-aid", aid});
   args.insert(args.end(), {"--", path});
   struct stat info {};

@@ -21,7 +21,7 @@ class SeekProbe {
   std::optional<double> landing(double seconds);
 
   struct Start {
-    double ask = 0;   // the "-ss" to give (0: none)
+    double ask = 0;    // the "-ss" to give (0: none)
     double lands = 0;  // where the cut then starts
   };
   // The latest start at or before `seconds` the reader can seek to, when a

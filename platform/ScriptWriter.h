@@ -65,10 +65,9 @@ struct JobLaunch {
 };
 
 // The whole start of a job (toutCompresser's file part), in order: delete the
-// existing output (and the checked file, when it is another), write the queue, delete the old script (bounded retry),
-// write the new script, hand over to `starter`. Any failure stops before the
-// hand-over and is returned (the caller shows the message); the task then
-// stays in the queue.
+// existing output (and the checked file, when it is another), write the queue, delete the old
+// script (bounded retry), write the new script, hand over to `starter`. Any failure stops before
+// the hand-over and is returned (the caller shows the message); the task then stays in the queue.
 Status writeAndStartJob(const JobLaunch& launch, Clock& clock, JobStarter& starter);
 
 }  // namespace velmora

@@ -36,6 +36,14 @@ std::string identityLine(const std::string& absolutePath, const struct stat& inf
          absolutePath;
 }
 
+// An MPEG program stream's length from its time stamps, once.
+bool stampLength(const std::string& absolutePath, SourceDescription& d) {
+  if (d.stampedLength) return false;
+  if (auto length = mpegPsLength({absolutePath})) d.lengthSeconds = *length;
+  d.stampedLength = true;
+  return true;
+}
+
 }  // namespace
 
 std::optional<SourceIdentifier::FileKey> SourceIdentifier::keyOf(const std::string& path) const {
@@ -62,7 +70,7 @@ std::optional<SourceDescription> SourceIdentifier::cached(const FileKey& key) co
 }
 
 SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath,
-                                             const std::vector<std::string>& extra) const {
+                                              const std::vector<std::string>& extra) const {
   std::string output;
   RelayOptions options;
   options.onStdout = [&output](std::string_view chunk) {
@@ -70,8 +78,8 @@ SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath,
   };
   options.stdinFromNull = true;
   options.timeout = kIdentifyTimeout;
-  std::vector<std::string> args{"-noconfig", "all", "-really-quiet", "-identify", "-frames", "0",
-                                "-vo",       "null", "-ao",           "null"};
+  std::vector<std::string> args{"-noconfig", "all", "-really-quiet", "-identify", "-frames",
+                                "0",         "-vo", "null",          "-ao",       "null"};
   args.insert(args.end(), extra.begin(), extra.end());
   args.insert(args.end(), {"--", absolutePath});
   const auto run = runRelayed(player_, args, options);
@@ -101,12 +109,7 @@ SourceDescription SourceIdentifier::identifyUncached(const std::string& path) co
 bool SourceIdentifier::completeProgramStream(const std::string& absolutePath,
                                              SourceDescription& d) const {
   if (d.demuxer != "mpegps") return false;
-  bool changed = false;
-  if (d.lengthSeconds <= 0)
-    if (auto length = mpegPsLength({absolutePath})) {
-      d.lengthSeconds = *length;
-      changed = true;
-    }
+  bool changed = stampLength(absolutePath, d);
   if (!d.hasAudio() && !d.lavfProbed) {
     const SourceDescription lavf = askPlayer(absolutePath, {"-demuxer", "lavf"});
     if (lavf.hasAudio()) {
@@ -136,8 +139,7 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
   if (!description.identified()) return false;
   // No player run here (the caller may be the interface): only the length
   // is taken from the time stamps; identify() completes the rest.
-  if (description.demuxer == "mpegps" && description.lengthSeconds <= 0)
-    description.lengthSeconds = mpegPsLength({key->absolutePath}).value_or(0);
+  if (description.demuxer == "mpegps") stampLength(key->absolutePath, description);
   remember(path, description);
   return cached(*key).has_value();
 }

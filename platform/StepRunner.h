@@ -26,8 +26,8 @@
 //                              deletes the task's temporary files.
 //
 // Apart from the check's verdict nothing is ever reported: every failure is
-// skipped and the program always ends with status 0. The working directory is the store value TempRep of the
-// settings key.
+// skipped and the program always ends with status 0. The working directory is the store value
+// TempRep of the settings key.
 
 #include <string>
 #include <vector>

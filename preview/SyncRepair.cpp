@@ -72,11 +72,10 @@ Status SyncRepair::start(const std::string& source, const std::string& device) {
   if (!monitor_.stopper()) return fail("A run is already in progress");
   if (Status folder = checkWritableFolder(Sar_ReductionChemin(source)); !folder) return folder;
   // Written as every job script is: whole or not at all, runnable as it is.
-  if (Status written =
-          writeScriptFile(workDir_,
-                          repairScriptLines(dialect_, source, device,
-                                            checkArguments(repairExpectation(source))),
-                          dialect_);
+  if (Status written = writeScriptFile(
+          workDir_,
+          repairScriptLines(dialect_, source, device, checkArguments(repairExpectation(source))),
+          dialect_);
       !written)
     return written;
 

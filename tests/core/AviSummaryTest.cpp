@@ -28,13 +28,12 @@ std::string streamHeader(const std::string& type, const std::string& handler, ui
 
 // MEncoder's layout: a DX50 video at 25 fps and an MP3 byte stream at 16000 B/s.
 std::string headerList() {
-  const std::string video =
-      streamHeader("vids", "DX50", 1, 25, 75, 0) +
-      chunk("strf", le32(40) + le32(320) + le32(240) + le16(1) + le16(24) + "DX50" +
-                        std::string(20, '\0'));
-  const std::string audio = streamHeader("auds", std::string("U\0\0\0", 4), 1, 16000, 0, 1) +
-                            chunk("strf", le16(0x55) + le16(2) + le32(44100) + le32(16000) +
-                                              le16(1) + le16(0) + le16(0));
+  const std::string video = streamHeader("vids", "DX50", 1, 25, 75, 0) +
+                            chunk("strf", le32(40) + le32(320) + le32(240) + le16(1) + le16(24) +
+                                              "DX50" + std::string(20, '\0'));
+  const std::string audio =
+      streamHeader("auds", std::string("U\0\0\0", 4), 1, 16000, 0, 1) +
+      chunk("strf", le16(0x55) + le16(2) + le32(44100) + le32(16000) + le16(1) + le16(0) + le16(0));
   return chunk("avih", std::string(56, '\0')) + list("strl", video) + list("strl", audio);
 }
 
@@ -71,9 +70,9 @@ TEST(AviSummaryTest, ReadsStreamsAndMeasuresThemByTheIndex) {
   EXPECT_EQ(summary.chunks[0].nonEmptyChunks, 74u);
   EXPECT_EQ(summary.chunks[0].firstChunkOffset, 4u);
   EXPECT_EQ(summary.streamOf("auds"), 1);
-  EXPECT_DOUBLE_EQ(*summary.seconds(0), 3.0);   // 75 frames / 25
-  EXPECT_DOUBLE_EQ(*summary.seconds(1), 3.0);   // 48000 bytes / 16000
-  summary.streams[1].sampleSize = 0;            // a frame per chunk: what the header says
+  EXPECT_DOUBLE_EQ(*summary.seconds(0), 3.0);  // 75 frames / 25
+  EXPECT_DOUBLE_EQ(*summary.seconds(1), 3.0);  // 48000 bytes / 16000
+  summary.streams[1].sampleSize = 0;           // a frame per chunk: what the header says
   EXPECT_DOUBLE_EQ(*summary.seconds(1), 6.0 / 16000);
   summary.hasIndex = false;
   EXPECT_FALSE(summary.seconds(0));
@@ -91,8 +90,8 @@ TEST(AviSummaryTest, ReadsTheByteRateOfAnAc3Frame) {
   // Sync word, CRC, then sample rate code 0 (48 kHz) and frame size code.
   EXPECT_EQ(ac3BytesPerSecond(std::string("\x0B\x77\x00\x00\x14", 5)), 24000u);  // 192 kbit/s
   EXPECT_EQ(ac3BytesPerSecond(std::string("\x0B\x77\x00\x00\x1E", 5)), 56000u);  // 448 kbit/s
-  EXPECT_FALSE(ac3BytesPerSecond(std::string("\xFF\xFB\x90\x00\x14", 5)));        // MP3
-  EXPECT_FALSE(ac3BytesPerSecond(std::string("\x0B\x77\x00\x00\xD4", 5)));        // rate code 3
+  EXPECT_FALSE(ac3BytesPerSecond(std::string("\xFF\xFB\x90\x00\x14", 5)));       // MP3
+  EXPECT_FALSE(ac3BytesPerSecond(std::string("\x0B\x77\x00\x00\xD4", 5)));       // rate code 3
   EXPECT_FALSE(ac3BytesPerSecond(std::string("\x0B\x77", 2)));
 }
 

@@ -127,8 +127,8 @@ TEST(MencoderRewriteTest, DecidesCutStartsDecodersAndCopyTiming) {
   const std::string cut = "in -ss  3  -endpos 10 -oac mp3lame -ovc lavc -o o.avi";
   const Case cases[] = {
       {"PS cut starts at a byte", ps, cut, true, false, false, true, false, false},
-      {"PS cut at 0 is no cut", ps, "in -ss 0 -endpos 10 -oac mp3lame -ovc lavc -o o", false,
-       false, false, false, false, false},
+      {"PS cut at 0 is no cut", ps, "in -ss 0 -endpos 10 -oac mp3lame -ovc lavc -o o", false, false,
+       false, false, false, false},
       {"PS cut with -sb given", ps, cut + " -sb 4096", false, false, false, false, false, false},
       {"MP4 cut seeks back to a keyframe", mp4, cut, false, true, false, false, false, false},
       {"AC-3 from the PS reader: liba52", psAc3, kPda, false, false, true, false, false, false},
@@ -143,10 +143,10 @@ TEST(MencoderRewriteTest, DecidesCutStartsDecodersAndCopyTiming) {
       {"MP3 copied from an AVI read through libavformat", aspAvi,
        "in -oac copy -audio-preload 1.0 -vf harddup -ovc lavc -o o", false, false, false, true,
        false, true},
-      {"title set pipe: liba52", SourceDescription{},
-       "-demuxer 2 -oac mp3lame -ovc lavc -o o -", false, false, true, false, false, false},
-      {"title set pipe copied", SourceDescription{}, "-demuxer 2 -oac copy -ovc lavc -o o -",
-       false, false, false, true, false, false},
+      {"title set pipe: liba52", SourceDescription{}, "-demuxer 2 -oac mp3lame -ovc lavc -o o -",
+       false, false, true, false, false, false},
+      {"title set pipe copied", SourceDescription{}, "-demuxer 2 -oac copy -ovc lavc -o o -", false,
+       false, false, true, false, false},
   };
   for (const auto& c : cases) {
     const auto f = decideFixes(MencoderCommand(words(c.options)), c.src, 2);
@@ -181,8 +181,7 @@ TEST(MencoderRewriteTest, AppliesCutStartsAndCopyTiming) {
   MencoderFixes dump;
   dump.audioFile = "/tmp/track";
   const Case cases[] = {
-      {"byte cut", "in -ss 3 -endpos 10 -o o", byte,
-       "-noskip -mc 0 -sb 112640 in -endpos 10 -o o",
+      {"byte cut", "in -ss 3 -endpos 10 -o o", byte, "-noskip -mc 0 -sb 112640 in -endpos 10 -o o",
        "the group of pictures at 2.48 s"},
       {"keyframe cut", "in -ss 3 -endpos 10 -o o", keyframe, "in -ss 1.50 -endpos 10 -o o",
        "starts at 0.00 s, the keyframe at or before the asked 3 s"},

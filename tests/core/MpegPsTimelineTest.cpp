@@ -46,8 +46,7 @@ std::string video1(double seconds, bool group) {
 TEST(MpegPsTimelineTest, ListsVideoTimeStampsWithTheirPacksAndGroups) {
   const std::string audio = withLength(0xC0, std::string("\x80\x80\x05", 3) + pts(0, 2) + "mp2");
   const std::string mpeg2 = pack2() + video2(0.5, true) + audio + pack2() + video2(0.54, false) +
-                            withLength(0xBE, std::string(20, '\xFF')) + pack2() +
-                            video2(1.0, true);
+                            withLength(0xBE, std::string(20, '\xFF')) + pack2() + video2(1.0, true);
   const auto packets = scanPsVideo(mpeg2, 1000);
   ASSERT_EQ(packets.size(), 3u);
   EXPECT_EQ(packets[0].packOffset, 1000u);

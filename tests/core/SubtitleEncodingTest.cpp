@@ -15,7 +15,10 @@ TEST(SubtitleEncodingTest, RecognisesWellFormedUtf8) {
       {"ASCII", "Hello\n", true},
       {"accents and CJK", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", true},
       {"emoji", "\xF0\x9F\x98\x80", true},
-      {"byte-order mark", "\xEF\xBB\xBF" "caf\xC3\xA9", true},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       true},
       {"Latin-1 e acute", "caf\xE9", false},
       {"cut-off sequence", "caf\xC3", false},
       {"overlong slash", "\xC0\xAF", false},
@@ -42,10 +45,18 @@ TEST(SubtitleEncodingTest, ChoosesUtf8ThenTheUsersChoiceThenTheDetectorThenTheSe
 
 TEST(SubtitleEncodingTest, SettingFollowsTheLocalesCharacterSet) {
   const std::pair<const char*, const char*> cases[] = {
-      {"UTF-8", "utf8"},         {"utf8", "utf8"},          {"ISO-8859-1", "latin1"},
-      {"ISO-8859-2", "latin2"},  {"ISO-8859-15", "iso8859-15"}, {"CP1252", "latin1"},
-      {"CP1250", "latin2"},      {"CP1255", "iso8859-8-i"}, {"CP1251", "cp1251"},
-      {"ANSI_X3.4-1968", "latin1"}, {"", "latin1"},        {"KOI8-R", "latin1"},
+      {"UTF-8", "utf8"},
+      {"utf8", "utf8"},
+      {"ISO-8859-1", "latin1"},
+      {"ISO-8859-2", "latin2"},
+      {"ISO-8859-15", "iso8859-15"},
+      {"CP1252", "latin1"},
+      {"CP1250", "latin2"},
+      {"CP1255", "iso8859-8-i"},
+      {"CP1251", "cp1251"},
+      {"ANSI_X3.4-1968", "latin1"},
+      {"", "latin1"},
+      {"KOI8-R", "latin1"},
   };
   for (const auto& [codeset, encoding] : cases)
     EXPECT_EQ(encodingForCodeset(codeset), encoding) << codeset;

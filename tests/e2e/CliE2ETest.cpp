@@ -418,8 +418,7 @@ TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
             std::string::npos)
       << result.all();
   // The log report closes with the verdicts, the failure with its reason.
-  EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos)
-      << result.out;
+  EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Output check: " + out + "/mp3_PocketPC.avi: ok (video "),
             std::string::npos)
       << result.out;
@@ -764,7 +763,7 @@ TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
   const std::string dir = test::makeTempDir("ctrlc");
   const pid_t pid =
       test::spawnCli({"encode", "--device", "PDA", "--two-pass", "--vhq", "--log", clip, copy},
-               dir + "/out", dir + "/err");
+                     dir + "/out", dir + "/err");
   ASSERT_GT(pid, 0);
   pid_t group = 0;
   test::waitUntil([&] { return (group = encoderGroup()) != 0; }, 60s, 20ms);

@@ -78,8 +78,8 @@ int expectConsecutiveFrames(const std::vector<std::string>& pictures) {
     }
     if (first < 0) first = *frame;
     if (previous && (*frame - *previous + kBarPeriod) % kBarPeriod != 1) {
-      ADD_FAILURE() << "picture " << i << " shows source frame " << *frame << " after "
-                    << *previous << " (a repeated or skipped frame)";
+      ADD_FAILURE() << "picture " << i << " shows source frame " << *frame << " after " << *previous
+                    << " (a repeated or skipped frame)";
       if (++faults > 5) break;
     }
     previous = frame;
@@ -147,7 +147,8 @@ const WrongOutput kWrongOutputs[] = {
     {"3. audio copied from an MPEG-4 ASP + MP3 AVI stays in step",
      [](const std::string& dir) {
        const std::string out = dir + "/copy.avi";
-       succeeded(encode({"--device", "PDA", "--audio-copy", "--output", out, media::mpeg4AspAvi()}));
+       succeeded(
+           encode({"--device", "PDA", "--audio-copy", "--output", out, media::mpeg4AspAvi()}));
        const auto audio = test::decodeStream(out, "a");
        EXPECT_NEAR(audio.seconds, 2.0, 0.2);
        EXPECT_TRUE(audio.complaints.empty()) << audio.complaints.front();
@@ -185,8 +186,8 @@ const WrongOutput kWrongOutputs[] = {
     {"7. a long-GOP preview and cut keep their length",
      [](const std::string& dir) {
        const std::string sample = dir + "/sample.avi";
-       succeeded(encode(
-           {"--device", "PDA", "--preview", "--output", sample, media::movingBarLongGop()}));
+       succeeded(
+           encode({"--device", "PDA", "--preview", "--output", sample, media::movingBarLongGop()}));
        EXPECT_NEAR(videoSeconds(sample), 10.0, 0.3);
        const std::string cut = dir + "/cut.avi";
        const CliResult result = encode({"--device", "PDA", "--start", "3", "--length", "10",
@@ -201,7 +202,8 @@ const WrongOutput kWrongOutputs[] = {
      }},
     {"8. the repair of folder.avi.files/clip.avi stays in its folder",
      [](const std::string& dir) {
-       const std::string clip = copyInto(media::mpeg4AspAvi(), dir + "/folder.avi.files", "clip.avi");
+       const std::string clip =
+           copyInto(media::mpeg4AspAvi(), dir + "/folder.avi.files", "clip.avi");
        succeeded(test::runCli({"repair", "--device", "PDA", clip}));
        EXPECT_TRUE(test::fileExists(dir + "/folder.avi.files/clip_resynched.avi"));
        EXPECT_FALSE(std::filesystem::exists(dir + "/folder_resynched.avi.files"));

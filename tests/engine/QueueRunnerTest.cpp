@@ -261,10 +261,9 @@ TEST(QueueRunnerPreviewStart, StartsBetweenATenthAndAboutSeventyPercent) {
     long long start;
   };
   const Case cases[] = {
-      {0, false, 0, 0},      {0, true, 5, 0},           {100, false, 0, 10},
-      {100, false, 999, 71}, {100, true, 0, 10},        {100, true, 999, 59},
-      {9, false, 999, 0},    {3600, false, 5000, 2609}, {-5, false, 999, 0},
-      {12, false, 999, 2},   {12, false, 0, 1},         {15, true, 999, 5},
+      {0, false, 0, 0},    {0, true, 5, 0},      {100, false, 0, 10}, {100, false, 999, 71},
+      {100, true, 0, 10},  {100, true, 999, 59}, {9, false, 999, 0},  {3600, false, 5000, 2609},
+      {-5, false, 999, 0}, {12, false, 999, 2},  {12, false, 0, 1},   {15, true, 999, 5},
   };
   for (const Case& c : cases) {
     FixedRandom random;

@@ -17,8 +17,7 @@ const std::string kRule(55, '~');
 
 TEST(SyncRepairTest, RepairedNameChangesOnlyTheFilesOwnExtension) {
   EXPECT_EQ(resynchedPath("D:\\Films\\clip.avi"), "D:\\Films\\clip_resynched.avi");
-  EXPECT_EQ(resynchedPath("D:\\my.avi.files\\clip.AVI"),
-            "D:\\my.avi.files\\clip_resynched.avi");
+  EXPECT_EQ(resynchedPath("D:\\my.avi.files\\clip.AVI"), "D:\\my.avi.files\\clip_resynched.avi");
   EXPECT_EQ(resynchedPath("/v/folder.avi.files/clip.avi"),
             "/v/folder.avi.files/clip_resynched.avi");
   EXPECT_EQ(resynchedPath("/v/clip.avi.mkv"), "/v/clip.avi.mkv") << "not an AVI name";

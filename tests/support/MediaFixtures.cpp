@@ -481,9 +481,7 @@ std::string ac3SurroundMkv() {
 
 // The bar's picture: luma 235 on the bar, 16 elsewhere.
 static std::vector<std::string> movingBar(int seconds) {
-  return {"-f",
-          "lavfi",
-          "-i",
+  return {"-f", "lavfi", "-i",
           "color=c=black:size=320x240:rate=25:duration=" + std::to_string(seconds) +
               ",geq=lum='if(between(X,mod(N*2,320),mod(N*2,320)+7),235,16)':cb=128:cr=128"};
 }
@@ -514,8 +512,8 @@ std::string blackClip() {
 }
 
 std::string cutOffMp4() {
-  const std::string whole = clip(
-      "h264-20s.mp4", join({testPicture("320x240", 20), tone(48000, 440, 20), kH264}), "mp4");
+  const std::string whole =
+      clip("h264-20s.mp4", join({testPicture("320x240", 20), tone(48000, 440, 20), kH264}), "mp4");
   return firstBytes("cut-off.mp4", whole, 0.3);
 }
 

@@ -100,9 +100,9 @@ Decoded decodeStream(const std::string& path, const std::string& stream) {
 }
 
 std::string playerIdentifies(const std::string& path, const std::string& name) {
-  const std::string text =
-      commandOutput("mplayer -noconfig all -really-quiet -identify -frames 0 -vo null -ao null -- " +
-                    shellWord(path) + " 2>/dev/null");
+  const std::string text = commandOutput(
+      "mplayer -noconfig all -really-quiet -identify -frames 0 -vo null -ao null -- " +
+      shellWord(path) + " 2>/dev/null");
   std::string value;
   for (const std::string& line : split(text, '\n'))
     if (startsWith(line, name + "=")) value = trim(line.substr(name.size() + 1));

@@ -33,10 +33,9 @@ std::string copiedAc3Avi() {
   const std::string video = streamHeader("vids", 1, 25, 25, 0) +
                             chunk("strf", le32(40) + le32(160) + le32(120) + le16(1) + le16(24) +
                                               "DX50" + std::string(20, '\0'));
-  const std::string audio =
-      streamHeader("auds", 1, 24000, 25, 0) +
-      chunk("strf", le16(0x2000) + le16(2) + le32(48000) + le32(18432000) + le16(1) + le16(32) +
-                        le16(0));
+  const std::string audio = streamHeader("auds", 1, 24000, 25, 0) +
+                            chunk("strf", le16(0x2000) + le16(2) + le32(48000) + le32(18432000) +
+                                              le16(1) + le16(32) + le16(0));
   const std::string frame = std::string("\x0B\x77\x00\x00\x14", 5) + std::string(763, '\x55');
   std::string movi = "movi";
   std::string index;
@@ -47,8 +46,8 @@ std::string copiedAc3Avi() {
     movi += chunk("01wb", frame);
   }
   const std::string body = "AVI " +
-                           list("hdrl", chunk("avih", std::string(56, '\0')) +
-                                            list("strl", video) + list("strl", audio)) +
+                           list("hdrl", chunk("avih", std::string(56, '\0')) + list("strl", video) +
+                                            list("strl", audio)) +
                            chunk("LIST", movi) + chunk("idx1", index);
   return chunk("RIFF", body);
 }

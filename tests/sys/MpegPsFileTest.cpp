@@ -30,6 +30,12 @@ TEST(MpegPsFileTest, LengthAndCutStartsComeFromTheTimeStamps) {
   ASSERT_TRUE(title);
   EXPECT_NEAR(*title, 3.0, 0.2);
 
+  // Two recordings joined end to end: the clock restarts half way, so the
+  // length is unknown rather than wrong.
+  const std::string joined = test::makeTempDir("ps") + "/joined.mpg";
+  test::writeFile(joined, test::readFile(bar) + test::readFile(bar));
+  EXPECT_FALSE(mpegPsLength({joined}));
+
   EXPECT_FALSE(mpegPsLength({media::notAVideo()}));
   EXPECT_FALSE(mpegPsGroupAtOrBefore(media::notAVideo(), 1));
   EXPECT_FALSE(mpegPsLength({}));
