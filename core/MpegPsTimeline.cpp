@@ -1,11 +1,15 @@
 #include "core/MpegPsTimeline.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora {
 namespace {
 
 constexpr unsigned char kPack = 0xBA;
+constexpr unsigned char kPrivate1 = 0xBD;  // DVD audio and subpictures
+constexpr unsigned char kFirstAudio = 0xC0;
+constexpr unsigned char kLastAudio = 0xDF;
 constexpr unsigned char kFirstVideo = 0xE0;
 constexpr unsigned char kLastVideo = 0xEF;
 constexpr double kClock = 90000.0;
@@ -84,13 +88,18 @@ std::vector<PsVideoPacket> scanPsVideo(std::string_view b, uint64_t baseOffset) 
       continue;
     }
     const size_t length = (byteAt(b, at + 4) << 8) | byteAt(b, at + 5);
-    if (pack && code >= kFirstVideo && code <= kLastVideo) {
+    const bool video = code >= kFirstVideo && code <= kLastVideo;
+    const bool audio = (code >= kFirstAudio && code <= kLastAudio) || code == kPrivate1;
+    if (pack && (video || audio)) {
       const auto header = readPesHeader(b, at);
       if (header && header->pts) {
         const size_t payloadEnd = std::min(b.size(), at + 6 + length);
         const size_t payloadStart = std::min(payloadEnd, at + header->payloadStart);
-        packets.push_back({baseOffset + *pack, static_cast<double>(*header->pts) / kClock,
-                           opensGroup(b.substr(payloadStart, payloadEnd - payloadStart))});
+        const std::string_view payload = b.substr(payloadStart, payloadEnd - payloadStart);
+        // Private stream 1 carries subpictures too (substreams below 0x80).
+        if (video || code != kPrivate1 || (!payload.empty() && byteAt(payload, 0) >= 0x80))
+          packets.push_back({baseOffset + *pack, static_cast<double>(*header->pts) / kClock,
+                             video && opensGroup(payload), video});
       }
     }
     at = nextStartCode(b, at + 6 + length);

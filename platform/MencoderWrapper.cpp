@@ -201,10 +201,15 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     }
     const RelayedExit& exit = run->exit;
     if (exit.status == 0 && exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
-    if (!fileSource || exit.status != 0 || exit.forwardedSignal != 0 || attempt == 2)
-      return exit.status;
+    if (!fileSource || exit.status != 0 || exit.forwardedSignal != 0) return exit.status;
     const RetryDecision retry = decideRetry(run->outcome, command, source.lengthSeconds);
     if (!retry.retry()) return exit.status;
+    if (attempt == 2) {
+      // The step's output check fails the task; the log says why here too.
+      say(config,
+          std::string(kWrapperNoticePrefix) + "the output is still wrong: " + retry.reason + "\n");
+      return exit.status;
+    }
     source.needsLavfDemuxer = source.needsLavfDemuxer || retry.fixes.useLavfDemuxer;
     source.delayCutsAudio = source.delayCutsAudio || retry.fixes.dropDelay;
     if (source.identified()) identifier.remember(*sourcePath, source);

@@ -43,8 +43,10 @@ class PsFile {
   }
   // Decode order puts B pictures after the later picture they refer to, so
   // the extremes of a window are its minimum and maximum, not its ends.
-  std::optional<double> earliest(uint64_t offset, uint64_t length) const {
-    const auto packets = window(offset, length);
+  std::optional<double> earliest(uint64_t offset, uint64_t length, bool videoOnly = false) const {
+    auto packets = window(offset, length);
+    if (videoOnly)
+      std::erase_if(packets, [](const PsVideoPacket& packet) { return !packet.video; });
     if (packets.empty()) return std::nullopt;
     return std::min_element(packets.begin(), packets.end(), byTime)->seconds;
   }
@@ -92,7 +94,8 @@ std::optional<double> mpegPsLength(const std::vector<std::string>& parts) {
 
 std::optional<PsCutStart> mpegPsGroupAtOrBefore(const std::string& path, double seconds) {
   const PsFile file(path);
-  const auto origin = file.earliest(0, kWindow);
+  // A cut's time counts from the first picture.
+  const auto origin = file.earliest(0, kWindow, true);
   if (!origin) return std::nullopt;
   const double target = *origin + seconds;
   // Narrow down the region whose time stamps pass the target.
@@ -113,7 +116,7 @@ std::optional<PsCutStart> mpegPsGroupAtOrBefore(const std::string& path, double 
   while (true) {
     std::optional<PsCutStart> found;
     for (const auto& packet : file.window(from, length))
-      if (packet.opensGroup && packet.seconds <= target)
+      if (packet.video && packet.opensGroup && packet.seconds <= target)
         found = PsCutStart{packet.packOffset, packet.seconds - *origin};
     if (found || from == 0) return found;
     length = std::min(from, 2 * kWindow);

@@ -11,8 +11,8 @@
 namespace velmora {
 
 // The length of `parts` read one after the other (a title set's VOB files,
-// or one file): from the first video time stamp of the first part to the
-// last of the last. nullopt when a part holds no time stamps or they run
+// or one file): from the first time stamp of the first part to the last of
+// the last, video or audio. nullopt when a part holds no time stamps or they run
 // backwards somewhere (a stream whose clock restarts, as recordings joined
 // end to end do): samples through each part must run forwards.
 std::optional<double> mpegPsLength(const std::vector<std::string>& parts);

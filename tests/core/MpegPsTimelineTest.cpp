@@ -48,13 +48,25 @@ TEST(MpegPsTimelineTest, ListsVideoTimeStampsWithTheirPacksAndGroups) {
   const std::string mpeg2 = pack2() + video2(0.5, true) + audio + pack2() + video2(0.54, false) +
                             withLength(0xBE, std::string(20, '\xFF')) + pack2() + video2(1.0, true);
   const auto packets = scanPsVideo(mpeg2, 1000);
-  ASSERT_EQ(packets.size(), 3u);
+  ASSERT_EQ(packets.size(), 4u);
   EXPECT_EQ(packets[0].packOffset, 1000u);
   EXPECT_DOUBLE_EQ(packets[0].seconds, 0.5);
   EXPECT_TRUE(packets[0].opensGroup);
+  EXPECT_FALSE(packets[1].video) << "the audio packet counts for the length";
+  EXPECT_DOUBLE_EQ(packets[1].seconds, 0.0);
   EXPECT_FALSE(packets[1].opensGroup);
-  EXPECT_EQ(packets[2].packOffset, 1000 + mpeg2.rfind(pack2()));
-  EXPECT_TRUE(packets[2].opensGroup);
+  EXPECT_FALSE(packets[2].opensGroup);
+  EXPECT_EQ(packets[3].packOffset, 1000 + mpeg2.rfind(pack2()));
+  EXPECT_TRUE(packets[3].opensGroup);
+
+  // A DVD's subpictures travel in private stream 1 beside its AC-3: only
+  // the audio substreams count.
+  const std::string dvd =
+      pack2() + withLength(0xBD, std::string("\x80\x80\x05", 3) + pts(90000, 2) + "\x80ac3") +
+      withLength(0xBD, std::string("\x80\x80\x05", 3) + pts(900000, 2) + "\x20spu");
+  const auto dvdPackets = scanPsVideo(dvd, 0);
+  ASSERT_EQ(dvdPackets.size(), 1u);
+  EXPECT_DOUBLE_EQ(dvdPackets[0].seconds, 1.0);
 
   const std::string mpeg1 = pack1() + video1(2.0, true) + pack1() + video1(2.04, false);
   const auto old = scanPsVideo(mpeg1, 0);

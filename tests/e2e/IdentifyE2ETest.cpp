@@ -286,7 +286,7 @@ TEST_F(IdentifyE2E, UnreadableSourcesGiveAClearError) {
       {media::notAVideo(), "found no video"},
       {media::truncatedMp4(), "found no video"},
       {missing, "does not exist"},
-      {test::makeTempDir("folder"), "is not a file"},
+      {test::makeTempDir("folder"), "is a folder"},
   };
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);

@@ -172,14 +172,33 @@ TEST_F(SourceSelectionTest, SeveralSourcesGetOneDestinationEachInTheFirstOnesFol
   const std::string first = source("first.mpg");
   const std::string other = test::makeTempDir("other") + "/Second.MP4";
   test::writeFile(other, "x");
+  runner_.logs["Second.MP4"] = videoLog(176, 144);
   browse({first, other});
 
   EXPECT_EQ(settings().Edit1, first);
-  EXPECT_EQ(runner_.identifications, 1);  // only the first is identified
+  EXPECT_EQ(runner_.identifications, 2);  // each source for its own picture
   EXPECT_EQ(controls().Edit4, first + " ; " + other);
   const Strings expected = {sources_ + "/first_PocketPC.avi", sources_ + "/Second_PocketPC.avi"};
   EXPECT_EQ(settings().ListBox6, expected);
   EXPECT_EQ(controls().Edit5, expected[0] + " ; " + expected[1]);
+  ASSERT_EQ(settings().sourceValues.size(), 2u);
+  EXPECT_EQ(settings().sourceValues[0].VidL, settings().VidL);
+  EXPECT_EQ(settings().sourceValues[1].VidL, "176");  // never enlarged
+  EXPECT_EQ(settings().sourceValues[1].VidH, "144");
+}
+
+// A further source that cannot be read leaves nothing selected, as a bad
+// first one does.
+TEST_F(SourceSelectionTest, AnUnreadableFurtherSourceIsRefused) {
+  const std::string first = source("first.mpg");
+  const std::string other = source("letter.avi", "not a player's answer");
+  browse({first, other});
+
+  EXPECT_TRUE(settings().Edit1.empty());
+  EXPECT_TRUE(settings().ListBox5.empty());
+  EXPECT_TRUE(settings().sourceValues.empty());
+  ASSERT_FALSE(host_.errors.empty());
+  EXPECT_NE(host_.errors.back().find("letter.avi"), std::string::npos) << host_.errors.back();
 }
 
 TEST_F(SourceSelectionTest, ExistingOutputIsOnlyAWarning) {

@@ -77,6 +77,7 @@ class SyncRepairRunTest : public ::testing::Test {
   test::FakeMonitorHost host;
   test::FakeStepRunnerLauncher launcher;
   std::string workDir = test::makeTempDir("work") + "/";
+  std::string films = test::makeTempDir("films");
   ProgressMonitor monitor{store, clock, processes, power, host, workDir};
   SyncRepair repair{monitor, store, launcher, ScriptDialect::posix(), workDir};
 };
@@ -86,10 +87,10 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   store.writeString(kVelmoraKey, "Stopper", "oui");
   test::writeFile(workDir + "1.txt", "earlier run\n");  // left as it is
 
-  ASSERT_TRUE(repair.start("/films/clip.avi", "PDA").ok());
+  ASSERT_TRUE(repair.start(films + "/clip.avi", "PDA").ok());
   const std::string script = test::readFile(workDir + "temp.bat");
   EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u) << script;
-  EXPECT_NE(script.find("./mencoder '/films/clip.avi' -noodml"), std::string::npos);
+  EXPECT_NE(script.find("./mencoder '" + films + "/clip.avi' -noodml"), std::string::npos);
   struct stat info {};
   ASSERT_EQ(::stat((workDir + "temp.bat").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -97,7 +98,7 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_FALSE(store.readString(kVelmoraKey, "NumEtape"));
   EXPECT_FALSE(store.readString(kVelmoraKey, "Stopper"));
   EXPECT_EQ(launcher.workDir, workDir);
-  EXPECT_EQ(launcher.calls, (std::vector<std::vector<std::string>>{{"-e", "100", "/films"}}));
+  EXPECT_EQ(launcher.calls, (std::vector<std::vector<std::string>>{{"-e", "100", films}}));
   EXPECT_EQ(monitor.fichier(), "clip_resynched.avi");
   EXPECT_TRUE(monitor.view().visible);
   EXPECT_TRUE(monitor.pollTimer().running);
@@ -111,11 +112,11 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_TRUE(monitor.timeTimer().running);
   EXPECT_EQ(monitor.view().fileText, "Currently encoding : clip_resynched.avi");
 
-  EXPECT_FALSE(repair.start("/films/other.avi", "PDA").ok());  // one run at a time
+  EXPECT_FALSE(repair.start(films + "/other.avi", "PDA").ok());  // one run at a time
   EXPECT_EQ(launcher.calls.size(), 1u);
 
   EXPECT_NE(test::readFile(workDir + "temp.bat").find("./VidIzo check "), std::string::npos);
-  JobState(store).publishVerdict({true, "Output check: /films/clip_resynched.avi: ok"});
+  JobState(store).publishVerdict({true, "Output check: " + films + "/clip_resynched.avi: ok"});
   store.writeString(kVelmoraKey, "NumEtape", "5");
   monitor.pollTick();
   EXPECT_FALSE(monitor.view().visible);
@@ -125,16 +126,25 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
 
 TEST_F(SyncRepairRunTest, AScriptThatCannotBeWrittenStartsNothing) {
   SyncRepair elsewhere{monitor, store, launcher, ScriptDialect::posix(), workDir + "gone/"};
-  const Status started = elsewhere.start("/films/clip.avi", "PDA");
+  const Status started = elsewhere.start(films + "/clip.avi", "PDA");
   ASSERT_FALSE(started.ok());
   EXPECT_NE(started.error().find("temp.bat"), std::string::npos) << started.error();
   EXPECT_TRUE(launcher.calls.empty());
   EXPECT_FALSE(monitor.view().visible);
+
+  // The copy is written beside the file: a folder that is not there is
+  // refused before anything is written.
+  const Status nowhere = repair.start(films + "/gone/clip.avi", "PDA");
+  ASSERT_FALSE(nowhere.ok());
+  EXPECT_NE(nowhere.error().find("cannot write to " + films + "/gone"), std::string::npos)
+      << nowhere.error();
+  EXPECT_FALSE(test::fileExists(workDir + "temp.bat"));
+  EXPECT_TRUE(launcher.calls.empty());
 }
 
 TEST_F(SyncRepairRunTest, StepRunnerThatCannotStartShowsNothing) {
   launcher.refuse = true;
-  EXPECT_FALSE(repair.start("/films/clip.avi", "PDA").ok());
+  EXPECT_FALSE(repair.start(films + "/clip.avi", "PDA").ok());
   EXPECT_FALSE(monitor.view().visible);
   EXPECT_FALSE(monitor.pollTimer().running);
 }
