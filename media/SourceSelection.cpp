@@ -142,8 +142,8 @@ void SourceSelection::describeNextSource() {
     return;
   }
   launcher_.start(workDir_, *script, whileAlive([this, file](Status ran) {
-                    Result<Identification> id =
-                        ran.ok() ? identifier_.finish(file) : Result<Identification>(ran.takeError());
+                    Result<Identification> id = ran.ok() ? identifier_.finish(file)
+                                                         : Result<Identification>(ran.takeError());
                     if (!id) {
                       endDescribingOthers(id.takeError());
                       return;
