@@ -2,29 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AviBytes.h"
+
 namespace velmora {
 namespace {
 
-std::string le32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
-}
-std::string le16(uint16_t v) { return le32(v).substr(0, 2); }
-std::string chunk(const std::string& id, const std::string& payload) {
-  return id + le32(static_cast<uint32_t>(payload.size())) + payload +
-         (payload.size() % 2 ? std::string(1, '\0') : "");
-}
-std::string list(const std::string& type, const std::string& payload) {
-  return chunk("LIST", type + payload);
-}
-
-std::string streamHeader(const std::string& type, const std::string& handler, uint32_t scale,
-                         uint32_t rate, uint32_t length, uint32_t sampleSize) {
-  return chunk("strh", type + handler + le32(0) + le32(0) + le32(0) + le32(scale) + le32(rate) +
-                           le32(0) + le32(length) + le32(0) + le32(0) + le32(sampleSize) +
-                           std::string(8, '\0'));
-}
+using namespace test::avi;
 
 // MEncoder's layout: a DX50 video at 25 fps and an MP3 byte stream at 16000 B/s.
 std::string headerList() {

@@ -2,38 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AviBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-std::string le32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
-}
-std::string le16(uint16_t v) { return le32(v).substr(0, 2); }
-std::string chunk(const std::string& id, const std::string& payload) {
-  return id + le32(static_cast<uint32_t>(payload.size())) + payload;
-}
-std::string list(const std::string& type, const std::string& payload) {
-  return chunk("LIST", type + payload);
-}
-std::string streamHeader(const std::string& type, uint32_t scale, uint32_t rate, uint32_t length,
-                         uint32_t sampleSize) {
-  return chunk("strh", type + "    " + le32(0) + le32(0) + le32(0) + le32(scale) + le32(rate) +
-                           le32(0) + le32(length) + le32(0) + le32(0) + le32(sampleSize) +
-                           std::string(8, '\0'));
-}
+using namespace test::avi;
 
 // An AVI as MEncoder writes a copied 192 kbit/s AC-3 stream: 25 video frames
 // and 25 AC-3 frames of 768 bytes, the audio header stating a byte rate
 // 768 times too high, one chunk a sample.
 std::string copiedAc3Avi() {
-  const std::string video = streamHeader("vids", 1, 25, 25, 0) +
+  const std::string video = streamHeader("vids", "    ", 1, 25, 25, 0) +
                             chunk("strf", le32(40) + le32(160) + le32(120) + le16(1) + le16(24) +
                                               "DX50" + std::string(20, '\0'));
-  const std::string audio = streamHeader("auds", 1, 24000, 25, 0) +
+  const std::string audio = streamHeader("auds", "    ", 1, 24000, 25, 0) +
                             chunk("strf", le16(0x2000) + le16(2) + le32(48000) + le32(18432000) +
                                               le16(1) + le16(32) + le16(0));
   const std::string frame = std::string("\x0B\x77\x00\x00\x14", 5) + std::string(763, '\x55');
