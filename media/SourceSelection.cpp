@@ -142,6 +142,7 @@ void SourceSelection::describeNextSource() {
     return;
   }
   launcher_.start(workDir_, *script, whileAlive([this, file](Status ran) {
+                    if (yieldToNewSource()) return;
                     Result<Identification> id = ran.ok() ? identifier_.finish(file)
                                                          : Result<Identification>(ran.takeError());
                     if (!id) {
@@ -159,6 +160,20 @@ void SourceSelection::describeNextSource() {
                         {fitted->VidL, fitted->VidH, id->Vidsize, id->Framerate, id->FourCC});
                     describeNextSource();
                   }));
+}
+
+// A source put in the box while the further sources were identified wins:
+// the selection is dropped (its caller hears so) and that source is handled
+// now that the player is free.
+bool SourceSelection::yieldToNewSource() {
+  if (!changedDuringHandling_) return false;
+  describing_ = false;
+  OtherSources dropped = std::move(otherSources_);
+  otherSources_ = {};
+  handling_ = true;
+  startHandling();
+  if (dropped.done) dropped.done(false);
+  return true;
 }
 
 void SourceSelection::endDescribingOthers(Status outcome) {
@@ -266,7 +281,7 @@ void SourceSelection::setEdit1(const std::string& path, Completion done) {
 
 void SourceSelection::Edit1Change(Completion done) {
   if (done) waiting_.push_back(std::move(done));
-  if (handling_) {
+  if (handling_ || describing_) {
     changedDuringHandling_ = true;
     return;
   }

@@ -108,7 +108,9 @@ class SourceSelection {
   // Lockage then stays set and the fields filled up to the failure keep
   // their values. A change requested while the handling runs (from a dialog
   // it opened, or the model emptying the box) runs once more after it, and
-  // every waiting `done` hears the outcome of that last run.
+  // every waiting `done` hears the outcome of that last run. A change while
+  // the further sources of a multiple selection are identified drops that
+  // selection and is handled once the player run in progress has ended.
   void Edit1Change(Completion done = {});
 
   // True from the start of a handling to its completion, and while the
@@ -153,6 +155,7 @@ class SourceSelection {
   void selectSources(std::vector<std::string> files, std::function<void(bool)> done);
   void describeOtherSources(std::vector<std::string> files, std::function<void(bool)> done);
   void describeNextSource();
+  bool yieldToNewSource();
   void endDescribingOthers(Status outcome);
   void fillSelection(std::vector<std::string> files, std::vector<SourceValues> values);
   void proposeDestinations(const std::string& existingTitle);

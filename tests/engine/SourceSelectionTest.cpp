@@ -720,6 +720,60 @@ TEST_F(SourceSelectionWaitTest, AnAnswerForASourceGoneMeanwhileIsDropped) {
   EXPECT_EQ(runner_.identifications, 2);
 }
 
+// The further sources of a multiple selection are identified one after the
+// other, each once the player has answered for the one before; only then is
+// the selection filled, each source with its own picture.
+TEST_F(SourceSelectionWaitTest, SeveralSourcesAreIdentifiedOneAfterTheOther) {
+  const Strings files = {source("wide.avi", videoLog(640, 360)),
+                         source("tall.avi", videoLog(180, 320)),
+                         source("small.avi", videoLog(176, 144))};
+  host_.sourceChoices.push_back(files);
+  waiting_->Button1Click();
+  for (int answered = 1; answered <= 2; ++answered) {
+    deferred_.finishOne();
+    ASSERT_EQ(deferred_.pending(), 1u) << "after answer " << answered;
+    EXPECT_TRUE(waiting_->busy());
+    EXPECT_TRUE(waiting_->state().Lockage);
+    EXPECT_TRUE(settings().ListBox5.empty()) << "filled before every source was read";
+  }
+  deferred_.finishOne();
+  EXPECT_FALSE(waiting_->busy());
+  EXPECT_FALSE(waiting_->state().Lockage);
+  EXPECT_EQ(settings().ListBox5, files);
+  EXPECT_EQ(settings().ListBox6.size(), 3u);
+  const std::vector<std::pair<std::string, std::string>> sizes = {
+      {"320", "180"}, {"134", "240"}, {"176", "144"}};
+  ASSERT_EQ(settings().sourceValues.size(), sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const SourceValues& values = settings().sourceValues[i];
+    EXPECT_EQ(std::make_pair(values.VidL, values.VidH), sizes[i]) << files[i];
+    EXPECT_EQ(values.Vidsize, 3725000) << files[i];
+  }
+}
+
+// A source typed into the box while the further ones are identified wins:
+// it is handled once the player is free, and the selection is dropped.
+TEST_F(SourceSelectionWaitTest, ASourceTypedWhileFurtherSourcesAreReadWins) {
+  const std::string typed = source("typed.avi", videoLog(176, 144));
+  host_.sourceChoices.push_back({source("one.avi"), source("two.avi")});
+  waiting_->Button1Click();
+  deferred_.finishOne();  // the first source: the second one's run starts
+  std::optional<Status> outcome;
+  waiting_->setEdit1(typed, [&](Status s) { outcome = std::move(s); });
+  EXPECT_EQ(deferred_.pending(), 1u) << "one player run at a time";
+  deferred_.finishOne();  // the second source's answer: dropped
+  ASSERT_EQ(deferred_.pending(), 1u);
+  EXPECT_FALSE(outcome.has_value());
+  deferred_.finishOne();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(outcome->ok());
+  EXPECT_FALSE(waiting_->busy());
+  EXPECT_EQ(settings().Edit1, typed);
+  EXPECT_TRUE(settings().sourceValues.empty());
+  EXPECT_EQ(settings().VidL + "x" + settings().VidH, "176x144");
+  EXPECT_EQ(runner_.identifications, 3);
+}
+
 TEST_F(SourceSelectionWaitTest, AnAnswerAfterTheSelectionIsGoneIsDropped) {
   waiting_->setEdit1(source("late.avi", videoLog(640, 480)));
   waiting_.reset();
