@@ -117,13 +117,20 @@ struct WrongOutput {
 };
 
 const WrongOutput kWrongOutputs[] = {
-    {"1. AC-3 in an MPEG-1 system stream keeps its soundtrack",
+    {"1. AC-3 in an MPEG system stream and in a DVD title set keeps its soundtrack",
      [](const std::string& dir) {
        const std::string out = dir + "/ac3.avi";
        succeeded(encode({"--device", "PDA", "--output", out, media::ac3Mpeg1SystemStream()}));
        EXPECT_EQ(test::probe(out).count("audio"), 1);
        EXPECT_NEAR(audioSeconds(out), 3.0, 0.3);
        EXPECT_NEAR(videoSeconds(out), 3.0, 0.3);
+       // A title set's parts reach the encoder through a pipe.
+       const media::DvdTitleSet dvd = media::copyDvdTitleSet(dir + "/VIDEO_TS");
+       const std::string title = dir + "/title.avi";
+       succeeded(encode({"--device", "PDA", "--output", title, dvd.vobs[0]}));
+       EXPECT_EQ(test::probe(title).count("audio"), 1);
+       EXPECT_NEAR(audioSeconds(title), 3.0, 0.3);
+       EXPECT_NEAR(videoSeconds(title), 3.0, 0.3);
      }},
     {"2. each of several sources keeps its own picture",
      [](const std::string& dir) {
@@ -233,10 +240,15 @@ const WrongOutput kWrongOutputs[] = {
        EXPECT_EQ(audio->codec, "ac3");
        // The header states the stream's own rate, so players time it right.
        EXPECT_EQ(test::playerIdentifies(out, "ID_AUDIO_BITRATE"), "448000");
-       if (audio->headerSeconds) EXPECT_NEAR(*audio->headerSeconds, 3.0, 0.2);
+       if (audio->headerSeconds) {
+         EXPECT_NEAR(*audio->headerSeconds, 3.0, 0.2);
+       }
        EXPECT_NEAR(audioSeconds(out), 3.0, 0.2);
      }},
 };
+
+// The case's own words in the test's listing (not its bytes).
+void PrintTo(const WrongOutput& wrong, std::ostream* os) { *os << wrong.what; }
 
 class WrongOutputsE2ETest : public ::testing::TestWithParam<WrongOutput> {};
 
