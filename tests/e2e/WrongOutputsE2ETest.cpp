@@ -181,6 +181,15 @@ const WrongOutput kWrongOutputs[] = {
                    plain * 0.05);
        // A Latin-1 file is not UTF-8: it is read in its own character set.
        EXPECT_NEAR(subtitleWidth(dir, "latin1", "caf\xE9 caf\xE9 caf\xE9"), plain, plain * 0.05);
+       // A character set the user names is the one a file that is not UTF-8
+       // is read in, whatever the detector would guess (Latin-1 here).
+       const std::string srt = dir + "/named.srt";
+       test::writeFile(srt, "1\n00:00:00,000 --> 00:00:02,000\ncaf\xE9 caf\xE9 caf\xE9\n\n");
+       const CliResult named =
+           encode({"--device", "PDA", "--sub", srt, "--sub-encoding", "cp1251", "--log", "--output",
+                   dir + "/named.avi", media::blackClip()});
+       succeeded(named);
+       EXPECT_NE(named.out.find("-subcp 'cp1251'"), std::string::npos) << named.out;
      }},
     {"6. a cut-off MP4 is refused when it is chosen",
      [](const std::string& dir) {
