@@ -25,9 +25,8 @@ inline std::string list(const std::string& type, const std::string& payload) {
 }
 
 // An "strh" chunk: type, handler and the timing fields; the rest zero.
-inline std::string streamHeader(const std::string& type, const std::string& handler,
-                                uint32_t scale, uint32_t rate, uint32_t length,
-                                uint32_t sampleSize) {
+inline std::string streamHeader(const std::string& type, const std::string& handler, uint32_t scale,
+                                uint32_t rate, uint32_t length, uint32_t sampleSize) {
   return chunk("strh", type + handler + le32(0) + le32(0) + le32(0) + le32(scale) + le32(rate) +
                            le32(0) + le32(length) + le32(0) + le32(0) + le32(sampleSize) +
                            std::string(8, '\0'));
