@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 
 #include "core/AddJob.h"
 #include "core/LangTexts.h"

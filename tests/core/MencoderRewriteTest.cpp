@@ -221,8 +221,10 @@ TEST(MencoderRewriteTest, RespectsWhatTheCallAlreadySaysAndWhatEarlierRunsLearne
 
 TEST(MencoderRewriteTest, AppliesTheFixesAndSaysSoInOneLine) {
   MencoderCommand command(words(kPda + std::string(" -lavdopts fast")));
-  const auto changes =
-      applyFixes(MencoderFixes{true, true, 2}, source("mpegts", "ffh264", "", "", ""), command);
+  MencoderFixes fixes;
+  fixes.useLavfDemuxer = fixes.dropDelay = true;
+  fixes.decoderThreads = 2;
+  const auto changes = applyFixes(fixes, source("mpegts", "ffh264", "", "", ""), command);
   EXPECT_EQ(joined(command.args()),
             "-demuxer lavf in -audio-preload 0.8 -srate 22050 -oac mp3lame -noodml -vf "
             "pp=ac,harddup -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248 -o out.avi "

@@ -62,7 +62,7 @@ TEST(MpegPsTimelineTest, ListsVideoTimeStampsWithTheirPacksAndGroups) {
   // A DVD's subpictures travel in private stream 1 beside its AC-3: only
   // the audio substreams count.
   const std::string dvd =
-      pack2() + withLength(0xBD, std::string("\x80\x80\x05", 3) + pts(90000, 2) + "\x80ac3") +
+      pack2() + withLength(0xBD, std::string("\x80\x80\x05", 3) + pts(90000, 2) + "\x80" + "ac3") +
       withLength(0xBD, std::string("\x80\x80\x05", 3) + pts(900000, 2) + "\x20spu");
   const auto dvdPackets = scanPsVideo(dvd, 0);
   ASSERT_EQ(dvdPackets.size(), 1u);

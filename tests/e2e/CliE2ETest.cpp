@@ -33,7 +33,6 @@
 #include "tests/support/Wait.h"
 extern char** environ;
 
-
 namespace velmora {
 namespace {
 
