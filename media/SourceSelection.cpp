@@ -184,8 +184,8 @@ void SourceSelection::endDescribingOthers(Status outcome) {
   if (outcome) {
     fillSelection(std::move(others.files), std::move(others.values));
   } else {
-    host_.showError(outcome.error());
-    host_.showMessage(kNotRecognized);
+    dialogs_.showError(outcome.error());
+    dialogs_.showMessage(kNotRecognized);
     abandonSource();
   }
   if (others.done) others.done(outcome.ok());
