@@ -197,8 +197,8 @@ TEST_F(SourceSelectionTest, AnUnreadableFurtherSourceIsRefused) {
   EXPECT_TRUE(settings().Edit1.empty());
   EXPECT_TRUE(settings().ListBox5.empty());
   EXPECT_TRUE(settings().sourceValues.empty());
-  ASSERT_FALSE(host_.errors.empty());
-  EXPECT_NE(host_.errors.back().find("letter.avi"), std::string::npos) << host_.errors.back();
+  ASSERT_FALSE(dialogs_.errors.empty());
+  EXPECT_NE(dialogs_.errors.back().find("letter.avi"), std::string::npos) << dialogs_.errors.back();
 }
 
 TEST_F(SourceSelectionTest, ExistingOutputIsOnlyAWarning) {
@@ -727,7 +727,7 @@ TEST_F(SourceSelectionWaitTest, SeveralSourcesAreIdentifiedOneAfterTheOther) {
   const Strings files = {source("wide.avi", videoLog(640, 360)),
                          source("tall.avi", videoLog(180, 320)),
                          source("small.avi", videoLog(176, 144))};
-  host_.sourceChoices.push_back(files);
+  dialogs_.openFilesAnswers.push_back(files);
   waiting_->Button1Click();
   for (int answered = 1; answered <= 2; ++answered) {
     deferred_.finishOne();
@@ -755,7 +755,7 @@ TEST_F(SourceSelectionWaitTest, SeveralSourcesAreIdentifiedOneAfterTheOther) {
 // it is handled once the player is free, and the selection is dropped.
 TEST_F(SourceSelectionWaitTest, ASourceTypedWhileFurtherSourcesAreReadWins) {
   const std::string typed = source("typed.avi", videoLog(176, 144));
-  host_.sourceChoices.push_back({source("one.avi"), source("two.avi")});
+  dialogs_.openFilesAnswers.push_back({source("one.avi"), source("two.avi")});
   waiting_->Button1Click();
   deferred_.finishOne();  // the first source: the second one's run starts
   std::optional<Status> outcome;
