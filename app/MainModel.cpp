@@ -103,7 +103,7 @@ SavedSettings MainModel::savedSettings() const {
 
 void MainModel::SaveConfig() { settingsStore_.SaveConfig(savedSettings()); }
 
-void MainModel::saveConfigAtClose() { settingsStore_.saveAtClose(savedSettings()); }
+bool MainModel::saveConfigAtClose() { return settingsStore_.saveAtClose(savedSettings()); }
 
 void MainModel::RestoreConfig() {
   ChangeScope scope(*this, kControlsChanged);

@@ -187,8 +187,9 @@ class MainModel final : public Observable {
   // ArchosScreen back (defaults when absent), shows the device-dependent
   // controls and applies the enabling rules.
   void RestoreConfig();
-  // The close sequence's save: nothing after the uninstall command.
-  void saveConfigAtClose();
+  // The close sequence's save: nothing after the uninstall command. False
+  // when nothing was written (uninstalled, or the store refused).
+  bool saveConfigAtClose();
 
   // ---- Device ------------------------------------------------------------
   // Applies the profile of Device: output size, quality sliders, labels,

@@ -68,7 +68,8 @@ struct MainWindowControls {
   LabelState Label17;                          // task list title, follows the task-list panel
   LabelState Label19;  // "Sound : +"; left = pixels moved left of its design place
   LabelState Label21;  // saturation distance from 36
-  LabelState Label27;  // device caption
+  // Device caption; with the device-type button, shown while the task list is folded.
+  LabelState Label27{.visible = false};
   LabelState Label28{.text = "Orientation :", .visible = false};
   LabelState Label29;                            // saturation sign
   LabelState Label30{.text = ">", .left = 346};  // audio panel toggle
@@ -82,17 +83,35 @@ struct MainWindowControls {
   // Subtitles, once a source is chosen; its hint names the chosen subtitle
   // file, or asks for one (set by source selection).
   ButtonState dxButton21{.enabled = false};
-  ButtonState futureImage4{.visible = false};   // orientation Gauche
-  ButtonState futureImage5{.visible = false};   // orientation Normal
-  ButtonState futureImage6{.visible = false};   // orientation Droite
-  ButtonState futureImage11;                    // device-type button (device picture)
+  ButtonState futureImage4{.visible = false,
+                           .picture = "PDA_gauche.bmp",
+                           .pictureOver = "PDA_gauche_over.bmp"};  // orientation Gauche
+  ButtonState futureImage5{.visible = false,
+                           .picture = "PDA_normal.bmp",
+                           .pictureOver = "PDA_normal_over.bmp"};  // orientation Normal
+  ButtonState futureImage6{.visible = false,
+                           .picture = "PDA_droite.bmp",
+                           .pictureOver = "PDA_droite_over.bmp"};  // orientation Droite
+  ButtonState futureImage11{.visible = false};  // device-type button (device picture)
   ButtonState futureImage17{.visible = false};  // class medium (device picture)
   ButtonState futureImage18{
       .visible = false, .picture = "ArchosTV.bmp", .pictureOver = "ArchosTV_over.bmp"};
   ButtonState futureImage19{
       .visible = false, .picture = "Projo.bmp", .pictureOver = "Projo_over.bmp"};
 
-  std::array<StatusPanelState, 10> StatusBar1{};
+  // Panels at their design widths: video and audio headings (0, 5), size,
+  // bitrate, frame rate, a gap (4), frequency, channels, audio bitrate,
+  // compressor. A width of 0 hides a panel.
+  std::array<StatusPanelState, 10> StatusBar1{{{"", 50},
+                                               {"", 128},
+                                               {"", 76},
+                                               {"", 120},
+                                               {"", 16},
+                                               {"", 50},
+                                               {"", 136},
+                                               {"", 52},
+                                               {"", 52},
+                                               {"", 80}}};
 
   // Texts of the file-information window the status bar and Label14 borrow.
   std::string frequencyLabel = "Frequency :";    // Form7 Label11

@@ -1,5 +1,6 @@
 #include "core/LanguageChoice.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -105,6 +106,20 @@ std::string subtitleEncodingFor(std::string_view code) {
   if (code == "ko") return "cp949";
   if (code == "th") return "cp874";
   if (code == "tr") return "cp1254";
+  return "latin1";
+}
+
+std::string subtitleEncodingForCodeset(std::string_view codeset) {
+  std::string name;
+  for (char c : codeset)
+    if (c != '-' && c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "utf8") return "utf8";
+  if (name == "iso88591" || name == "cp1252" || name == "iso885915") return "latin1";
+  if (name == "iso88592" || name == "cp1250") return "latin2";
+  if (name == "iso88598" || name == "cp1255") return "iso8859-8-i";
+  if (name.size() > 2 && name.compare(0, 2, "cp") == 0 &&
+      name.find_first_not_of("0123456789", 2) == std::string::npos)
+    return name;
   return "latin1";
 }
 

@@ -56,6 +56,13 @@ std::string startLanguage(const LocaleEnvironment& environment,
 // cp1250, ru cp1251, ko cp949, th cp874, tr cp1254, any other latin1.
 std::string subtitleEncodingFor(std::string_view code);
 
+// The subtitle code page at start, from the system's text encoding (the
+// codeset of the locale: "UTF-8", "ISO-8859-1", "CP1252" ...): UTF-8 gives
+// utf8; Western European latin1, Central European latin2, Hebrew
+// iso8859-8-i; another Windows code page keeps its "cp" name; anything else
+// (plain ASCII, an unknown set) latin1, which ASCII is a part of.
+std::string subtitleEncodingForCodeset(std::string_view codeset);
+
 // Whether `code` can name a language file: a plain file name part, so a
 // stored value cannot point the language file elsewhere ("../x", "/etc/x").
 bool isPlainLanguageCode(std::string_view code);

@@ -83,6 +83,19 @@ TEST(LanguageChoiceTest, SubtitleCodePageFollowsTheLanguage) {
   for (const auto& [code, encoding] : cases) EXPECT_EQ(subtitleEncodingFor(code), encoding) << code;
 }
 
+TEST(LanguageChoiceTest, SubtitleCodePageAtStartFollowsTheSystemCodeset) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"UTF-8", "utf8"},         {"utf8", "utf8"},          {"ISO-8859-1", "latin1"},
+      {"ISO-8859-15", "latin1"}, {"CP1252", "latin1"},      {"ISO-8859-2", "latin2"},
+      {"CP1250", "latin2"},      {"ISO-8859-8", "iso8859-8-i"}, {"CP1255", "iso8859-8-i"},
+      {"CP1251", "cp1251"},      {"CP874", "cp874"},
+      // Plain ASCII (the "C" locale) and sets the encoder has no name for.
+      {"ANSI_X3.4-1968", "latin1"}, {"KOI8-R", "latin1"}, {"", "latin1"}, {"CPX", "latin1"},
+  };
+  for (const auto& [codeset, encoding] : cases)
+    EXPECT_EQ(subtitleEncodingForCodeset(codeset), encoding) << codeset;
+}
+
 TEST(LanguageChoiceTest, OnlyPlainCodesNameAFile) {
   for (const char* code : {"en", "pt_br", "test", "xx"}) EXPECT_TRUE(isPlainLanguageCode(code));
   for (const char* code : {"", ".", "..", "../en", "/etc/passwd", "a\\b"})

@@ -1,0 +1,258 @@
+#include "gui/widgets/WindowProgram.h"
+
+#include <langinfo.h>
+
+#include <QFileDialog>
+
+#include "app/ShellIntegration.h"
+#include "app/widgets/WindowTexts.h"
+#include "core/Clock.h"
+#include "dialogs/XdgOpener.h"
+#include "gui/widgets/MainWindow.h"
+#include "jobs/RandomSource.h"
+#include "media/ShellScriptRunner.h"
+#include "platform/RunLock.h"
+
+namespace velmora {
+namespace {
+
+// How long the summary of a finished run stays in the status bar.
+constexpr int kRunSummaryMs = 8000;
+
+}  // namespace
+
+Result<std::unique_ptr<WindowProgram>> WindowProgram::open(WindowProgramOptions options) {
+  std::unique_ptr<WindowProgram> program(new WindowProgram(std::move(options)));
+  if (Status ready = program->prepareStore(); !ready) return ready.takeError();
+  if (Status ready = program->prepareWorkingDirectory(); !ready) return ready.takeError();
+  program->buildModels();
+  if (!program->life_->playOnly()) program->buildWindows();
+  return program;
+}
+
+WindowProgram::WindowProgram(WindowProgramOptions options)
+    : options_(std::move(options)), arguments_(classifyStartArguments(options_.arguments)) {
+  if (options_.dialogs) {
+    dialogs_ = options_.dialogs;
+  } else {
+    ownDialogs_ = std::make_unique<WindowDialogs>();
+    dialogs_ = ownDialogs_.get();
+  }
+  dialogs_->audioStreamChooser = [](const std::vector<std::string>&) {
+    // The stream window opens here once it exists.
+  };
+  connect(&closeSignals_, &CloseSignals::requested, this, [this] {
+    if (mainWindow_ && mainWindow_->isVisible())
+      mainWindow_->close();
+    else
+      quit();
+  });
+}
+
+WindowProgram::~WindowProgram() {
+  // The windows go first: they watch the models.
+  mainWindow_.reset();
+}
+
+// ---- 1. Store and working directory ---------------------------------------
+
+Status WindowProgram::prepareStore() {
+  store_ = SqliteStore::openUserStore();
+  if (!store_->isOpen())
+    return fail("Cannot open the settings store " + store_->path() + ": " + store_->lastError());
+  return Status::success();
+}
+
+Status WindowProgram::prepareWorkingDirectory() {
+  workingDirectory_ =
+      std::make_unique<WorkingDirectory>(*store_, WorkingDirectoryConfig::fromSystem());
+  // A run of another process uses the working files: they are not rewritten
+  // under it (it wrote them when it started).
+  if (auto lock = RunLock::acquire()) {
+    workingDirectory_->prepareAtStart();
+  } else {
+    (void)workingDirectory_->TmpRep();
+    workingDirectory_->FntFile();
+  }
+  if (workingDirectory_->tempRep().empty())
+    return fail("The working directory cannot be used: " + workingDirectory_->problem());
+  if (arguments_.kind != StartArguments::Kind::Play && !workingDirectory_->checkExtraction(*this))
+    return fail("No folder for the working files was chosen.");
+  workDir_ = workingDirectory_->tempRep();
+  return Status::success();
+}
+
+// ---- 2. Models --------------------------------------------------------------
+
+void WindowProgram::buildModels() {
+  // The hosts this object is, named for the models that ask them.
+  MainModelHost& windowsOfMain = *this;
+  QueueRunnerHost& windowsOfRuns = *this;
+  MonitorHost& windowsOfMonitor = *this;
+  ApplicationLifeHost& windowsOfLife = *this;
+  model_ = std::make_unique<MainModel>(*store_, windowsOfMain);
+  model_->FontFile = workingDirectory_->fontFile();
+  model_->SubSize = workingDirectory_->subSize();
+  model_->InterfaceGraphique = model_->settingsStore().InterfaceGraphique();
+  model_->encoding = subtitleEncodingForCodeset(nl_langinfo(CODESET));
+  language_ = std::make_unique<InterfaceLanguage>(*model_, workDir_);
+  taskList_ = std::make_unique<TaskListModel>(*model_, *dialogs_);
+  scriptLauncher_ =
+      std::make_unique<BackgroundScriptLauncher>(std::make_shared<ShellScriptRunner>());
+  selection_ = std::make_unique<SourceSelection>(*model_, *scriptLauncher_, workDir_, *dialogs_);
+
+  PowerOff* powerOff = options_.powerOff;
+  if (!powerOff) {
+    ownPowerOff_ = std::make_unique<SystemPowerOff>();
+    powerOff = ownPowerOff_.get();
+  }
+  monitor_ = std::make_unique<ProgressMonitor>(*store_, Clock::system(), processes_, *powerOff,
+                                               windowsOfMonitor, workDir_);
+  runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *store_,
+                                                           Clock::system(), RandomSource::system(),
+                                                           stepRunner_, windowsOfRuns, workDir_});
+  runs_ = std::make_unique<RunGate>(*monitor_, windowsOfRuns, workDir_);
+  logModel_ = std::make_unique<LogWindowModel>(*runner_, player_, windowsOfRuns);
+  life_ = std::make_unique<ApplicationLife>(
+      ApplicationLifeParts{*model_, *taskList_, *selection_, *workingDirectory_, *store_, *runs_,
+                           watchedPlayer_, windowsOfLife, arguments_});
+  lifeTimers_ = std::make_unique<ModelBridge>(*life_);
+  lifeTimers_->driveTimer([this] { return life_->deviceChooserTimer(); },
+                          [this] { life_->Timer5Timer(); });
+  lifeTimers_->driveTimer([this] { return life_->playerTimer(); }, [this] { life_->playerTick(); });
+
+  // The file association is written at every start; it is the desktop's
+  // business whether it works, so a failure is not reported.
+  if (!life_->playOnly())
+    (void)ShellIntegration(ShellIntegrationConfig::forThisProgram(), desktopTools_)
+        .registerFileTypes();
+}
+
+// ---- 3. and 4. Windows and the language -------------------------------------
+
+void WindowProgram::buildWindows() {
+  MainWindowParts parts{*model_, *taskList_, *selection_, *life_, *dialogs_, workDir_, {}};
+  parts.actions["dxButton1"] = [this] { runs_->start([this] { return runner_->dxButton1Click(); }); };
+  parts.actions["dxButton4"] = [this] { runs_->start([this] { return runner_->dxButton4Click(); }); };
+  parts.actions["dxButton16"] = [this] {
+    runs_->start([this] { return runner_->dxButton16Click(); });
+  };
+  mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
+  dialogs_->setParentWindow(mainWindow_.get());
+  connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
+
+  // The later windows are created here, in the order of the header.
+  followRunsWithoutProgressWindow();
+
+  language_->addListener([this] {
+    const WindowTexts& form1 = language_->window(LanguageWindow::Form1);
+    applyWindowTexts(*mainWindow_, form1);
+    taskList_->applyLanguage(form1);
+    mainWindow_->refresh();
+  });
+  language_->applyAtStart(options_.locale);
+}
+
+// The progress window's part while it does not exist: its timers run, and
+// the status bar says how far the run is.
+void WindowProgram::followRunsWithoutProgressWindow() {
+  monitorBridge_ = std::make_unique<ModelBridge>(*monitor_);
+  monitorBridge_->driveTimer([this] { return monitor_->pollTimer(); },
+                             [this] { monitor_->pollTick(); });
+  monitorBridge_->driveTimer([this] { return monitor_->timeTimer(); },
+                             [this] { monitor_->timeTick(); });
+  monitorBridge_->driveTimer([this] { return monitor_->retryTimer(); },
+                             [this] { monitor_->retryTick(); });
+  connect(monitorBridge_.get(), &ModelBridge::changed, this, [this] {
+    if (monitor_->view().visible || !runLineTimer_.isActive())
+      mainWindow_->showRunLine(QString::fromStdString(runLine()));
+  });
+  runLineTimer_.setSingleShot(true);
+  connect(&runLineTimer_, &QTimer::timeout, this,
+          [this] { mainWindow_->showRunLine(QString::fromStdString(runLine())); });
+}
+
+std::string WindowProgram::runLine() const {
+  const ProgressView& view = monitor_->view();
+  if (!view.visible) return "";
+  std::string line = view.caption.empty() ? "Velmora" : view.caption;
+  line += " \u2014 " + std::to_string(view.bar) + " %";
+  for (const std::string& panel : view.panels)
+    if (!panel.empty()) line += " \u2014 " + panel;
+  return line;
+}
+
+// ---- 5. Start -----------------------------------------------------------------
+
+void WindowProgram::start() {
+  if (life_->playOnly()) {
+    life_->startPlayOnly();
+    return;
+  }
+  mainWindow_->show();
+}
+
+void WindowProgram::quit() {
+  if (finished_) return;
+  finished_ = true;
+  emit ended();
+}
+
+// ---- Hosts ----------------------------------------------------------------------
+
+void WindowProgram::showMessage(const std::string& text) { dialogs_->showMessage(text); }
+
+bool WindowProgram::askYesNo(const std::string& text, const std::string& title) {
+  return dialogs_->askYesNo(text, title);
+}
+
+// The device chooser, the help and file-information windows open here once
+// they exist.
+void WindowProgram::openDeviceChooser(bool) {}
+void WindowProgram::openArchosModelPage() {}
+void WindowProgram::closeDeviceChooser() { setMainWindowEnabled(true); }
+void WindowProgram::openHelp(bool) {}
+void WindowProgram::openFileInformation() {}
+void WindowProgram::openDeviceChooserAtStart() {}
+
+void WindowProgram::openWebPage(const std::string& address) { XdgOpener().open(address); }
+
+void WindowProgram::setMainWindowEnabled(bool enabled) {
+  if (mainWindow_) mainWindow_->setEnabled(enabled);
+}
+
+bool WindowProgram::applicationClosing() const { return life_->closed(); }
+
+std::string WindowProgram::mainWindowTitle() const { return model_->controls().Caption; }
+
+std::string WindowProgram::deviceName() const { return model_->Device(); }
+
+// Until the log window exists, its model closes at once: the main window is
+// enabled again (after a preview the sample plays), and the status bar shows
+// the summary for a while.
+void WindowProgram::showLogReport(const LogReport& report) {
+  logModel_->showReport(report);
+  logModel_->close();
+  if (!mainWindow_) return;
+  mainWindow_->showRunLine(QString::fromStdString(report.summary));
+  runLineTimer_.start(kRunSummaryMs);
+}
+
+void WindowProgram::showLogWindowForPreview() {
+  logModel_->showForPreview();
+  logModel_->close();
+}
+
+// The other windows close here, in the close order (log, file information,
+// help, subtitle, preview, device chooser, progress), once they exist. The
+// progress monitor follows a run without its window: it stops following,
+// and the run goes on.
+void WindowProgram::closeSecondaryWindows() { monitor_->close(); }
+
+std::optional<std::string> WindowProgram::chooseFolder(const std::string& title) {
+  const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title));
+  if (folder.isEmpty()) return std::nullopt;
+  return folder.toStdString();
+}
+
+}  // namespace velmora

@@ -1,0 +1,196 @@
+#pragma once
+
+// The window program's composition root: everything the windows need, made
+// and wired in the start order, and owned in one place. The command line's
+// counterpart is cli/CliSession.
+//
+// Start order:
+//   1. the per-user store and the working directory (resolved, its files
+//      written, checked; while another process's run holds the run lock the
+//      files that run uses are not rewritten);
+//   2. the models: main window, interface language, task list, source
+//      selection, progress monitor, queue runner and its run gate, log
+//      window, the life of the program;
+//   3. the windows: the main window first, then the progress, help,
+//      file-information, subtitle, log, device-chooser and preview windows
+//      (see "Later windows" below: each place stays empty until its window
+//      exists, and what it would do is done without a window or not at all);
+//   4. the interface language, from the stored choice or the locale, applied
+//      to every window;
+//   5. start(): the main window shows (its first activation follows), or in
+//      play-only mode the player plays and the program ends.
+//
+// Hosts: the dialogs go to the Qt dialogs (tests give their own); the
+// windows the models open, the main window's enabled state and the progress
+// monitor's questions are answered here.
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/FolderChooser.h"
+#include "app/InterfaceLanguage.h"
+#include "app/MainModel.h"
+#include "app/MainModelHost.h"
+#include "app/ModelBridge.h"
+#include "app/SystemDesktopTools.h"
+#include "app/WorkingDirectory.h"
+#include "core/LanguageChoice.h"
+#include "core/Result.h"
+#include "core/StartArguments.h"
+#include "dialogs/LogWindowModel.h"
+#include "gui/ApplicationLife.h"
+#include "gui/ApplicationLifeHost.h"
+#include "gui/CloseSignals.h"
+#include "gui/RunGate.h"
+#include "gui/widgets/WindowDialogs.h"
+#include "jobs/MonitorHost.h"
+#include "jobs/ProcessPlayerLauncher.h"
+#include "jobs/ProcessStepRunnerLauncher.h"
+#include "jobs/ProgressMonitor.h"
+#include "jobs/QueueRunner.h"
+#include "jobs/QueueRunnerHost.h"
+#include "lists/TaskListModel.h"
+#include "media/BackgroundScriptLauncher.h"
+#include "media/SourceSelection.h"
+#include "media/WatchedPlayer.h"
+#include "platform/PowerOff.h"
+#include "platform/RunProcesses.h"
+#include "platform/SqliteStore.h"
+
+namespace velmora {
+
+class MainWindow;
+
+struct WindowProgramOptions {
+  std::vector<std::string> arguments;  // without the program's name
+  LocaleEnvironment locale = currentLocaleEnvironment();
+  // Tests answer the dialogs and keep the computer on; nullptr: the real ones.
+  WindowDialogs* dialogs = nullptr;
+  PowerOff* powerOff = nullptr;
+};
+
+class WindowProgram final : public QObject,
+                            private MainModelHost,
+                            private QueueRunnerHost,
+                            private MonitorHost,
+                            private ApplicationLifeHost,
+                            private FolderChooser {
+  Q_OBJECT
+
+ public:
+  // Everything of steps 1 to 4. Fails with a message for the user when the
+  // store cannot be opened or no working directory can be had.
+  static Result<std::unique_ptr<WindowProgram>> open(WindowProgramOptions options);
+  ~WindowProgram() override;
+
+  // Step 5.
+  void start();
+
+  // The program has ended (play-only mode over, or the main window closed);
+  // the application object may quit.
+  bool finished() const { return finished_; }
+
+  MainWindow* mainWindow() const { return mainWindow_.get(); }
+  MainModel& model() { return *model_; }
+  TaskListModel& taskList() { return *taskList_; }
+  SourceSelection& selection() { return *selection_; }
+  ProgressMonitor& monitor() { return *monitor_; }
+  QueueRunner& runner() { return *runner_; }
+  RunGate& runs() { return *runs_; }
+  ApplicationLife& life() { return *life_; }
+  InterfaceLanguage& language() { return *language_; }
+  const std::string& workDir() const { return workDir_; }
+
+ signals:
+  void ended();
+
+ private:
+  explicit WindowProgram(WindowProgramOptions options);
+  Status prepareStore();
+  Status prepareWorkingDirectory();
+  void buildModels();
+  void buildWindows();
+  void followRunsWithoutProgressWindow();
+  std::string runLine() const;
+
+  // MainModelHost
+  void showMessage(const std::string& text) override;
+  void openDeviceChooser(bool dontShowAgainTicked) override;
+  void openArchosModelPage() override;
+  void closeDeviceChooser() override;
+  void openHelp(bool graphicsOn) override;
+  void openFileInformation() override;
+  void openWebPage(const std::string& address) override;
+  // QueueRunnerHost
+  void setMainWindowEnabled(bool enabled) override;
+  // MonitorHost
+  bool applicationClosing() const override;
+  std::string mainWindowTitle() const override;
+  std::string deviceName() const override;
+  void showLogReport(const LogReport& report) override;
+  void showLogWindowForPreview() override;
+  // ApplicationLifeHost
+  bool askYesNo(const std::string& text, const std::string& title) override;
+  void openDeviceChooserAtStart() override;
+  void closeSecondaryWindows() override;
+  void quit() override;
+  // FolderChooser (the working directory's fall-back folder)
+  std::optional<std::string> chooseFolder(const std::string& title) override;
+
+  WindowProgramOptions options_;
+  StartArguments arguments_;
+  bool finished_ = false;
+
+  // ---- 1. Store and working directory -----------------------------------
+  std::unique_ptr<SqliteStore> store_;
+  std::unique_ptr<WorkingDirectory> workingDirectory_;
+  std::string workDir_;
+
+  // ---- 2. Models and the processes they start -----------------------------
+  std::unique_ptr<WindowDialogs> ownDialogs_;
+  WindowDialogs* dialogs_ = nullptr;
+  std::unique_ptr<MainModel> model_;
+  std::unique_ptr<InterfaceLanguage> language_;
+  std::unique_ptr<TaskListModel> taskList_;
+  std::unique_ptr<BackgroundScriptLauncher> scriptLauncher_;
+  std::unique_ptr<SourceSelection> selection_;
+  RunProcesses processes_;
+  ProcessStepRunnerLauncher stepRunner_{processes_};
+  std::unique_ptr<PowerOff> ownPowerOff_;
+  std::unique_ptr<ProgressMonitor> monitor_;
+  std::unique_ptr<QueueRunner> runner_;
+  std::unique_ptr<RunGate> runs_;
+  ProcessPlayerLauncher player_;
+  std::unique_ptr<LogWindowModel> logModel_;
+  ProcessWatchedPlayer watchedPlayer_;
+  std::unique_ptr<ApplicationLife> life_;
+  SystemDesktopTools desktopTools_;
+
+  // ---- 3. Windows -----------------------------------------------------------
+  std::unique_ptr<MainWindow> mainWindow_;
+  // Later windows, created right after the main window in this order, each
+  // by its own developer:
+  //   - the progress window (follows monitor_). Until it exists the monitor's
+  //     timers are driven here and the main window's status bar shows the run;
+  //   - the help window (dialogs/HelpModel). Until then dxButton15 shows nothing;
+  //   - the file-information window (media/FileInformationModel);
+  //   - the subtitle and audio-stream window (dialogs/SubtitleWindowModel);
+  //   - the log window (shows logModel_). Until it exists a report closes
+  //     it at once, which enables the main window again and ends a preview;
+  //   - the device chooser (dialogs/DeviceChooserModel). Until then Timer5
+  //     and the device-type button open nothing;
+  //   - the preview window (preview/). Until then dxButton6 and dxButton11
+  //     do nothing.
+  std::unique_ptr<ModelBridge> monitorBridge_;
+  QTimer runLineTimer_;
+
+  // ---- Program life ---------------------------------------------------------
+  std::unique_ptr<ModelBridge> lifeTimers_;
+  CloseSignals closeSignals_;
+};
+
+}  // namespace velmora

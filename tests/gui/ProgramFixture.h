@@ -1,0 +1,150 @@
+#pragma once
+
+// The window program in a test process, as `velmora` builds it: the
+// application object made by the program's own function, the composition
+// root with every real model and window, dialogs answered by the test and a
+// power-off that never happens. The per-user folders are the test's own
+// (tests/support/TestMain.cpp), so the store and the working directory start
+// empty, as on a first start.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gui/widgets/Application.h"
+#include "gui/widgets/MainWindow.h"
+#include "gui/widgets/WindowProgram.h"
+#include "tests/support/MonitorFakes.h"
+
+namespace velmora::test {
+
+// The application object, made once per process as main() makes it.
+inline QApplication& programApplication() {
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    prepareApplication(*existing);
+    return *existing;
+  }
+  static int argc = 1;
+  static char name[] = "gui_tests";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QApplication> application = createApplication(argc, argv);
+  return *application;
+}
+
+// Runs the event loop until `condition` holds (true) or `limit` passes.
+inline bool waitFor(const std::function<bool()>& condition,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  }
+  return true;
+}
+
+// Answers the dialogs from queues and records what was shown.
+class ScriptedDialogs final : public WindowDialogs {
+ public:
+  std::vector<std::string> chooseSourceFiles(const std::string&) override {
+    return take(sourceFiles, std::vector<std::string>{});
+  }
+  std::optional<std::string> chooseDestinationFile(const std::string&, const std::string&,
+                                                   const std::string&) override {
+    return take(destinations, std::optional<std::string>{});
+  }
+  void showMessage(const std::string& text, const std::string& title = "") override {
+    messages.push_back(title.empty() ? text : title + ": " + text);
+  }
+  void showError(const std::string& text) override { errors.push_back(text); }
+  bool askYesNo(const std::string& text, const std::string& = "") override {
+    questions.push_back(text);
+    return take(answers, false);
+  }
+  std::optional<std::string> openFileName(const FileDialogSpec& dialog) override {
+    dialogs.push_back(dialog);
+    return take(openNames, std::optional<std::string>{});
+  }
+  std::optional<std::string> saveFileName(const FileDialogSpec& dialog) override {
+    dialogs.push_back(dialog);
+    auto name = take(saveNames, std::optional<std::string>{});
+    if (!name) return name;
+    return applyDefaultExtension(*name, dialog.defaultExtension);
+  }
+
+  std::deque<std::vector<std::string>> sourceFiles;
+  std::deque<std::optional<std::string>> destinations;
+  std::deque<bool> answers;  // empty: No
+  std::deque<std::optional<std::string>> openNames;
+  std::deque<std::optional<std::string>> saveNames;
+
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+  std::vector<std::string> questions;
+  std::vector<FileDialogSpec> dialogs;
+
+ private:
+  template <typename T>
+  static T take(std::deque<T>& queue, T otherwise) {
+    if (queue.empty()) return otherwise;
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+  }
+};
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  ProgramFixture() { programApplication(); }
+
+  // Opens and starts the program with `arguments`, and waits for its first
+  // activation. English unless a locale is given.
+  void start(std::vector<std::string> arguments = {}, LocaleEnvironment locale = {}) {
+    WindowProgramOptions options;
+    options.arguments = std::move(arguments);
+    options.locale = locale;
+    options.dialogs = &dialogs_;
+    options.powerOff = &powerOff_;
+    auto opened = WindowProgram::open(std::move(options));
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    program_ = std::move(opened.value());
+    program_->start();
+    window_ = program_->mainWindow();
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(waitFor([this] { return program_->life().activated(); }));
+  }
+
+  template <typename Widget = QWidget>
+  Widget* find(const char* name) {
+    auto* widget = window_->control<Widget>(name);
+    EXPECT_TRUE(widget) << name;
+    return widget;
+  }
+
+  // A real click in the middle of a control.
+  void click(const char* name) {
+    QWidget* widget = find(name);
+    ASSERT_TRUE(widget->isVisible()) << name << " is hidden";
+    ASSERT_TRUE(widget->isEnabled()) << name << " is disabled";
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  }
+
+  // Runs the event loop until the panels stopped moving.
+  bool animationsEnd() {
+    return waitFor([this] { return !program_->model().animating(); }, std::chrono::seconds(20));
+  }
+
+  MainModel& model() { return program_->model(); }
+
+  ScriptedDialogs dialogs_;
+  FakePowerOff powerOff_;
+  std::unique_ptr<WindowProgram> program_;
+  MainWindow* window_ = nullptr;
+};
+
+}  // namespace velmora::test

@@ -1,0 +1,94 @@
+// An encode from the window, end to end: a generated clip chosen with the
+// source browse button, "Encode Now" clicked, the real step runner and
+// MEncoder run under the run lock, and the file the user asked for appears,
+// checked with ffprobe.
+
+#include <QLineEdit>
+#include <cstdio>
+
+#include "core/ScriptDialect.h"
+#include "core/Text.h"
+#include "gui/widgets/StatusPanels.h"
+#include "platform/RunLock.h"
+#include "tests/gui/ProgramFixture.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+// "codec_tag_string=DX50", "width=160" ... of the first video stream, and
+// whether the file has sound, as ffprobe reads them.
+std::string ffprobe(const std::string& path) {
+  const std::string command =
+      "ffprobe -v error -show_entries stream=codec_type,codec_tag_string,width,height "
+      "-of default=noprint_wrappers=1 " +
+      ScriptDialect::posix().quote(path) + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+class WindowEncodeTest : public test::ProgramFixture {};
+
+TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
+  start();
+  model().futureImage1Click();  // PDA
+  const std::string dir = test::makeTempDir("films");
+  const std::string source = dir + "/holiday.mpg";
+  test::writeFile(source, test::readFile(test::media::mpeg2ProgramStream()));
+
+  dialogs_.sourceFiles.push_back({source});
+  click("Button1");
+  ASSERT_TRUE(test::waitFor([&] {
+    return !program_->selection().busy() && !find<QLineEdit>("Edit5")->text().isEmpty();
+  }));
+  EXPECT_EQ(find<QLineEdit>("Edit4")->text().toStdString(), source);
+  const std::string output = dir + "/holiday_PocketPC.avi";
+  EXPECT_EQ(find<QLineEdit>("Edit5")->text().toStdString(), output);
+  EXPECT_TRUE(find("dxButton17")->isEnabled());
+
+  click("dxButton1");
+  // The run holds the lock the command line takes, and keeps the window
+  // disabled while it goes on.
+  EXPECT_TRUE(program_->runs().holdsLock());
+  EXPECT_FALSE(RunLock::acquire().ok());
+  EXPECT_FALSE(window_->isEnabled());
+  ASSERT_TRUE(test::waitFor([&] { return window_->isEnabled(); }, std::chrono::seconds(90)))
+      << "the run did not end";
+  EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
+  EXPECT_FALSE(program_->runs().holdsLock());
+  EXPECT_TRUE(RunLock::acquire().ok());
+  EXPECT_TRUE(find<StatusPanels>("StatusBar1")->runLine().contains("1 tasks"));
+
+  ASSERT_TRUE(test::fileExists(output));
+  const std::string streams = ffprobe(output);
+  EXPECT_NE(streams.find("codec_tag_string=DX50"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("width=160"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("height=120"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("codec_type=audio"), std::string::npos) << streams;
+}
+
+TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
+  start();
+  auto other = RunLock::acquire();
+  ASSERT_TRUE(other.ok());
+  const std::string dir = test::makeTempDir("lists");
+  test::writeFile(dir + "/one.vlm", "/films/a.mpg,/out/a.avi,12-22050-24- -Mono-5400-25.000-"
+                                    "DIVX-0-0-36- - - -0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000"
+                                    "\r\n");
+  dialogs_.openNames.push_back(dir + "/one.vlm");
+  click("dxButton7");
+  click("dxButton4");
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0], RunLock::kBusyMessage);
+  EXPECT_TRUE(window_->isEnabled());
+  EXPECT_EQ(model().ListBox1().size(), 1u);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,89 @@
+// One window program per user: the instance lock is exclusive between
+// processes, released however its holder ends, and never carried by the
+// programs the window starts.
+
+#include "platform/InstanceLock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+// Runs `body` in a child process and returns its exit status.
+template <typename Body>
+int inChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int heldInChild(const std::string& path) {
+  return inChild([&] {
+    auto lock = InstanceLock::acquire(path);
+    return !lock.ok() ? 2 : lock->held() ? 1 : 0;
+  });
+}
+
+TEST(InstanceLockTest, ASecondInstanceFindsTheLockTaken) {
+  const std::string path = test::makeTempDir("instance") + "/velmora/instance.lock";
+  // No file yet, then a file whose holder is gone: both are free.
+  EXPECT_EQ(heldInChild(path), 1);
+  auto first = InstanceLock::acquire(path);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_TRUE(first->held());
+  EXPECT_EQ(heldInChild(path), 0);
+  InstanceLock moved = std::move(first.value());
+  EXPECT_TRUE(moved.held());
+  EXPECT_EQ(heldInChild(path), 0);
+}
+
+TEST(InstanceLockTest, AKilledHolderLeavesNoStaleLockAndChildrenDoNotCarryIt) {
+  const std::string path = test::makeTempDir("instance") + "/instance.lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(ready[0]);
+    auto lock = InstanceLock::acquire(path);
+    if (!lock.ok() || !lock->held()) ::_exit(1);
+    // A program the holder starts, still running after the holder is gone.
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    if (::write(ready[1], &program, sizeof program) != sizeof program) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  pid_t program = 0;
+  ASSERT_EQ(::read(ready[0], &program, sizeof program), static_cast<ssize_t>(sizeof program));
+  ::close(ready[0]);
+  EXPECT_EQ(heldInChild(path), 0);
+
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  // The program lives on; the lock does not.
+  EXPECT_EQ(::kill(program, 0), 0);
+  EXPECT_EQ(heldInChild(path), 1);
+  ::kill(program, SIGKILL);
+}
+
+TEST(InstanceLockTest, AFolderThatCannotBeMadeIsAnError) {
+  const std::string file = test::makeTempDir("instance") + "/not-a-folder";
+  test::writeFile(file, "x");
+  auto lock = InstanceLock::acquire(file + "/instance.lock");
+  EXPECT_FALSE(lock.ok());
+}
+
+}  // namespace
+}  // namespace velmora
