@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mencoder mplayer ffmpeg dvdauthor
   fonts-dejavu-core ttf-bitstream-vera xdg-utils
+  fonts-thai-tlwg fonts-ipafont-gothic fonts-unfonts-core
+  xvfb xauth x11-utils
   desktop-file-utils shared-mime-info xdg-user-dirs
 )
 

@@ -144,10 +144,10 @@ TEST(WindowProgramE2ETest, TheWindowOnARealXServerIsGrabbedAndClosesCleanly) {
   const ScriptDialect& sh = ScriptDialect::posix();
   // Waits for the window, then grabs it until its picture holds more than a
   // blank window would (the pictures and texts are drawn), then closes it.
-  test::writeFile(dir + "/session.sh", R"(
+  test::writeFile(dir + "/session.sh", R"sh(
 export QT_QPA_PLATFORM=xcb
 "$1" >"$3" 2>&1 & pid=$!
-title='Velmora ()" + versionNumber() + R"()'
+title='Velmora ()sh" + versionNumber() + R"sh()'
 for i in $(seq 1 300); do
   xwininfo -name "$title" >/dev/null 2>&1 && break
   sleep 0.1
@@ -165,7 +165,7 @@ done
 kill -TERM $pid
 wait $pid
 echo "exit=$? size=${w}x${h}"
-)");
+)sh");
   const std::string output =
       shell("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") + " " +
             sh.quote(program()) + " " + sh.quote(picture) + " " + sh.quote(dir + "/velmora.log") +

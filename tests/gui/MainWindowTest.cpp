@@ -15,7 +15,9 @@
 #include "app/SettingsStore.h"
 #include "app/WorkingDirectoryConfig.h"
 #include "core/LangTexts.h"
+#include "gui/widgets/StatusPanels.h"
 #include "platform/SqliteStore.h"
+#include "platform/XdgPaths.h"
 #include "tests/gui/ProgramFixture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -34,11 +36,6 @@ std::string taskLine(const std::string& name) {
 std::string privateWorkDir() {
   const WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
   return privateTempDirPath(config.systemTempDir, ::getuid()) + "/";
-}
-
-void storeSetting(const std::string& name, const std::string& value) {
-  auto store = SqliteStore::openUserStore();
-  ASSERT_TRUE(store->writeString(kVelmoraKey, name, value));
 }
 
 class MainWindowTest : public test::ProgramFixture {

@@ -80,7 +80,7 @@ class TextFitTest : public test::ProgramFixture {
 };
 
 TEST_F(TextFitTest, TheScriptsOfEveryLanguageHaveAFont) {
-  programApplication();
+  test::programApplication();
   for (auto system : {QFontDatabase::Thai, QFontDatabase::Japanese, QFontDatabase::Korean,
                       QFontDatabase::Cyrillic, QFontDatabase::Hebrew})
     EXPECT_FALSE(QFontDatabase::families(system).isEmpty())
