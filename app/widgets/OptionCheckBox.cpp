@@ -7,4 +7,6 @@ void OptionCheckBox::mouseReleaseEvent(QMouseEvent* event) {
   emit mouseReleased();
 }
 
+bool OptionCheckBox::hitButton(const QPoint& position) const { return rect().contains(position); }
+
 }  // namespace velmora

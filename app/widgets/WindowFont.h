@@ -10,7 +10,7 @@
 namespace velmora {
 
 // The size at which the texts of every language fit the fixed boxes.
-inline constexpr int kWindowFontPixels = 11;
+inline constexpr int kWindowFontPixels = 10;
 
 QFont windowFont();
 

@@ -102,16 +102,27 @@ TEST_F(MainWindowTest, PictureButtonsAreButtonsNamedByTheirHints) {
 
 TEST_F(MainWindowTest, NoAudioTickedOverAudioCopyLeavesOnlyNoAudio) {
   start();
+  click("dxCheckbox3");
+  EXPECT_EQ(find<StatusPanels>("StatusBar1")->panelText(6).toStdString(), "No audio");
+  click("dxCheckbox3");
+  // Audio copy ticked by a click locks no audio away.
   click("dxCheckbox6");
   ASSERT_TRUE(box("dxCheckbox6")->isChecked());
-  click("dxCheckbox3");
+  EXPECT_FALSE(box("dxCheckbox3")->isEnabled());
+  click("dxCheckbox6");
+  ASSERT_TRUE(box("dxCheckbox3")->isEnabled());
+
+  // Both ticked at once (a preset holding both): no audio wins.
+  const std::string preset = test::makeTempDir("presets") + "/both.vlms";
+  test::writeFile(preset, "[AdvancedOptions]\r\nDirectAudioStreamCopy=1\r\nNoAudio=1\r\n");
+  dialogs_.openNames.push_back(preset);
+  click("dxButton19");
   EXPECT_TRUE(box("dxCheckbox3")->isChecked());
   EXPECT_FALSE(box("dxCheckbox6")->isChecked());
   EXPECT_FALSE(box("dxCheckbox6")->isEnabled());
   // The audio details go with it.
   EXPECT_FALSE(find("ScrollBar4")->isEnabled());
   EXPECT_FALSE(find("Label30")->isEnabled());
-  EXPECT_EQ(find<StatusPanels>("StatusBar1")->panelText(6).toStdString(), "No audio");
 }
 
 TEST_F(MainWindowTest, TheIRiverH340LocksItsSwitches) {
@@ -296,7 +307,8 @@ TEST_F(MainWindowTest, ALongListScrollsInItsPanel) {
   start();
   const std::string dir = test::makeTempDir("lists");
   std::string forty;
-  for (int i = 0; i < 40; ++i) forty += taskLine("clip" + std::to_string(i)) + "\r\n";
+  for (int i = 0; i < 40; ++i)
+    forty += taskLine("a_holiday_clip_with_a_rather_long_name_" + std::to_string(i)) + "\r\n";
   test::writeFile(dir + "/forty.vlm", forty);
   dialogs_.openNames.push_back(dir + "/forty.vlm");
   click("dxButton7");

@@ -33,7 +33,9 @@ inline QApplication& programApplication() {
   static int argc = 1;
   static char name[] = "gui_tests";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> application = createApplication(argc, argv);
+  // Never destroyed: at exit Qt's own statics (the test's pointing device)
+  // may already be gone, and the process ends anyway.
+  static QApplication* application = createApplication(argc, argv).release();
   return *application;
 }
 
