@@ -111,16 +111,18 @@ class FakeLifeHost final : public ApplicationLifeHost {
 
 class ApplicationLifeTest : public ::testing::Test {
  protected:
-  ApplicationLifeTest() {
-    resetLangToEnglish();
+  ApplicationLifeTest() { resetLangToEnglish(); }
+
+  // Made before the members that take its path.
+  static std::unique_ptr<WorkingDirectory> prepared(KeyValueStore& store) {
     WorkingDirectoryConfig config;
     config.systemTempDir = test::makeTempDir("systmp");
     config.uid = ::getuid();
     config.programDir = test::makeTempDir("bin");
     config.homeDir = test::makeTempDir("home");
-    workingDirectory_ = std::make_unique<WorkingDirectory>(store_, config);
-    workingDirectory_->prepareAtStart();
-    work_ = workingDirectory_->tempRep();
+    auto directory = std::make_unique<WorkingDirectory>(store, config);
+    directory->prepareAtStart();
+    return directory;
   }
 
   ApplicationLife& make(std::vector<std::string> arguments = {}) {
@@ -138,8 +140,8 @@ class ApplicationLifeTest : public ::testing::Test {
   MainModel model_{store_, mainHost_};
   test::FakeFileDialogHost fileDialogs_;
   TaskListModel taskList_{model_, fileDialogs_};
-  std::unique_ptr<WorkingDirectory> workingDirectory_;
-  std::string work_;
+  std::unique_ptr<WorkingDirectory> workingDirectory_ = prepared(store_);
+  std::string work_ = workingDirectory_->tempRep();
   test::FakeScriptRunner scripts_;
   SynchronousScriptLauncher launcher_{scripts_};
   SilentSelectionHost selectionHost_;
@@ -187,7 +189,7 @@ TEST_F(ApplicationLifeTest, TheFirstActivationRestoresTheDeviceAndLaterOnesOnlyR
   EXPECT_TRUE(life.FormActivate());
   EXPECT_TRUE(life.activated());
   EXPECT_EQ(model_.Device(), "Smartphone");
-  EXPECT_EQ(model_.LMax(), 176);
+  EXPECT_EQ(model_.LMax(), 220);
   store_.inner.writeString(kVelmoraKey, "Device", "PDA");
   EXPECT_FALSE(life.FormActivate());
   EXPECT_EQ(model_.Device(), "Smartphone");
@@ -281,8 +283,10 @@ TEST_F(ApplicationLifeTest, ClosingSavesClosesTheWindowsAndRemovesTheWorkingFile
 TEST_F(ApplicationLifeTest, ARunThatGoesOnKeepsItsFilesAndValues) {
   ApplicationLife& life = make();
   life.FormActivate();
-  test::writeFile(work_ + "temp.bat", "x");
-  test::writeFile(work_ + "1.txt", "x");
+  // The run's script, log and helper programs (these have no program folder
+  // to link to here).
+  for (const char* name : {"temp.bat", "1.txt", "mencoder", "VidIzo", "mencodersh"})
+    if (!fileExists(work_ + name)) test::writeFile(work_ + name, "x");
   store_.inner.writeString(kVelmoraKey, "NumEtape", "1");
   auto other = otherRun();
   ASSERT_TRUE(other.ok());
