@@ -112,7 +112,8 @@ std::string subtitleEncodingFor(std::string_view code) {
 std::string subtitleEncodingForCodeset(std::string_view codeset) {
   std::string name;
   for (char c : codeset)
-    if (c != '-' && c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (name == "utf8") return "utf8";
   if (name == "iso88591" || name == "cp1252" || name == "iso885915") return "latin1";
   if (name == "iso88592" || name == "cp1250") return "latin2";

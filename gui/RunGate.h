@@ -34,8 +34,9 @@ class RunGate {
   // `monitor` follows the window's runs; `messages` shows the refusals;
   // `workDir` is TempRep (where the run group is recorded); `acquire` takes
   // the run lock. All references must outlive the gate.
-  RunGate(ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
-          Acquire acquire = [] { return RunLock::acquire(); });
+  RunGate(
+      ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
+      Acquire acquire = [] { return RunLock::acquire(); });
   ~RunGate();
   RunGate(const RunGate&) = delete;
   RunGate& operator=(const RunGate&) = delete;

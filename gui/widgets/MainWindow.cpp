@@ -282,8 +282,7 @@ void MainWindow::applyGraphics() {
   auto* glass = control<QLabel>("Image2");
   glass->setPixmap(graphics ? loadPicture(parts_.workDir, "Form1_glassy.jpg") : QPixmap());
   glass->setVisible(graphics);
-  for (const char* name : {"StatusBar1", "Panel8"})
-    control(name)->setProperty("white", graphics);
+  for (const char* name : {"StatusBar1", "Panel8"}) control(name)->setProperty("white", graphics);
   setStyleSheet(styleSheet());  // the properties above choose style rules
 }
 

@@ -18,25 +18,25 @@ class QWidget;
 namespace velmora {
 
 enum class ControlKind {
-  Shape,        // shaded rectangle of an area
-  Title,        // an area's bold title
-  Label,        // plain label
-  ValueLabel,   // label right of a slider, right-aligned
-  CaptionLabel, // label left of a slider, right-aligned
-  WrapLabel,    // label of several lines
-  SizeLabel,    // the estimated final size: blue, bold
-  LinkLabel,    // clickable label (the audio panel's toggle)
-  HiddenLabel,  // caption-less, transparent (the double-click corner)
-  Field,        // read-only text field
-  HiddenField,  // field holding a path, never shown
-  Edit,         // the frame-rate box
-  Button,       // push button
-  ListButton,   // picture-only button of the task list
-  Picture,      // picture button (device, orientation, resolution class)
-  CheckBox,     // option check box
-  ScrollBar,    // slider
-  AudioPanel,   // the sliding audio panel Panel8 (its controls follow inside it)
-  StatusBar,    // StatusBar1
+  Shape,         // shaded rectangle of an area
+  Title,         // an area's bold title
+  Label,         // plain label
+  ValueLabel,    // label right of a slider, right-aligned
+  CaptionLabel,  // label left of a slider, right-aligned
+  WrapLabel,     // label of several lines
+  SizeLabel,     // the estimated final size: blue, bold
+  LinkLabel,     // clickable label (the audio panel's toggle)
+  HiddenLabel,   // caption-less, transparent (the double-click corner)
+  Field,         // read-only text field
+  HiddenField,   // field holding a path, never shown
+  Edit,          // the frame-rate box
+  Button,        // push button
+  ListButton,    // picture-only button of the task list
+  Picture,       // picture button (device, orientation, resolution class)
+  CheckBox,      // option check box
+  ScrollBar,     // slider
+  AudioPanel,    // the sliding audio panel Panel8 (its controls follow inside it)
+  StatusBar,     // StatusBar1
 };
 
 struct ControlPlace {

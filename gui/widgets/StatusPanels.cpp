@@ -63,8 +63,7 @@ void StatusPanels::setRunLine(const QString& line) {
   runLine_->setText(line);
   runLine_->setGeometry(0, 0, width(), height());
   runLine_->setVisible(!line.isEmpty());
-  for (QLabel* panel : panels_)
-    panel->setVisible(line.isEmpty() && panel->width() > 0);
+  for (QLabel* panel : panels_) panel->setVisible(line.isEmpty() && panel->width() > 0);
 }
 
 QString StatusPanels::panelText(int index) const { return panels_.at(index)->text(); }
@@ -73,6 +72,8 @@ int StatusPanels::panelWidth(int index) const {
   return panels_.at(index)->isVisibleTo(this) ? panels_.at(index)->width() : 0;
 }
 
-QString StatusPanels::runLine() const { return runLine_->isVisibleTo(this) ? runLine_->text() : ""; }
+QString StatusPanels::runLine() const {
+  return runLine_->isVisibleTo(this) ? runLine_->text() : "";
+}
 
 }  // namespace velmora

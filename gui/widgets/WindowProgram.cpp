@@ -132,8 +132,12 @@ void WindowProgram::buildModels() {
 
 void WindowProgram::buildWindows() {
   MainWindowParts parts{*model_, *taskList_, *selection_, *life_, *dialogs_, workDir_, {}};
-  parts.actions["dxButton1"] = [this] { runs_->start([this] { return runner_->dxButton1Click(); }); };
-  parts.actions["dxButton4"] = [this] { runs_->start([this] { return runner_->dxButton4Click(); }); };
+  parts.actions["dxButton1"] = [this] {
+    runs_->start([this] { return runner_->dxButton1Click(); });
+  };
+  parts.actions["dxButton4"] = [this] {
+    runs_->start([this] { return runner_->dxButton4Click(); });
+  };
   parts.actions["dxButton16"] = [this] {
     runs_->start([this] { return runner_->dxButton16Click(); });
   };

@@ -85,12 +85,22 @@ TEST(LanguageChoiceTest, SubtitleCodePageFollowsTheLanguage) {
 
 TEST(LanguageChoiceTest, SubtitleCodePageAtStartFollowsTheSystemCodeset) {
   const std::pair<const char*, const char*> cases[] = {
-      {"UTF-8", "utf8"},         {"utf8", "utf8"},          {"ISO-8859-1", "latin1"},
-      {"ISO-8859-15", "latin1"}, {"CP1252", "latin1"},      {"ISO-8859-2", "latin2"},
-      {"CP1250", "latin2"},      {"ISO-8859-8", "iso8859-8-i"}, {"CP1255", "iso8859-8-i"},
-      {"CP1251", "cp1251"},      {"CP874", "cp874"},
+      {"UTF-8", "utf8"},
+      {"utf8", "utf8"},
+      {"ISO-8859-1", "latin1"},
+      {"ISO-8859-15", "latin1"},
+      {"CP1252", "latin1"},
+      {"ISO-8859-2", "latin2"},
+      {"CP1250", "latin2"},
+      {"ISO-8859-8", "iso8859-8-i"},
+      {"CP1255", "iso8859-8-i"},
+      {"CP1251", "cp1251"},
+      {"CP874", "cp874"},
       // Plain ASCII (the "C" locale) and sets the encoder has no name for.
-      {"ANSI_X3.4-1968", "latin1"}, {"KOI8-R", "latin1"}, {"", "latin1"}, {"CPX", "latin1"},
+      {"ANSI_X3.4-1968", "latin1"},
+      {"KOI8-R", "latin1"},
+      {"", "latin1"},
+      {"CPX", "latin1"},
   };
   for (const auto& [codeset, encoding] : cases)
     EXPECT_EQ(subtitleEncodingForCodeset(codeset), encoding) << codeset;

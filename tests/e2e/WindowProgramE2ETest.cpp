@@ -3,8 +3,8 @@
 // folders are its own (tests/support/TestMain.cpp), and the program started
 // here inherits them.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,8 +54,8 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::string& log) {
 // a signal, -2 when it was still running (it is then killed).
 int exitStatus(pid_t pid, std::chrono::milliseconds limit) {
   int status = 0;
-  const bool ended = test::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
-                                     limit);
+  const bool ended =
+      test::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
   if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);

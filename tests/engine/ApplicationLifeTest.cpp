@@ -95,7 +95,9 @@ class FakeLifeHost final : public ApplicationLifeHost {
   }
   void showMessage(const std::string& text) override { messages.push_back(text); }
   void openDeviceChooserAtStart() override { ++choosers; }
-  void closeSecondaryWindows() override { captionsAtWindowClose.push_back(model_.controls().Caption); }
+  void closeSecondaryWindows() override {
+    captionsAtWindowClose.push_back(model_.controls().Caption);
+  }
   void quit() override { ++quits; }
 
   bool yes = false;
@@ -209,8 +211,8 @@ TEST_F(ApplicationLifeTest, AnInterruptedTaskListIsOfferedAndDeletedOnNo) {
   host_.yes = true;
   make().FormActivate();
   EXPECT_TRUE(fileExists(queue));
-  EXPECT_EQ(model_.ListBox4(), (std::vector<std::string>{"a.mpg  ---->  a.avi",
-                                                         "b.mpg  ---->  b.avi"}));
+  EXPECT_EQ(model_.ListBox4(),
+            (std::vector<std::string>{"a.mpg  ---->  a.avi", "b.mpg  ---->  b.avi"}));
 }
 
 TEST_F(ApplicationLifeTest, TheQueueOfARunThatGoesOnIsNeitherOfferedNorDeleted) {

@@ -52,7 +52,8 @@ TEST_F(CommaLocaleTest, AVideoFileArgumentIsIdentifiedWithPointsInItsNumbers) {
   EXPECT_EQ(model().settings().Framerate, "25.000");
 
   click("dxButton3");
-  ASSERT_EQ(model().ListBox1().size(), 1u) << (dialogs_.messages.empty() ? "" : dialogs_.messages[0]);
+  ASSERT_EQ(model().ListBox1().size(), 1u)
+      << (dialogs_.messages.empty() ? "" : dialogs_.messages[0]);
   const std::string& line = model().ListBox1()[0];
   EXPECT_NE(line.find("-25.000-"), std::string::npos) << line;
   EXPECT_EQ(line.find("25,000"), std::string::npos) << line;

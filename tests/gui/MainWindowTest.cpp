@@ -1,6 +1,7 @@
 // The main window of the real program, offscreen: controls found by object
 // name, clicked for real, the panels animated by their real timers.
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <unistd.h>
 
 #include "app/PrivateTempDir.h"
 #include "app/SettingsStore.h"
@@ -27,8 +27,8 @@ namespace {
 using test::fileExists;
 
 std::string taskLine(const std::string& name) {
-  return "/films/" + name +
-         ".mpg,/out/" + name + "_PocketPC.avi,12-22050-24- -Mono-5400-25.000-DIVX-0-0-36- - - "
+  return "/films/" + name + ".mpg,/out/" + name +
+         "_PocketPC.avi,12-22050-24- -Mono-5400-25.000-DIVX-0-0-36- - - "
          "-0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000";
 }
 
@@ -58,16 +58,16 @@ TEST_F(MainWindowTest, EveryControlSitsWhereTheLayoutFixesIt) {
   EXPECT_EQ(window_->size(), QSize(810, 578));
   EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
   const std::pair<const char*, QRect> places[] = {
-      {"Shape1", {0, 0, 369, 65}},        {"Shape2", {0, 72, 369, 62}},
-      {"Shape3", {0, 142, 369, 313}},     {"Shape5", {376, 0, 433, 89}},
-      {"Shape6", {377, 160, 433, 249}},   {"Shape4", {0, 464, 545, 92}},
-      {"dxButton7", {392, 38, 46, 41}},   {"dxButton10", {442, 38, 46, 41}},
-      {"dxButton8", {492, 38, 46, 41}},   {"dxButton9", {542, 38, 46, 41}},
-      {"Panel10", {392, 88, 401, 316}},   {"futureImage11", {728, 20, 60, 60}},
-      {"futureImage4", {528, 74, 60, 60}}, {"futureImage5", {528, 74, 60, 60}},
-      {"futureImage6", {528, 74, 60, 60}}, {"futureImage17", {629, 78, 83, 83}},
+      {"Shape1", {0, 0, 369, 65}},          {"Shape2", {0, 72, 369, 62}},
+      {"Shape3", {0, 142, 369, 313}},       {"Shape5", {376, 0, 433, 89}},
+      {"Shape6", {377, 160, 433, 249}},     {"Shape4", {0, 464, 545, 92}},
+      {"dxButton7", {392, 38, 46, 41}},     {"dxButton10", {442, 38, 46, 41}},
+      {"dxButton8", {492, 38, 46, 41}},     {"dxButton9", {542, 38, 46, 41}},
+      {"Panel10", {392, 88, 401, 316}},     {"futureImage11", {728, 20, 60, 60}},
+      {"futureImage4", {528, 74, 60, 60}},  {"futureImage5", {528, 74, 60, 60}},
+      {"futureImage6", {528, 74, 60, 60}},  {"futureImage17", {629, 78, 83, 83}},
       {"futureImage18", {629, 78, 83, 83}}, {"futureImage19", {629, 78, 83, 83}},
-      {"Label6", {792, -8, 49, 21}},      {"Panel8", {-346, 207, 357, 25}},
+      {"Label6", {792, -8, 49, 21}},        {"Panel8", {-346, 207, 357, 25}},
       {"Image1", {0, 0, 810, 578}},
   };
   for (const auto& [name, rect] : places) EXPECT_EQ(placeOf(name), rect) << name;
@@ -358,8 +358,8 @@ TEST_F(MainWindowTest, TheQuitButtonSavesTheSettingsAndRemovesTheWorkingFiles) {
   auto store = SqliteStore::openUserStore();
   EXPECT_EQ(store->readString(kVelmoraKey, "Device"), "PDA");
   EXPECT_EQ(store->readString(kVelmoraKey, "OGMAVI"), "AVI");
-  for (const char* gone : {"PDA_gauche.bmp", "Fond.jpg", "en.ini", "mencoder", "00000001.jpg",
-                           "1.txt"})
+  for (const char* gone :
+       {"PDA_gauche.bmp", "Fond.jpg", "en.ini", "mencoder", "00000001.jpg", "1.txt"})
     EXPECT_FALSE(fileExists(work + gone)) << gone;
   // The queue of an interrupted run stays for the next start.
   EXPECT_TRUE(fileExists(work + "velmoraTaches.txt"));

@@ -22,9 +22,8 @@ namespace {
 // Controls whose texts the language does not give: values, the status bar,
 // the size estimate, the audio panel's toggle.
 const std::set<std::string> kNotTranslated = {
-    "Label5", "Label8",      "Label9",      "Label13",     "Label18", "Label21", "Label25",
-    "Label29", "Label30",    "Label32",     "Label33",     "StaticText1", "StaticText2",
-    "StaticText3"};
+    "Label5",  "Label8",  "Label9",  "Label13", "Label18",     "Label21",     "Label25",
+    "Label29", "Label30", "Label32", "Label33", "StaticText1", "StaticText2", "StaticText3"};
 
 // The room a control gives its text, and the room its text takes.
 struct Fit {

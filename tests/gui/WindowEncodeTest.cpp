@@ -78,9 +78,10 @@ TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
   auto other = RunLock::acquire();
   ASSERT_TRUE(other.ok());
   const std::string dir = test::makeTempDir("lists");
-  test::writeFile(dir + "/one.vlm", "/films/a.mpg,/out/a.avi,12-22050-24- -Mono-5400-25.000-"
-                                    "DIVX-0-0-36- - - -0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000"
-                                    "\r\n");
+  test::writeFile(dir + "/one.vlm",
+                  "/films/a.mpg,/out/a.avi,12-22050-24- -Mono-5400-25.000-"
+                  "DIVX-0-0-36- - - -0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000"
+                  "\r\n");
   dialogs_.openNames.push_back(dir + "/one.vlm");
   click("dxButton7");
   click("dxButton4");
