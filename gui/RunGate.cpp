@@ -1,10 +1,14 @@
 #include "gui/RunGate.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/RunGroup.h"
 
 namespace velmora {
+
+std::string runLockHolder() { return "velmora, process " + std::to_string(::getpid()); }
 
 RunGate::RunGate(ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
                  Acquire acquire)
@@ -12,6 +16,7 @@ RunGate::RunGate(ProgressMonitor& monitor, QueueRunnerHost& messages, std::strin
       messages_(messages),
       workDir_(std::move(workDir)),
       acquire_(std::move(acquire)) {
+  if (!acquire_) acquire_ = [dir = workDir_] { return RunLock::tryAcquire(dir, runLockHolder()); };
   listenerId_ = monitor_.addListener([this](unsigned) { monitorChanged(); });
 }
 

@@ -27,16 +27,21 @@
 
 namespace velmora {
 
+// How the window program names itself in the run lock ("velmora, process
+// 1234"), which a refused velmora-cli shows.
+std::string runLockHolder();
+
 class RunGate {
  public:
   using Acquire = std::function<Result<RunLock>()>;
 
   // `monitor` follows the window's runs; `messages` shows the refusals;
-  // `workDir` is TempRep (where the run group is recorded); `acquire` takes
-  // the run lock. All references must outlive the gate.
-  RunGate(
-      ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
-      Acquire acquire = [] { return RunLock::acquire(); });
+  // `workDir` is TempRep (where the run group is recorded and the run lock
+  // lives); `acquire` takes the run lock without waiting (by default the
+  // lock of `workDir`, held by runLockHolder()). All references must outlive
+  // the gate.
+  RunGate(ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
+          Acquire acquire = {});
   ~RunGate();
   RunGate(const RunGate&) = delete;
   RunGate& operator=(const RunGate&) = delete;

@@ -68,12 +68,11 @@ Status WindowProgram::prepareWorkingDirectory() {
       std::make_unique<WorkingDirectory>(*store_, WorkingDirectoryConfig::fromSystem());
   // A run of another process uses the working files: they are not rewritten
   // under it (it wrote them when it started).
-  if (auto lock = RunLock::acquire()) {
-    workingDirectory_->prepareAtStart();
-  } else {
-    (void)workingDirectory_->TmpRep();
+  Result<std::string> dir = workingDirectory_->TmpRep();
+  if (dir && RunLock::tryAcquire(*dir, runLockHolder()))
+    workingDirectory_->prepareResolvedFolder();
+  else
     workingDirectory_->FntFile();
-  }
   if (workingDirectory_->tempRep().empty())
     return fail("The working directory cannot be used: " + workingDirectory_->problem());
   if (arguments_.kind != StartArguments::Kind::Play && !workingDirectory_->checkExtraction(*this))

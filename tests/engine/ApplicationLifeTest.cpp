@@ -135,7 +135,7 @@ class ApplicationLifeTest : public ::testing::Test {
   }
 
   // Another process's run, holding the run lock.
-  Result<RunLock> otherRun() { return RunLock::acquire(lockPath_); }
+  Result<RunLock> otherRun() { return RunLock::tryAcquire(work_, "velmora-cli, process 1"); }
 
   RefusingStore store_;
   test::FakeMainModelHost mainHost_;
@@ -154,8 +154,7 @@ class ApplicationLifeTest : public ::testing::Test {
   test::FakeMonitorHost monitorHost_;
   ProgressMonitor monitor_{store_, clock_, processes_, powerOff_, monitorHost_, work_};
   test::FakeQueueRunnerHost gateMessages_;
-  std::string lockPath_ = test::makeTempDir("runtime") + "/run.lock";
-  RunGate gate_{monitor_, gateMessages_, work_, [this] { return RunLock::acquire(lockPath_); }};
+  RunGate gate_{monitor_, gateMessages_, work_};
   FakePlayer player_;
   FakeLifeHost host_{model_};
   std::unique_ptr<ApplicationLife> life_;

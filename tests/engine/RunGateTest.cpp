@@ -18,7 +18,7 @@ namespace {
 class RunGateTest : public ::testing::Test {
  protected:
   // Another process's view of the lock: a second open file description.
-  bool lockFreeForOthers() { return RunLock::acquire(lockPath_).ok(); }
+  bool lockFreeForOthers() { return RunLock::tryAcquire(workDir_, "another process").ok(); }
 
   // What the queue runner does when it starts a run.
   std::function<bool()> runStarter(int* calls) {
@@ -31,7 +31,6 @@ class RunGateTest : public ::testing::Test {
   }
 
   std::string workDir_ = test::makeTempDir("work") + "/";
-  std::string lockPath_ = test::makeTempDir("runtime") + "/velmora/run.lock";
   MemoryStore store_;
   test::FakeClock clock_;
   test::FakeProcesses processes_;
@@ -39,7 +38,7 @@ class RunGateTest : public ::testing::Test {
   test::FakeMonitorHost monitorHost_;
   ProgressMonitor monitor_{store_, clock_, processes_, powerOff_, monitorHost_, workDir_};
   test::FakeQueueRunnerHost messages_;
-  RunGate gate_{monitor_, messages_, workDir_, [this] { return RunLock::acquire(lockPath_); }};
+  RunGate gate_{monitor_, messages_, workDir_};
 };
 
 TEST_F(RunGateTest, TheLockIsHeldWhileTheRunIsFollowed) {
@@ -75,13 +74,14 @@ TEST_F(RunGateTest, AStartThatStartsNothingGivesTheLockBackAtOnce) {
 }
 
 TEST_F(RunGateTest, AnotherProcessesRunRefusesTheStartWithAMessage) {
-  auto other = RunLock::acquire(lockPath_);
+  auto other = RunLock::tryAcquire(workDir_, "velmora-cli, process 1");
   ASSERT_TRUE(other.ok());
   int starts = 0;
   EXPECT_FALSE(gate_.start(runStarter(&starts)));
   EXPECT_EQ(starts, 0);
   ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_EQ(messages_.messages[0], RunLock::kBusyMessage);
+  EXPECT_TRUE(RunLock::isBusy(messages_.messages[0])) << messages_.messages[0];
+  EXPECT_NE(messages_.messages[0].find("velmora-cli, process 1"), std::string::npos);
   EXPECT_TRUE(gate_.runInProgress());
   EXPECT_FALSE(monitor_.view().visible);
 

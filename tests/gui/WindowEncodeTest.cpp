@@ -56,13 +56,13 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   // The run holds the lock the command line takes, and keeps the window
   // disabled while it goes on.
   EXPECT_TRUE(program_->runs().holdsLock());
-  EXPECT_FALSE(RunLock::acquire().ok());
+  EXPECT_FALSE(RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1").ok());
   EXPECT_FALSE(window_->isEnabled());
   ASSERT_TRUE(test::waitFor([&] { return window_->isEnabled(); }, std::chrono::seconds(90)))
       << "the run did not end";
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
   EXPECT_FALSE(program_->runs().holdsLock());
-  EXPECT_TRUE(RunLock::acquire().ok());
+  EXPECT_TRUE(RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1").ok());
   EXPECT_TRUE(find<StatusPanels>("StatusBar1")->runLine().contains("1 tasks"));
 
   ASSERT_TRUE(test::fileExists(output));
@@ -75,7 +75,7 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
 
 TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
   start();
-  auto other = RunLock::acquire();
+  auto other = RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1");
   ASSERT_TRUE(other.ok());
   const std::string dir = test::makeTempDir("lists");
   test::writeFile(dir + "/one.vlm",
@@ -86,7 +86,7 @@ TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
   click("dxButton7");
   click("dxButton4");
   ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0], RunLock::kBusyMessage);
+  EXPECT_TRUE(RunLock::isBusy(dialogs_.messages[0])) << dialogs_.messages[0];
   EXPECT_TRUE(window_->isEnabled());
   EXPECT_EQ(model().ListBox1().size(), 1u);
 }
