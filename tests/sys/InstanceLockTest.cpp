@@ -10,20 +10,13 @@
 
 #include <csignal>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-// Runs `body` in a child process and returns its exit status.
-template <typename Body>
-int inChild(Body body) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::inChild;
 
 int heldInChild(const std::string& path) {
   return inChild([&] {
