@@ -21,6 +21,7 @@ ApplicationLife::ApplicationLife(const ApplicationLifeParts& parts)
       runs_(parts.runs),
       player_(parts.player),
       host_(parts.host),
+      dialogs_(parts.dialogs),
       arguments_(parts.arguments) {
   timer5Armed_ =
       !playOnly() && DeviceChooserModel::opensAtStart(model_.settingsStore(), arguments_.first);
@@ -56,11 +57,11 @@ bool ApplicationLife::FormActivate() {
 void ApplicationLife::offerPendingQueue() {
   const std::string path = workingDirectory_.tempRep() + kPendingQueue;
   if (::access(path.c_str(), F_OK) != 0 || runs_.runInProgress()) return;
-  if (!host_.askYesNo(Lang("Lang_RemainingTask"), "Velmora")) {
+  if (!dialogs_.askYesNo(Lang("Lang_RemainingTask"), "Velmora")) {
     std::remove(path.c_str());
     return;
   }
-  if (Status loaded = taskList_.loadTaskList(path); !loaded) host_.showMessage(loaded.error());
+  if (Status loaded = taskList_.loadTaskList(path); !loaded) dialogs_.showMessage(loaded.error());
 }
 
 void ApplicationLife::openArgument() {
@@ -70,7 +71,7 @@ void ApplicationLife::openArgument() {
       break;
     case StartArguments::Kind::TaskList:
       if (Status loaded = taskList_.loadTaskList(arguments_.path); !loaded)
-        host_.showMessage(loaded.error());
+        dialogs_.showMessage(loaded.error());
       break;
     case StartArguments::Kind::Source:
       // Identified without blocking; a file that cannot be read is reported there.
@@ -138,7 +139,7 @@ void ApplicationLife::cleanUp() {
 
 void ApplicationLife::Label6DblClick() {
   Result<std::string> written = workingDirectory_.writeSourcePackage();
-  host_.showMessage(written ? Lang("Lang_ExtractSources") : written.error());
+  dialogs_.showMessage(written ? Lang("Lang_ExtractSources") : written.error());
 }
 
 }  // namespace velmora

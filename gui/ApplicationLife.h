@@ -52,6 +52,7 @@ struct ApplicationLifeParts {
   RunGate& runs;
   WatchedPlayer& player;  // play-only mode
   ApplicationLifeHost& host;
+  Dialogs& dialogs;  // the reload question and the messages
   StartArguments arguments;
 };
 
@@ -113,6 +114,7 @@ class ApplicationLife final : public Observable {
   RunGate& runs_;
   WatchedPlayer& player_;
   ApplicationLifeHost& host_;
+  Dialogs& dialogs_;
   StartArguments arguments_;
 
   bool timer5Armed_ = false;

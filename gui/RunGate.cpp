@@ -10,8 +10,7 @@ namespace velmora {
 
 std::string runLockHolder() { return "velmora, process " + std::to_string(::getpid()); }
 
-RunGate::RunGate(ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
-                 Acquire acquire)
+RunGate::RunGate(ProgressMonitor& monitor, Dialogs& messages, std::string workDir, Acquire acquire)
     : monitor_(monitor),
       messages_(messages),
       workDir_(std::move(workDir)),

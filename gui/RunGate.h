@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
+#include "core/Dialogs.h"
 #include "core/Result.h"
 #include "jobs/ProgressMonitor.h"
-#include "jobs/QueueRunnerHost.h"
 #include "platform/RunLock.h"
 
 namespace velmora {
@@ -40,8 +40,7 @@ class RunGate {
   // lives); `acquire` takes the run lock without waiting (by default the
   // lock of `workDir`, held by runLockHolder()). All references must outlive
   // the gate.
-  RunGate(ProgressMonitor& monitor, QueueRunnerHost& messages, std::string workDir,
-          Acquire acquire = {});
+  RunGate(ProgressMonitor& monitor, Dialogs& messages, std::string workDir, Acquire acquire = {});
   ~RunGate();
   RunGate(const RunGate&) = delete;
   RunGate& operator=(const RunGate&) = delete;
@@ -68,7 +67,7 @@ class RunGate {
   void monitorChanged();
 
   ProgressMonitor& monitor_;
-  QueueRunnerHost& messages_;
+  Dialogs& messages_;
   std::string workDir_;
   Acquire acquire_;
   std::optional<RunLock> lock_;

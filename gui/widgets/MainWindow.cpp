@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/MainWindowControlTable.h"
 #include "app/widgets/OptionCheckBox.h"
 #include "app/widgets/PictureButton.h"
 #include "app/widgets/Pictures.h"
@@ -26,36 +27,6 @@ namespace velmora {
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-struct SliderBinding {
-  Slider slider;
-  const char* name;
-};
-constexpr SliderBinding kSliders[] = {
-    {Slider::ScrollBar1, "ScrollBar1"}, {Slider::ScrollBar2, "ScrollBar2"},
-    {Slider::ScrollBar3, "ScrollBar3"}, {Slider::ScrollBar4, "ScrollBar4"},
-    {Slider::ScrollBar5, "ScrollBar5"}, {Slider::ScrollBar6, "ScrollBar6"},
-    {Slider::ScrollBar7, "ScrollBar7"}, {Slider::ScrollBar8, "ScrollBar8"},
-    {Slider::ScrollBar9, "ScrollBar9"}};
-
-struct CheckBoxBinding {
-  OptionBox box;
-  const char* name;
-  CheckBoxState MainWindowControls::*state;
-};
-constexpr CheckBoxBinding kCheckBoxes[] = {
-    {OptionBox::sCheckBox1, "sCheckBox1", &MainWindowControls::sCheckBox1},
-    {OptionBox::dxCheckbox12, "dxCheckbox12", &MainWindowControls::dxCheckbox12},
-    {OptionBox::dxCheckbox1, "dxCheckbox1", &MainWindowControls::dxCheckbox1},
-    {OptionBox::dxCheckbox8, "dxCheckbox8", &MainWindowControls::dxCheckbox8},
-    {OptionBox::dxCheckbox9, "dxCheckbox9", &MainWindowControls::dxCheckbox9},
-    {OptionBox::dxCheckbox2, "dxCheckbox2", &MainWindowControls::dxCheckbox2},
-    {OptionBox::dxCheckbox7, "dxCheckbox7", &MainWindowControls::dxCheckbox7},
-    {OptionBox::dxCheckbox10, "dxCheckbox10", &MainWindowControls::dxCheckbox10},
-    {OptionBox::dxCheckbox6, "dxCheckbox6", &MainWindowControls::dxCheckbox6},
-    {OptionBox::dxCheckbox3, "dxCheckbox3", &MainWindowControls::dxCheckbox3},
-    {OptionBox::sCheckBox2, "sCheckBox2", &MainWindowControls::sCheckBox2},
-    {OptionBox::sCheckBox3, "sCheckBox3", &MainWindowControls::sCheckBox3}};
 
 // Labels whose state the model keeps. Label8, Label19 and Label30 also move.
 struct LabelBinding {
@@ -151,7 +122,7 @@ void MainWindow::bindButtons() {
   MainModel& m = parts_.model;
   TaskListModel& list = parts_.taskList;
   SourceSelection& selection = parts_.selection;
-  FileDialogHost& dialogs = parts_.fileDialogs;
+  Dialogs& dialogs = parts_.dialogs;
   const std::map<std::string, std::function<void()>> handlers = {
       {"Button1", [&selection] { selection.Button1Click(); }},
       {"dxButton2", [&selection] { selection.dxButton2Click(); }},
@@ -189,9 +160,9 @@ void MainWindow::bindButtons() {
 }
 
 void MainWindow::bindSliders() {
-  for (const SliderBinding& binding : kSliders) {
-    auto* bar = control<QScrollBar>(binding.name);
-    const Slider slider = binding.slider;
+  for (const SliderControl& entry : kSliderControls) {
+    auto* bar = control<QScrollBar>(entry.objectName);
+    const Slider slider = entry.slider;
     connect(bar, &QScrollBar::valueChanged, this, [this, slider](int value) {
       if (!refreshing_) parts_.model.setSliderPosition(slider, value);
     });
@@ -199,9 +170,9 @@ void MainWindow::bindSliders() {
 }
 
 void MainWindow::bindCheckBoxes() {
-  for (const CheckBoxBinding& binding : kCheckBoxes) {
-    auto* box = control<OptionCheckBox>(binding.name);
-    const OptionBox which = binding.box;
+  for (const CheckBoxControl& entry : kCheckBoxControls) {
+    auto* box = control<OptionCheckBox>(entry.objectName);
+    const OptionBox which = entry.box;
     connect(box, &QCheckBox::clicked, this, [this, which] { parts_.model.toggleCheckBox(which); });
     connect(box, &OptionCheckBox::mouseReleased, this,
             [this, which] { parts_.model.checkBoxClick(which); });
@@ -306,9 +277,9 @@ void MainWindow::refresh(unsigned changes) {
 }
 
 void MainWindow::refreshSliders() {
-  for (const SliderBinding& binding : kSliders) {
-    auto* bar = control<QScrollBar>(binding.name);
-    const SliderState& state = parts_.model.slider(binding.slider);
+  for (const SliderControl& entry : kSliderControls) {
+    auto* bar = control<QScrollBar>(entry.objectName);
+    const SliderState& state = parts_.model.slider(entry.slider);
     const QSignalBlocker quiet(bar);
     bar->setRange(state.min, state.max);
     bar->setValue(state.position);
@@ -319,11 +290,11 @@ void MainWindow::refreshSliders() {
 
 void MainWindow::refreshCheckBoxes() {
   const MainWindowControls& c = parts_.model.controls();
-  for (const CheckBoxBinding& binding : kCheckBoxes) {
-    auto* box = control<OptionCheckBox>(binding.name);
-    const CheckBoxState& state = c.*binding.state;
+  for (const CheckBoxControl& entry : kCheckBoxControls) {
+    auto* box = control<OptionCheckBox>(entry.objectName);
+    const CheckBoxState& state = c.*entry.state;
     const QSignalBlocker quiet(box);
-    box->setChecked(parts_.model.checked(binding.box));
+    box->setChecked(parts_.model.checked(entry.box));
     box->setEnabled(state.enabled);
     box->setText(qt(state.caption));
   }

@@ -17,8 +17,8 @@
 
 #include "app/MainModel.h"
 #include "app/ModelBridge.h"
+#include "core/Dialogs.h"
 #include "gui/ApplicationLife.h"
-#include "lists/FileDialogHost.h"
 #include "lists/TaskListModel.h"
 #include "media/SourceSelection.h"
 
@@ -35,8 +35,8 @@ struct MainWindowParts {
   TaskListModel& taskList;
   SourceSelection& selection;
   ApplicationLife& life;
-  FileDialogHost& fileDialogs;  // the settings-file buttons
-  std::string workDir;          // TempRep: the pictures
+  Dialogs& dialogs;     // the settings-file buttons
+  std::string workDir;  // TempRep: the pictures
   // Click handlers by the button's object name.
   std::map<std::string, std::function<void()>> actions;
 };

@@ -7,7 +7,6 @@
 #include "app/ShellIntegration.h"
 #include "app/widgets/WindowTexts.h"
 #include "core/Clock.h"
-#include "dialogs/XdgOpener.h"
 #include "gui/widgets/MainWindow.h"
 #include "jobs/RandomSource.h"
 #include "media/ShellScriptRunner.h"
@@ -32,15 +31,7 @@ Result<std::unique_ptr<WindowProgram>> WindowProgram::open(WindowProgramOptions 
 
 WindowProgram::WindowProgram(WindowProgramOptions options)
     : options_(std::move(options)), arguments_(classifyStartArguments(options_.arguments)) {
-  if (options_.dialogs) {
-    dialogs_ = options_.dialogs;
-  } else {
-    ownDialogs_ = std::make_unique<WindowDialogs>();
-    dialogs_ = ownDialogs_.get();
-  }
-  dialogs_->audioStreamChooser = [](const std::vector<std::string>&) {
-    // The stream window opens here once it exists.
-  };
+  if (options_.dialogs) dialogs_ = options_.dialogs;
   connect(&closeSignals_, &CloseSignals::requested, this, [this] {
     if (mainWindow_ && mainWindow_->isVisible())
       mainWindow_->close();
@@ -86,10 +77,11 @@ Status WindowProgram::prepareWorkingDirectory() {
 void WindowProgram::buildModels() {
   // The hosts this object is, named for the models that ask them.
   MainModelHost& windowsOfMain = *this;
+  SourceSelectionHost& windowsOfSelection = *this;
   QueueRunnerHost& windowsOfRuns = *this;
   MonitorHost& windowsOfMonitor = *this;
   ApplicationLifeHost& windowsOfLife = *this;
-  model_ = std::make_unique<MainModel>(*store_, windowsOfMain);
+  model_ = std::make_unique<MainModel>(*store_, windowsOfMain, *dialogs_);
   model_->FontFile = workingDirectory_->fontFile();
   model_->SubSize = workingDirectory_->subSize();
   model_->InterfaceGraphique = model_->settingsStore().InterfaceGraphique();
@@ -98,7 +90,8 @@ void WindowProgram::buildModels() {
   taskList_ = std::make_unique<TaskListModel>(*model_, *dialogs_);
   scriptLauncher_ =
       std::make_unique<BackgroundScriptLauncher>(std::make_shared<ShellScriptRunner>());
-  selection_ = std::make_unique<SourceSelection>(*model_, *scriptLauncher_, workDir_, *dialogs_);
+  selection_ = std::make_unique<SourceSelection>(*model_, *scriptLauncher_, workDir_,
+                                                 windowsOfSelection, *dialogs_);
 
   PowerOff* powerOff = options_.powerOff;
   if (!powerOff) {
@@ -107,14 +100,14 @@ void WindowProgram::buildModels() {
   }
   monitor_ = std::make_unique<ProgressMonitor>(*store_, Clock::system(), processes_, *powerOff,
                                                windowsOfMonitor, workDir_);
-  runner_ = std::make_unique<QueueRunner>(QueueRunnerParts{*model_, *monitor_, *store_,
-                                                           Clock::system(), RandomSource::system(),
-                                                           stepRunner_, windowsOfRuns, workDir_});
-  runs_ = std::make_unique<RunGate>(*monitor_, windowsOfRuns, workDir_);
+  runner_ = std::make_unique<QueueRunner>(
+      QueueRunnerParts{*model_, *monitor_, *store_, Clock::system(), RandomSource::system(),
+                       stepRunner_, windowsOfRuns, *dialogs_, workDir_});
+  runs_ = std::make_unique<RunGate>(*monitor_, *dialogs_, workDir_);
   logModel_ = std::make_unique<LogWindowModel>(*runner_, player_, windowsOfRuns);
   life_ = std::make_unique<ApplicationLife>(
       ApplicationLifeParts{*model_, *taskList_, *selection_, *workingDirectory_, *store_, *runs_,
-                           watchedPlayer_, windowsOfLife, arguments_});
+                           watchedPlayer_, windowsOfLife, *dialogs_, arguments_});
   lifeTimers_ = std::make_unique<ModelBridge>(*life_);
   lifeTimers_->driveTimer([this] { return life_->deviceChooserTimer(); },
                           [this] { life_->Timer5Timer(); });
@@ -141,7 +134,7 @@ void WindowProgram::buildWindows() {
     runs_->start([this] { return runner_->dxButton16Click(); });
   };
   mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
-  dialogs_->setParentWindow(mainWindow_.get());
+  ownDialogs_.setParentWindow(mainWindow_.get());
   connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
 
   // The later windows are created here, in the order of the header.
@@ -203,12 +196,6 @@ void WindowProgram::quit() {
 
 // ---- Hosts ----------------------------------------------------------------------
 
-void WindowProgram::showMessage(const std::string& text) { dialogs_->showMessage(text); }
-
-bool WindowProgram::askYesNo(const std::string& text, const std::string& title) {
-  return dialogs_->askYesNo(text, title);
-}
-
 // The device chooser, the help and file-information windows open here once
 // they exist.
 void WindowProgram::openDeviceChooser(bool) {}
@@ -218,7 +205,8 @@ void WindowProgram::openHelp(bool) {}
 void WindowProgram::openFileInformation() {}
 void WindowProgram::openDeviceChooserAtStart() {}
 
-void WindowProgram::openWebPage(const std::string& address) { XdgOpener().open(address); }
+// The stream window opens here once it exists.
+void WindowProgram::openAudioStreamChooser(const std::vector<std::string>&) {}
 
 void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);

@@ -42,11 +42,11 @@
 #include "core/Result.h"
 #include "core/StartArguments.h"
 #include "dialogs/LogWindowModel.h"
+#include "dialogs/widgets/QtDialogs.h"
 #include "gui/ApplicationLife.h"
 #include "gui/ApplicationLifeHost.h"
 #include "gui/CloseSignals.h"
 #include "gui/RunGate.h"
-#include "gui/widgets/WindowDialogs.h"
 #include "jobs/MonitorHost.h"
 #include "jobs/ProcessPlayerLauncher.h"
 #include "jobs/ProcessStepRunnerLauncher.h"
@@ -56,6 +56,7 @@
 #include "lists/TaskListModel.h"
 #include "media/BackgroundScriptLauncher.h"
 #include "media/SourceSelection.h"
+#include "media/SourceSelectionHost.h"
 #include "media/WatchedPlayer.h"
 #include "platform/PowerOff.h"
 #include "platform/RunProcesses.h"
@@ -69,12 +70,13 @@ struct WindowProgramOptions {
   std::vector<std::string> arguments;  // without the program's name
   LocaleEnvironment locale = currentLocaleEnvironment();
   // Tests answer the dialogs and keep the computer on; nullptr: the real ones.
-  WindowDialogs* dialogs = nullptr;
+  Dialogs* dialogs = nullptr;
   PowerOff* powerOff = nullptr;
 };
 
 class WindowProgram final : public QObject,
                             private MainModelHost,
+                            private SourceSelectionHost,
                             private QueueRunnerHost,
                             private MonitorHost,
                             private ApplicationLifeHost,
@@ -118,13 +120,13 @@ class WindowProgram final : public QObject,
   std::string runLine() const;
 
   // MainModelHost
-  void showMessage(const std::string& text) override;
   void openDeviceChooser(bool dontShowAgainTicked) override;
   void openArchosModelPage() override;
   void closeDeviceChooser() override;
   void openHelp(bool graphicsOn) override;
   void openFileInformation() override;
-  void openWebPage(const std::string& address) override;
+  // SourceSelectionHost
+  void openAudioStreamChooser(const std::vector<std::string>& streams) override;
   // QueueRunnerHost
   void setMainWindowEnabled(bool enabled) override;
   // MonitorHost
@@ -134,7 +136,6 @@ class WindowProgram final : public QObject,
   void showLogReport(const LogReport& report) override;
   void showLogWindowForPreview() override;
   // ApplicationLifeHost
-  bool askYesNo(const std::string& text, const std::string& title) override;
   void openDeviceChooserAtStart() override;
   void closeSecondaryWindows() override;
   void quit() override;
@@ -151,8 +152,8 @@ class WindowProgram final : public QObject,
   std::string workDir_;
 
   // ---- 2. Models and the processes they start -----------------------------
-  std::unique_ptr<WindowDialogs> ownDialogs_;
-  WindowDialogs* dialogs_ = nullptr;
+  QtDialogs ownDialogs_;
+  Dialogs* dialogs_ = &ownDialogs_;
   std::unique_ptr<MainModel> model_;
   std::unique_ptr<InterfaceLanguage> language_;
   std::unique_ptr<TaskListModel> taskList_;

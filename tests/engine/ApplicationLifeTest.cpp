@@ -15,9 +15,8 @@
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
-#include "tests/support/FakeQueueRunnerHost.h"
 #include "tests/support/FakeScriptRunner.h"
 #include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
@@ -58,20 +57,9 @@ class RefusingStore final : public KeyValueStore {
   bool refuse = false;
 };
 
-class SilentSelectionHost final : public SourceSelectionHost {
+class NoStreamWindow final : public SourceSelectionHost {
  public:
-  std::vector<std::string> chooseSourceFiles(const std::string&) override { return {}; }
-  std::optional<std::string> chooseDestinationFile(const std::string&, const std::string&,
-                                                   const std::string&) override {
-    return std::nullopt;
-  }
-  void showMessage(const std::string& text, const std::string&) override {
-    messages.push_back(text);
-  }
-  void showError(const std::string& text) override { messages.push_back(text); }
-  bool askYesNo(const std::string&, const std::string&) override { return false; }
   void openAudioStreamChooser(const std::vector<std::string>&) override {}
-  std::vector<std::string> messages;
 };
 
 class FakePlayer final : public WatchedPlayer {
@@ -89,20 +77,12 @@ class FakePlayer final : public WatchedPlayer {
 class FakeLifeHost final : public ApplicationLifeHost {
  public:
   explicit FakeLifeHost(MainModel& model) : model_(model) {}
-  bool askYesNo(const std::string& text, const std::string& title) override {
-    questions.push_back(title + ": " + text);
-    return yes;
-  }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
   void openDeviceChooserAtStart() override { ++choosers; }
   void closeSecondaryWindows() override {
     captionsAtWindowClose.push_back(model_.controls().Caption);
   }
   void quit() override { ++quits; }
 
-  bool yes = false;
-  std::vector<std::string> questions;
-  std::vector<std::string> messages;
   int choosers = 0;
   std::vector<std::string> captionsAtWindowClose;
   int quits = 0;
@@ -113,7 +93,10 @@ class FakeLifeHost final : public ApplicationLifeHost {
 
 class ApplicationLifeTest : public ::testing::Test {
  protected:
-  ApplicationLifeTest() { resetLangToEnglish(); }
+  ApplicationLifeTest() {
+    resetLangToEnglish();
+    dialogs_.yes = false;
+  }
 
   // Made before the members that take its path.
   static std::unique_ptr<WorkingDirectory> prepared(KeyValueStore& store) {
@@ -130,7 +113,7 @@ class ApplicationLifeTest : public ::testing::Test {
   ApplicationLife& make(std::vector<std::string> arguments = {}) {
     life_ = std::make_unique<ApplicationLife>(
         ApplicationLifeParts{model_, taskList_, selection_, *workingDirectory_, store_, gate_,
-                             player_, host_, classifyStartArguments(arguments)});
+                             player_, host_, dialogs_, classifyStartArguments(arguments)});
     return *life_;
   }
 
@@ -139,22 +122,21 @@ class ApplicationLifeTest : public ::testing::Test {
 
   RefusingStore store_;
   test::FakeMainModelHost mainHost_;
-  MainModel model_{store_, mainHost_};
-  test::FakeFileDialogHost fileDialogs_;
-  TaskListModel taskList_{model_, fileDialogs_};
+  test::FakeDialogs dialogs_;
+  MainModel model_{store_, mainHost_, dialogs_};
+  TaskListModel taskList_{model_, dialogs_};
   std::unique_ptr<WorkingDirectory> workingDirectory_ = prepared(store_);
   std::string work_ = workingDirectory_->tempRep();
   test::FakeScriptRunner scripts_;
   SynchronousScriptLauncher launcher_{scripts_};
-  SilentSelectionHost selectionHost_;
-  SourceSelection selection_{model_, launcher_, work_, selectionHost_};
+  NoStreamWindow streamWindow_;
+  SourceSelection selection_{model_, launcher_, work_, streamWindow_, dialogs_};
   test::FakeClock clock_;
   test::FakeProcesses processes_;
   test::FakePowerOff powerOff_;
   test::FakeMonitorHost monitorHost_;
   ProgressMonitor monitor_{store_, clock_, processes_, powerOff_, monitorHost_, work_};
-  test::FakeQueueRunnerHost gateMessages_;
-  RunGate gate_{monitor_, gateMessages_, work_};
+  RunGate gate_{monitor_, dialogs_, work_};
   FakePlayer player_;
   FakeLifeHost host_{model_};
   std::unique_ptr<ApplicationLife> life_;
@@ -199,15 +181,16 @@ TEST_F(ApplicationLifeTest, TheFirstActivationRestoresTheDeviceAndLaterOnesOnlyR
 TEST_F(ApplicationLifeTest, AnInterruptedTaskListIsOfferedAndDeletedOnNo) {
   const std::string queue = work_ + "velmoraTaches.txt";
   test::writeFile(queue, "a.mpg,a.avi\r\nb.mpg,b.avi\r\n");
-  host_.yes = false;
+  dialogs_.yes = false;
   make().FormActivate();
-  ASSERT_EQ(host_.questions.size(), 1u);
-  EXPECT_EQ(host_.questions[0], "Velmora: " + Lang("Lang_RemainingTask"));
+  ASSERT_EQ(dialogs_.questions.size(), 1u);
+  EXPECT_EQ(dialogs_.questions[0], Lang("Lang_RemainingTask"));
+  EXPECT_EQ(dialogs_.questionTitles[0], "Velmora");
   EXPECT_FALSE(fileExists(queue));
   EXPECT_TRUE(model_.ListBox1().empty());
 
   test::writeFile(queue, "a.mpg,a.avi\r\nb.mpg,b.avi\r\n");
-  host_.yes = true;
+  dialogs_.yes = true;
   make().FormActivate();
   EXPECT_TRUE(fileExists(queue));
   EXPECT_EQ(model_.ListBox4(),
@@ -220,7 +203,7 @@ TEST_F(ApplicationLifeTest, TheQueueOfARunThatGoesOnIsNeitherOfferedNorDeleted) 
   auto other = otherRun();
   ASSERT_TRUE(other.ok());
   make().FormActivate();
-  EXPECT_TRUE(host_.questions.empty());
+  EXPECT_TRUE(dialogs_.questions.empty());
   EXPECT_TRUE(fileExists(queue));
   EXPECT_TRUE(model_.ListBox1().empty());
 }
@@ -236,8 +219,8 @@ TEST_F(ApplicationLifeTest, TheFirstArgumentIsLoadedAfterTheSettings) {
   EXPECT_EQ(model_.ListBox1(), std::vector<std::string>{"x.mpg,x.avi"});
 
   make({dir + "/missing.vlm"}).FormActivate();
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_NE(host_.messages[0].find("missing.vlm"), std::string::npos);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].find("missing.vlm"), std::string::npos);
   EXPECT_EQ(model_.ListBox1(), std::vector<std::string>{"x.mpg,x.avi"});
 }
 
@@ -252,7 +235,8 @@ TEST_F(ApplicationLifeTest, AVideoArgumentBecomesTheSourceWithTheOutputNameOfThe
   EXPECT_EQ(model_.settings().Edit1, dir + "/Clip.mpg");
   EXPECT_EQ(model_.settings().Edit2, dir + "/Clip_PocketPC.avi");
   EXPECT_EQ(model_.controls().Edit4, dir + "/Clip.mpg");
-  EXPECT_TRUE(selectionHost_.messages.empty());
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
 }
 
 TEST_F(ApplicationLifeTest, ClosingSavesClosesTheWindowsAndRemovesTheWorkingFiles) {
@@ -354,8 +338,8 @@ TEST_F(ApplicationLifeTest, PlayOnlyWithoutAFileOrAPlayerEndsAtOnce) {
 
 TEST_F(ApplicationLifeTest, TheHiddenCornerWritesTheSourcePackage) {
   make().Label6DblClick();
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_EQ(host_.messages[0], Lang("Lang_ExtractSources"));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0], Lang("Lang_ExtractSources"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/MemoryStore.h"
 #include "platform/RunGroup.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeQueueRunnerHost.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,7 +37,7 @@ class RunGateTest : public ::testing::Test {
   test::FakePowerOff powerOff_;
   test::FakeMonitorHost monitorHost_;
   ProgressMonitor monitor_{store_, clock_, processes_, powerOff_, monitorHost_, workDir_};
-  test::FakeQueueRunnerHost messages_;
+  test::FakeDialogs messages_;
   RunGate gate_{monitor_, messages_, workDir_};
 };
 

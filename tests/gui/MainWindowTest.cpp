@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "app/MainWindowControlTable.h"
 #include "app/PrivateTempDir.h"
 #include "app/SettingsStore.h"
 #include "app/WorkingDirectoryConfig.h"
@@ -51,6 +52,23 @@ class MainWindowTest : public test::ProgramFixture {
     ASSERT_EQ(model().taskListPanel().height(), 0);
   }
 };
+
+// The window binds its option boxes and sliders by the names in the control
+// table: each one must exist, be of the kind bound, and show its model state.
+TEST_F(MainWindowTest, EveryOptionOfTheControlTableHasItsWidget) {
+  start();
+  for (const CheckBoxControl& entry : kCheckBoxControls) {
+    auto* widget = window_->control<QCheckBox>(entry.objectName);
+    ASSERT_TRUE(widget) << entry.objectName;
+    EXPECT_EQ(widget->isChecked(), model().checked(entry.box)) << entry.objectName;
+  }
+  for (const SliderControl& entry : kSliderControls) {
+    auto* widget = window_->control<QScrollBar>(entry.objectName);
+    ASSERT_TRUE(widget) << entry.objectName;
+    EXPECT_EQ(widget->value(), model().slider(entry.slider).position) << entry.objectName;
+    EXPECT_EQ(widget->maximum(), model().slider(entry.slider).max) << entry.objectName;
+  }
+}
 
 TEST_F(MainWindowTest, EveryControlSitsWhereTheLayoutFixesIt) {
   start();
@@ -115,7 +133,7 @@ TEST_F(MainWindowTest, NoAudioTickedOverAudioCopyLeavesOnlyNoAudio) {
   // Both ticked at once (a preset holding both): no audio wins.
   const std::string preset = test::makeTempDir("presets") + "/both.vlms";
   test::writeFile(preset, "[AdvancedOptions]\r\nDirectAudioStreamCopy=1\r\nNoAudio=1\r\n");
-  dialogs_.openNames.push_back(preset);
+  dialogs_.openAnswer = preset;
   click("dxButton19");
   EXPECT_TRUE(box("dxCheckbox3")->isChecked());
   EXPECT_FALSE(box("dxCheckbox6")->isChecked());
@@ -268,11 +286,11 @@ TEST_F(MainWindowTest, TheListButtonsOpenSaveDeleteAndClear) {
                   taskLine("a") + "\r\n" + taskLine("b") + "\r\n" + taskLine("c") + "\r\n");
   auto* list = find<QListWidget>("ListBox4");
 
-  dialogs_.openNames.push_back(dir + "/three.vlm");
+  dialogs_.openAnswer = dir + "/three.vlm";
   click("dxButton7");
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->item(0)->text().toStdString(), "/films/a.mpg  ---->  /out/a_PocketPC.avi");
-  EXPECT_EQ(dialogs_.dialogs.back().filter, "Velmora file|*.vlm");
+  EXPECT_EQ(dialogs_.openDialogs.back().filter, "Velmora file|*.vlm");
 
   // Deleting the last line selects the new last one; the first, nothing.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -287,12 +305,12 @@ TEST_F(MainWindowTest, TheListButtonsOpenSaveDeleteAndClear) {
   EXPECT_EQ(list->currentRow(), -1);
   EXPECT_EQ(model().ListBox1(), std::vector<std::string>{taskLine("b")});
 
-  dialogs_.saveNames.push_back(dir + "/saved");
+  dialogs_.saveAnswer = dir + "/saved";
   click("dxButton10");
   EXPECT_EQ(test::readFile(dir + "/saved.vlm"), taskLine("b") + "\r\n");
   // Over an existing file only after a Yes.
-  dialogs_.saveNames.push_back(dir + "/three.vlm");
-  dialogs_.answers.push_back(false);
+  dialogs_.saveAnswer = dir + "/three.vlm";
+  dialogs_.yes = false;
   click("dxButton10");
   ASSERT_EQ(dialogs_.questions.size(), 1u);
   EXPECT_EQ(dialogs_.questions[0], Lang("Lang_ExistingFile"));
@@ -310,7 +328,7 @@ TEST_F(MainWindowTest, ALongListScrollsInItsPanel) {
   for (int i = 0; i < 40; ++i)
     forty += taskLine("a_holiday_clip_with_a_rather_long_name_" + std::to_string(i)) + "\r\n";
   test::writeFile(dir + "/forty.vlm", forty);
-  dialogs_.openNames.push_back(dir + "/forty.vlm");
+  dialogs_.openAnswer = dir + "/forty.vlm";
   click("dxButton7");
   EXPECT_EQ(find("ListBox4")->height(), 520);
   auto* panel = find<QScrollArea>("Panel10");
@@ -327,7 +345,7 @@ TEST_F(MainWindowTest, TheSettingsFileButtonsSaveAndLoadAPreset) {
   click("dxCheckbox10");
   ASSERT_TRUE(box("dxCheckbox10")->isChecked());
   const std::string file = test::makeTempDir("presets") + "/presets";
-  dialogs_.saveNames.push_back(file);
+  dialogs_.saveAnswer = file;
   click("dxButton20");
   ASSERT_TRUE(fileExists(file + ".vlms"));
   EXPECT_NE(test::readFile(file + ".vlms").find("Device=PDA"), std::string::npos);
@@ -335,11 +353,11 @@ TEST_F(MainWindowTest, TheSettingsFileButtonsSaveAndLoadAPreset) {
   model().futureImage8Click();
   ASSERT_EQ(model().Device(), "PC");
   ASSERT_FALSE(box("dxCheckbox10")->isChecked());
-  dialogs_.openNames.push_back(file + ".vlms");
+  dialogs_.openAnswer = file + ".vlms";
   click("dxButton19");
   EXPECT_EQ(model().Device(), "PDA");
   EXPECT_TRUE(box("dxCheckbox10")->isChecked());
-  EXPECT_EQ(dialogs_.dialogs.back().title, " Open settings");
+  EXPECT_EQ(dialogs_.openDialogs.back().title, " Open settings");
 }
 
 TEST_F(MainWindowTest, TheQuitButtonSavesTheSettingsAndRemovesTheWorkingFiles) {
@@ -370,7 +388,7 @@ TEST_F(MainWindowTest, TheInterruptedTaskListIsOfferedAtStart) {
   ASSERT_TRUE(XdgPaths::ensureDirectory(privateWorkDir().substr(0, privateWorkDir().size() - 1)));
   test::writeFile(queue, taskLine("a") + "\r\n" + taskLine("b") + "\r\n");
 
-  dialogs_.answers.push_back(false);
+  dialogs_.yes = false;
   start();
   ASSERT_EQ(dialogs_.questions.size(), 1u);
   EXPECT_EQ(dialogs_.questions[0], Lang("Lang_RemainingTask"));
@@ -379,7 +397,7 @@ TEST_F(MainWindowTest, TheInterruptedTaskListIsOfferedAtStart) {
   program_.reset();
 
   test::writeFile(queue, taskLine("a") + "\r\n" + taskLine("b") + "\r\n");
-  dialogs_.answers.push_back(true);
+  dialogs_.yes = true;
   start();
   EXPECT_TRUE(fileExists(queue));
   ASSERT_EQ(find<QListWidget>("ListBox4")->count(), 2);

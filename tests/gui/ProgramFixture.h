@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QTest>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "gui/widgets/Application.h"
 #include "gui/widgets/MainWindow.h"
 #include "gui/widgets/WindowProgram.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/MonitorFakes.h"
 
 namespace velmora::test {
@@ -50,59 +50,12 @@ inline bool waitFor(const std::function<bool()>& condition,
   return true;
 }
 
-// Answers the dialogs from queues and records what was shown.
-class ScriptedDialogs final : public WindowDialogs {
- public:
-  std::vector<std::string> chooseSourceFiles(const std::string&) override {
-    return take(sourceFiles, std::vector<std::string>{});
-  }
-  std::optional<std::string> chooseDestinationFile(const std::string&, const std::string&,
-                                                   const std::string&) override {
-    return take(destinations, std::optional<std::string>{});
-  }
-  void showMessage(const std::string& text, const std::string& title = "") override {
-    messages.push_back(title.empty() ? text : title + ": " + text);
-  }
-  void showError(const std::string& text) override { errors.push_back(text); }
-  bool askYesNo(const std::string& text, const std::string& = "") override {
-    questions.push_back(text);
-    return take(answers, false);
-  }
-  std::optional<std::string> openFileName(const FileDialogSpec& dialog) override {
-    dialogs.push_back(dialog);
-    return take(openNames, std::optional<std::string>{});
-  }
-  std::optional<std::string> saveFileName(const FileDialogSpec& dialog) override {
-    dialogs.push_back(dialog);
-    auto name = take(saveNames, std::optional<std::string>{});
-    if (!name) return name;
-    return applyDefaultExtension(*name, dialog.defaultExtension);
-  }
-
-  std::deque<std::vector<std::string>> sourceFiles;
-  std::deque<std::optional<std::string>> destinations;
-  std::deque<bool> answers;  // empty: No
-  std::deque<std::optional<std::string>> openNames;
-  std::deque<std::optional<std::string>> saveNames;
-
-  std::vector<std::string> messages;
-  std::vector<std::string> errors;
-  std::vector<std::string> questions;
-  std::vector<FileDialogSpec> dialogs;
-
- private:
-  template <typename T>
-  static T take(std::deque<T>& queue, T otherwise) {
-    if (queue.empty()) return otherwise;
-    T value = std::move(queue.front());
-    queue.pop_front();
-    return value;
-  }
-};
-
 class ProgramFixture : public ::testing::Test {
  protected:
-  ProgramFixture() { programApplication(); }
+  ProgramFixture() {
+    programApplication();
+    dialogs_.yes = false;  // a question nobody expected is answered No
+  }
 
   // Opens and starts the program with `arguments`, and waits for its first
   // activation. English unless a locale is given.
@@ -143,7 +96,7 @@ class ProgramFixture : public ::testing::Test {
 
   MainModel& model() { return program_->model(); }
 
-  ScriptedDialogs dialogs_;
+  FakeDialogs dialogs_;
   FakePowerOff powerOff_;
   std::unique_ptr<WindowProgram> program_;
   MainWindow* window_ = nullptr;

@@ -42,7 +42,7 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   const std::string source = dir + "/holiday.mpg";
   test::writeFile(source, test::readFile(test::media::mpeg2ProgramStream()));
 
-  dialogs_.sourceFiles.push_back({source});
+  dialogs_.openFilesAnswers.push_back({source});
   click("Button1");
   ASSERT_TRUE(test::waitFor([&] {
     return !program_->selection().busy() && !find<QLineEdit>("Edit5")->text().isEmpty();
@@ -82,7 +82,7 @@ TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
                   "/films/a.mpg,/out/a.avi,12-22050-24- -Mono-5400-25.000-"
                   "DIVX-0-0-36- - - -0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000"
                   "\r\n");
-  dialogs_.openNames.push_back(dir + "/one.vlm");
+  dialogs_.openAnswer = dir + "/one.vlm";
   click("dxButton7");
   click("dxButton4");
   ASSERT_EQ(dialogs_.messages.size(), 1u);

@@ -21,8 +21,9 @@ class FakeDialogs final : public Dialogs {
     if (onMessage) onMessage(text);
   }
   void showError(const std::string& text) override { errors.push_back(text); }
-  bool askYesNo(const std::string& text, const std::string&) override {
+  bool askYesNo(const std::string& text, const std::string& title) override {
     questions.push_back(text);
+    questionTitles.push_back(title);
     return yes;
   }
   std::optional<std::string> openFile(const FileDialogSpec& dialog) override {
@@ -55,6 +56,7 @@ class FakeDialogs final : public Dialogs {
   // ---- records -------------------------------------------------------------
   std::vector<std::string> messages, messageTitles;  // titles: "" for the default
   std::vector<std::string> errors, questions, addresses;
+  std::vector<std::string> questionTitles;  // "" for the default
   // The file dialogs opened: for one file, for several, to save.
   std::vector<FileDialogSpec> openDialogs, openSeveralDialogs, saveDialogs;
 };
