@@ -11,6 +11,15 @@ std::string logPathIn(const std::string& dir) { return workFilePath(dir, "Log.tx
 
 }  // namespace
 
+BugReportAddresses readBugReportAddresses(KeyValueStore& store, const std::string& key) {
+  BugReportAddresses addresses;
+  const std::pair<const char*, std::string*> values[] = {
+      {"BugReportRecipient", &addresses.recipient}, {"BugReportFallback", &addresses.fallback}};
+  for (const auto& [name, address] : values)
+    if (auto stored = store.readString(key, name); stored && !stored->empty()) *address = *stored;
+  return addresses;
+}
+
 Result<BugReportRoute> sendBugReport(const BugReportRequest& request, MailHandOff& client,
                                      Dialogs& dialogs) {
   const std::string logPath = logPathIn(request.workDir);

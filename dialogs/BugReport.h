@@ -10,6 +10,7 @@
 #include "core/Dialogs.h"
 #include "core/Result.h"
 #include "dialogs/MailReport.h"
+#include "platform/KeyValueStore.h"
 
 namespace velmora {
 
@@ -19,6 +20,11 @@ struct BugReportAddresses {
   std::string recipient = "bugs@velmora.invalid";  // for the mail client
   std::string fallback = "bugs@velmora.invalid";   // for the mail link
 };
+
+// The addresses as the settings under `key` hold them (values
+// BugReportRecipient and BugReportFallback); an absent or empty value keeps
+// its default.
+BugReportAddresses readBugReportAddresses(KeyValueStore& store, const std::string& key);
 
 struct BugReportRequest {
   std::string logText;        // the log view's text as the user left it

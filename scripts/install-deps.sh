@@ -13,6 +13,7 @@ packages=(
   fonts-thai-tlwg fonts-ipafont-gothic fonts-unfonts-core
   xvfb xauth x11-utils
   desktop-file-utils shared-mime-info xdg-user-dirs
+  xvfb xauth x11-utils xdotool
 )
 
 missing=()

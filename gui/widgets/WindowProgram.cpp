@@ -4,21 +4,18 @@
 
 #include <QFileDialog>
 
+#include "app/SettingsStore.h"
 #include "app/ShellIntegration.h"
 #include "app/widgets/WindowTexts.h"
 #include "core/Clock.h"
+#include "dialogs/widgets/LogWindow.h"
 #include "gui/widgets/MainWindow.h"
+#include "jobs/widgets/ProgressWindow.h"
 #include "jobs/RandomSource.h"
 #include "media/ShellScriptRunner.h"
 #include "platform/RunLock.h"
 
 namespace velmora {
-namespace {
-
-// How long the summary of a finished run stays in the status bar.
-constexpr int kRunSummaryMs = 8000;
-
-}  // namespace
 
 Result<std::unique_ptr<WindowProgram>> WindowProgram::open(WindowProgramOptions options) {
   std::unique_ptr<WindowProgram> program(new WindowProgram(std::move(options)));
@@ -42,6 +39,8 @@ WindowProgram::WindowProgram(WindowProgramOptions options)
 
 WindowProgram::~WindowProgram() {
   // The windows go first: they watch the models.
+  logWindow_.reset();
+  progressWindow_.reset();
   mainWindow_.reset();
 }
 
@@ -104,7 +103,20 @@ void WindowProgram::buildModels() {
       QueueRunnerParts{*model_, *monitor_, *store_, Clock::system(), RandomSource::system(),
                        stepRunner_, windowsOfRuns, *dialogs_, workDir_});
   runs_ = std::make_unique<RunGate>(*monitor_, *dialogs_, workDir_);
-  logModel_ = std::make_unique<LogWindowModel>(*runner_, player_, windowsOfRuns);
+  LogWindowParts logParts{*runner_,
+                          player_,
+                          windowsOfRuns,
+                          options_.mail ? *options_.mail : ownMail_,
+                          *dialogs_,
+                          workDir_,
+                          readBugReportAddresses(*store_, kVelmoraKey),
+                          [this] { return mainWindowTitle(); },
+                          [this] { closeProgressQuietly(); }};
+  logModel_ = std::make_unique<LogWindowModel>(std::move(logParts));
+  syncRepair_ = std::make_unique<SyncRepair>(*monitor_, *store_, stepRunner_,
+                                             ScriptDialect::posix(), workDir_);
+  encodedFiles_ = std::make_unique<EncodedFileCommands>(EncodedFileParts{
+      *model_, *dialogs_, windowsOfRuns, player_, *syncRepair_, *runs_, workDir_});
   life_ = std::make_unique<ApplicationLife>(
       ApplicationLifeParts{*model_, *taskList_, *selection_, *workingDirectory_, *store_, *runs_,
                            watchedPlayer_, windowsOfLife, *dialogs_, arguments_});
@@ -133,49 +145,34 @@ void WindowProgram::buildWindows() {
   parts.actions["dxButton16"] = [this] {
     runs_->start([this] { return runner_->dxButton16Click(); });
   };
+  parts.actions["dxButton12"] = [this] { encodedFiles_->dxButton12Click(); };
+  parts.actions["dxButton13"] = [this] { encodedFiles_->dxButton13Click(); };
   mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
   ownDialogs_.setParentWindow(mainWindow_.get());
   connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
 
   // The later windows are created here, in the order of the header.
-  followRunsWithoutProgressWindow();
+  progressWindow_ = std::make_unique<ProgressWindow>(ProgressWindowParts{
+      *monitor_, mainWindow_.get(), workDir_, model_->InterfaceGraphique, options_.trayAvailable});
+  logWindow_ = std::make_unique<LogWindow>(*logModel_, workDir_, model_->InterfaceGraphique);
 
-  language_->addListener([this] {
-    const WindowTexts& form1 = language_->window(LanguageWindow::Form1);
-    applyWindowTexts(*mainWindow_, form1);
-    taskList_->applyLanguage(form1);
-    mainWindow_->refresh();
-  });
+  language_->addListener([this] { applyLanguageToWindows(); });
   language_->applyAtStart(options_.locale);
 }
 
-// The progress window's part while it does not exist: its timers run, and
-// the status bar says how far the run is.
-void WindowProgram::followRunsWithoutProgressWindow() {
-  monitorBridge_ = std::make_unique<ModelBridge>(*monitor_);
-  monitorBridge_->driveTimer([this] { return monitor_->pollTimer(); },
-                             [this] { monitor_->pollTick(); });
-  monitorBridge_->driveTimer([this] { return monitor_->timeTimer(); },
-                             [this] { monitor_->timeTick(); });
-  monitorBridge_->driveTimer([this] { return monitor_->retryTimer(); },
-                             [this] { monitor_->retryTick(); });
-  connect(monitorBridge_.get(), &ModelBridge::changed, this, [this] {
-    if (monitor_->view().visible || !runLineTimer_.isActive())
-      mainWindow_->showRunLine(QString::fromStdString(runLine()));
-  });
-  runLineTimer_.setSingleShot(true);
-  connect(&runLineTimer_, &QTimer::timeout, this,
-          [this] { mainWindow_->showRunLine(QString::fromStdString(runLine())); });
-}
-
-std::string WindowProgram::runLine() const {
-  const ProgressView& view = monitor_->view();
-  if (!view.visible) return "";
-  std::string line = view.caption.empty() ? "Velmora" : view.caption;
-  line += " \u2014 " + std::to_string(view.bar) + " %";
-  for (const std::string& panel : view.panels)
-    if (!panel.empty()) line += " \u2014 " + panel;
-  return line;
+void WindowProgram::applyLanguageToWindows() {
+  const WindowTexts& form1 = language_->window(LanguageWindow::Form1);
+  applyWindowTexts(*mainWindow_, form1);
+  taskList_->applyLanguage(form1);
+  encodedFiles_->applyLanguage(form1);
+  mainWindow_->refresh();
+  progressWindow_->applyTexts(language_->window(LanguageWindow::Form2));
+  const WindowTexts& form8 = language_->window(LanguageWindow::Form8);
+  logModel_->setCaptions(form8.control("dxButton17").caption.value_or(""),
+                         language_->window(LanguageWindow::Form7)
+                             .control("dxButton15")
+                             .caption.value_or(""));
+  logWindow_->applyTexts(form8);
 }
 
 // ---- 5. Start -----------------------------------------------------------------
@@ -212,33 +209,29 @@ void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);
 }
 
-bool WindowProgram::applicationClosing() const { return life_->closed(); }
+bool WindowProgram::applicationClosing() const { return life_->closed() || logWindowClosing_; }
+
+void WindowProgram::closeProgressQuietly() {
+  logWindowClosing_ = true;
+  monitor_->close();
+  logWindowClosing_ = false;
+}
 
 std::string WindowProgram::mainWindowTitle() const { return model_->controls().Caption; }
 
 std::string WindowProgram::deviceName() const { return model_->Device(); }
 
-// Until the log window exists, its model closes at once: the main window is
-// enabled again (after a preview the sample plays), and the status bar shows
-// the summary for a while.
-void WindowProgram::showLogReport(const LogReport& report) {
-  logModel_->showReport(report);
-  logModel_->close();
-  if (!mainWindow_) return;
-  mainWindow_->showRunLine(QString::fromStdString(report.summary));
-  runLineTimer_.start(kRunSummaryMs);
-}
+void WindowProgram::showLogReport(const LogReport& report) { logModel_->showReport(report); }
 
-void WindowProgram::showLogWindowForPreview() {
-  logModel_->showForPreview();
-  logModel_->close();
-}
+void WindowProgram::showLogWindowForPreview() { logModel_->showForPreview(); }
 
 // The other windows close here, in the close order (log, file information,
-// help, subtitle, preview, device chooser, progress), once they exist. The
-// progress monitor follows a run without its window: it stops following,
-// and the run goes on.
-void WindowProgram::closeSecondaryWindows() { monitor_->close(); }
+// help, subtitle, preview, device chooser, progress). The progress window
+// closes quietly: the run it followed goes on.
+void WindowProgram::closeSecondaryWindows() {
+  logModel_->close();
+  monitor_->close();
+}
 
 std::optional<std::string> WindowProgram::chooseFolder(const std::string& title) {
   const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title));

@@ -42,7 +42,10 @@
 #include "core/Result.h"
 #include "core/StartArguments.h"
 #include "dialogs/LogWindowModel.h"
+#include "dialogs/MailReport.h"
+#include "dialogs/XdgMailHandOff.h"
 #include "dialogs/widgets/QtDialogs.h"
+#include "gui/EncodedFileCommands.h"
 #include "gui/ApplicationLife.h"
 #include "gui/ApplicationLifeHost.h"
 #include "gui/CloseSignals.h"
@@ -61,10 +64,13 @@
 #include "platform/PowerOff.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
+#include "preview/SyncRepair.h"
 
 namespace velmora {
 
+class LogWindow;
 class MainWindow;
+class ProgressWindow;
 
 struct WindowProgramOptions {
   std::vector<std::string> arguments;  // without the program's name
@@ -72,6 +78,10 @@ struct WindowProgramOptions {
   // Tests answer the dialogs and keep the computer on; nullptr: the real ones.
   Dialogs* dialogs = nullptr;
   PowerOff* powerOff = nullptr;
+  // Tests take the bug report's mail; nullptr: xdg-email.
+  MailHandOff* mail = nullptr;
+  // Whether the desktop has a notification area; empty: Qt tells.
+  std::function<bool()> trayAvailable;
 };
 
 class WindowProgram final : public QObject,
@@ -97,6 +107,10 @@ class WindowProgram final : public QObject,
   bool finished() const { return finished_; }
 
   MainWindow* mainWindow() const { return mainWindow_.get(); }
+  ProgressWindow* progressWindow() const { return progressWindow_.get(); }
+  LogWindow* logWindow() const { return logWindow_.get(); }
+  LogWindowModel& logModel() { return *logModel_; }
+  EncodedFileCommands& encodedFiles() { return *encodedFiles_; }
   MainModel& model() { return *model_; }
   TaskListModel& taskList() { return *taskList_; }
   SourceSelection& selection() { return *selection_; }
@@ -116,8 +130,8 @@ class WindowProgram final : public QObject,
   Status prepareWorkingDirectory();
   void buildModels();
   void buildWindows();
-  void followRunsWithoutProgressWindow();
-  std::string runLine() const;
+  void applyLanguageToWindows();
+  void closeProgressQuietly();
 
   // MainModelHost
   void openDeviceChooser(bool dontShowAgainTicked) override;
@@ -166,28 +180,31 @@ class WindowProgram final : public QObject,
   std::unique_ptr<QueueRunner> runner_;
   std::unique_ptr<RunGate> runs_;
   ProcessPlayerLauncher player_;
+  XdgMailHandOff ownMail_;
   std::unique_ptr<LogWindowModel> logModel_;
+  std::unique_ptr<SyncRepair> syncRepair_;
+  std::unique_ptr<EncodedFileCommands> encodedFiles_;
   ProcessWatchedPlayer watchedPlayer_;
   std::unique_ptr<ApplicationLife> life_;
   SystemDesktopTools desktopTools_;
 
   // ---- 3. Windows -----------------------------------------------------------
   std::unique_ptr<MainWindow> mainWindow_;
+  std::unique_ptr<ProgressWindow> progressWindow_;
   // Later windows, created right after the main window in this order, each
   // by its own developer:
-  //   - the progress window (follows monitor_). Until it exists the monitor's
-  //     timers are driven here and the main window's status bar shows the run;
   //   - the help window (dialogs/HelpModel). Until then dxButton15 shows nothing;
   //   - the file-information window (media/FileInformationModel);
   //   - the subtitle and audio-stream window (dialogs/SubtitleWindowModel);
-  //   - the log window (shows logModel_). Until it exists a report closes
-  //     it at once, which enables the main window again and ends a preview;
+  //   - (the log window comes here: logWindow_);
   //   - the device chooser (dialogs/DeviceChooserModel). Until then Timer5
   //     and the device-type button open nothing;
   //   - the preview window (preview/). Until then dxButton6 and dxButton11
   //     do nothing.
-  std::unique_ptr<ModelBridge> monitorBridge_;
-  QTimer runLineTimer_;
+  std::unique_ptr<LogWindow> logWindow_;
+  // The closing mark while the log window closes: the progress window then
+  // closes quietly, as it does when the application ends.
+  bool logWindowClosing_ = false;
 
   // ---- Program life ---------------------------------------------------------
   std::unique_ptr<ModelBridge> lifeTimers_;

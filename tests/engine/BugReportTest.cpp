@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/MemoryStore.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/FakeMailClient.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-class FakeMailClient final : public MailHandOff {
- public:
-  int send(const MailMessage& m) override {
-    last = m;
-    return result;
-  }
-  int result = 0;
-  MailMessage last;
-};
+using test::FakeMailClient;
 
 BugReportRequest request(const std::string& dir) {
   BugReportRequest r;
@@ -69,6 +63,18 @@ TEST(BugReportTest, UnwritableLogSendsNothing) {
   auto r = request("/nonexistent-dir-for-velmora");
   EXPECT_FALSE(sendBugReport(r, client, dialogs).ok());
   EXPECT_TRUE(dialogs.addresses.empty());
+}
+
+// The addresses are settings; an absent or empty one keeps its default.
+TEST(BugReportTest, AddressesComeFromTheSettings) {
+  MemoryStore store;
+  const std::string key = "Software/Test";
+  EXPECT_EQ(readBugReportAddresses(store, key).recipient, BugReportAddresses{}.recipient);
+  ASSERT_TRUE(store.writeString(key, "BugReportRecipient", "me@example.org"));
+  ASSERT_TRUE(store.writeString(key, "BugReportFallback", ""));
+  const BugReportAddresses read = readBugReportAddresses(store, key);
+  EXPECT_EQ(read.recipient, "me@example.org");
+  EXPECT_EQ(read.fallback, BugReportAddresses{}.fallback);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/JobState.h"
 #include "platform/MemoryStore.h"
 #include "preview/PreviewEnd.h"
+#include "tests/support/FakeMailClient.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeLaunchers.h"
@@ -438,8 +439,29 @@ TEST_F(QueueRunnerTest, PreviewWithoutSourceShowsTheMessage) {
 namespace velmora {
 namespace {
 
-TEST_F(QueueRunnerTest, ClosingTheLogWindowEndsAPreviewOrEnablesTheMainWindow) {
-  LogWindowModel log(runner, player, host);
+// The log window over the runner of the fixture, with a mail client that
+// sends nothing; the mail link goes to the runner's fake dialogs.
+class LogWindowTest : public QueueRunnerTest {
+ protected:
+  LogWindowParts parts() {
+    return {runner,          player, host, mail, dialogs, workDir, {},
+            [] { return std::string("Velmora (1.0)"); }, [this] { ++quietCloses; }};
+  }
+  // A preview of a clip whose sample exists has ended.
+  void endAPreview() {
+    model.edit().settings().Edit1 = "/films/clip.mpg";
+    model.edit().settings().Edit2 = outDir + "/clip_PocketPC.avi";
+    ASSERT_TRUE(runner.dxButton16Click());
+    test::writeFile(outDir + "/clip_PocketPC.avi", "sample");
+    endTask("100");
+  }
+
+  test::FakeMailClient mail;
+  int quietCloses = 0;
+  LogWindowModel log{parts()};
+};
+
+TEST_F(LogWindowTest, ClosingTheLogWindowEndsAPreviewOrEnablesTheMainWindow) {
   int announced = 0;
   log.addListener([&](unsigned) { ++announced; });
 
@@ -456,17 +478,96 @@ TEST_F(QueueRunnerTest, ClosingTheLogWindowEndsAPreviewOrEnablesTheMainWindow) {
 
   // After a preview: closing puts the task list back and plays the sample.
   monitor.stop();
-  model.edit().settings().Edit1 = "/films/clip.mpg";
-  model.edit().settings().Edit2 = outDir + "/clip_PocketPC.avi";
-  ASSERT_TRUE(runner.dxButton16Click());
-  test::writeFile(outDir + "/clip_PocketPC.avi", "sample");
-  endTask("100");
+  endAPreview();
   log.showForPreview();
   log.close();
   EXPECT_FALSE(runner.previewPending());
   EXPECT_TRUE(host.mainEnabled);
   EXPECT_EQ(player.plays.size(), 1u);
   EXPECT_EQ(announced, 4);
+}
+
+// After a preview the window closes by itself 60 ms after it became active,
+// and the sample plays; after a run the timer changes nothing.
+TEST_F(LogWindowTest, ActivationEndsAPreviewAfterItsDelayOnly) {
+  addTask("clip", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  log.showReport({"1 tasks have been encoded", {"line"}});
+  log.activated();
+  EXPECT_EQ(log.previewTimer(), (TimerState{true, 60}));
+  log.Timer1Timer();
+  EXPECT_FALSE(log.previewTimer().running);
+  EXPECT_TRUE(log.visible());
+  log.close();
+  EXPECT_EQ(quietCloses, 1);
+
+  monitor.stop();
+  endAPreview();
+  log.showForPreview();
+  EXPECT_FALSE(log.placeTopLeft());
+  log.Timer1Timer();  // not armed yet: nothing
+  EXPECT_TRUE(log.visible());
+  log.activated();
+  log.Timer1Timer();
+  EXPECT_FALSE(log.visible());
+  EXPECT_FALSE(runner.previewPending());
+  EXPECT_TRUE(host.mainEnabled);
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(player.plays[0].back(), outDir + "/clip_PocketPC.avi");
+  EXPECT_EQ(quietCloses, 2);
+}
+
+TEST_F(LogWindowTest, TheSwitchButtonShowsTheLogThenSendsTheEditedLog) {
+  log.showReport({"2 tasks have been encoded", {"Velmora (1.0)", "", ">  mencoder x"}});
+  EXPECT_TRUE(log.placeTopLeft());
+  EXPECT_EQ(log.view(), LogWindowView::Summary);
+  EXPECT_EQ(log.layout(), (LogWindowLayout{450, 140, 296, 48, 36, 48, 200, true, false}));
+  EXPECT_EQ(log.switchCaption(), "View the log file");
+  EXPECT_EQ(log.logText(), "Velmora (1.0)\n\n>  mencoder x");
+
+  log.dxButton17Click();
+  EXPECT_EQ(log.view(), LogWindowView::Log);
+  EXPECT_EQ(log.layout(), (LogWindowLayout{512, 469, 368, 384, 16, 384, 241, false, true}));
+  EXPECT_EQ(log.switchCaption(), "Bug report");
+  EXPECT_TRUE(mail.sent.empty());
+
+  log.setLogText("what I typed\n>  mencoder x");
+  log.dxButton17Click();
+  ASSERT_EQ(mail.sent.size(), 1u);
+  EXPECT_EQ(mail.last.subject, "Bug report - Log file attached");
+  EXPECT_EQ(mail.last.note, "Velmora (1.0) - Problem description : ");
+  EXPECT_EQ(mail.last.attachment, workDir + "Log.txt");
+  EXPECT_EQ(test::readFile(workDir + "Log.txt"), "what I typed\n>  mencoder x");
+  EXPECT_EQ(log.lastRoute(), BugReportRoute::MailClient);
+  EXPECT_TRUE(dialogs.addresses.empty());
+
+  // The user cancels the composer: the mail link opens instead.
+  mail.result = 1;
+  log.dxButton17Click();
+  EXPECT_EQ(log.lastRoute(), BugReportRoute::MailLink);
+  ASSERT_EQ(dialogs.addresses.size(), 1u);
+  EXPECT_NE(dialogs.addresses[0].find("Log.txt"), std::string::npos);
+
+  // A new report starts at the summary again, in the language's captions.
+  log.setCaptions("Protokoll ansehen", "Fehlerbericht");
+  log.showReport({"1 tasks have been encoded", {}});
+  EXPECT_EQ(log.switchCaption(), "Protokoll ansehen");
+  log.dxButton17Click();
+  EXPECT_EQ(log.switchCaption(), "Fehlerbericht");
+}
+
+// Log.txt cannot be written: the user is told, and nothing is sent.
+TEST_F(LogWindowTest, ALogThatCannotBeSavedIsNotSent) {
+  LogWindowParts broken = parts();
+  broken.workDir = outDir + "/missing/";
+  LogWindowModel unsaved(std::move(broken));
+  unsaved.showReport({"1 tasks have been encoded", {"line"}});
+  unsaved.dxButton17Click();
+  unsaved.dxButton17Click();
+  EXPECT_TRUE(mail.sent.empty());
+  EXPECT_TRUE(dialogs.addresses.empty());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("Log.txt"), std::string::npos);
 }
 
 }  // namespace

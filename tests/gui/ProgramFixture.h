@@ -20,6 +20,7 @@
 #include "gui/widgets/MainWindow.h"
 #include "gui/widgets/WindowProgram.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/FakeMailClient.h"
 #include "tests/support/MonitorFakes.h"
 
 namespace velmora::test {
@@ -65,6 +66,7 @@ class ProgramFixture : public ::testing::Test {
     options.locale = locale;
     options.dialogs = &dialogs_;
     options.powerOff = &powerOff_;
+    options.mail = &mail_;
     auto opened = WindowProgram::open(std::move(options));
     ASSERT_TRUE(opened.ok()) << opened.error();
     program_ = std::move(opened.value());
@@ -98,6 +100,7 @@ class ProgramFixture : public ::testing::Test {
 
   FakeDialogs dialogs_;
   FakePowerOff powerOff_;
+  FakeMailClient mail_;
   std::unique_ptr<WindowProgram> program_;
   MainWindow* window_ = nullptr;
 };

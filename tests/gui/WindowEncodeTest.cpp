@@ -1,14 +1,17 @@
 // An encode from the window, end to end: a generated clip chosen with the
 // source browse button, "Encode Now" clicked, the real step runner and
-// MEncoder run under the run lock, and the file the user asked for appears,
+// MEncoder run under the run lock and followed by the progress window, the
+// log window's summary at the end, and the file the user asked for appears,
 // checked with ffprobe.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <cstdio>
 
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
-#include "gui/widgets/StatusPanels.h"
+#include "dialogs/widgets/LogWindow.h"
+#include "jobs/widgets/ProgressWindow.h"
 #include "platform/RunLock.h"
 #include "tests/gui/ProgramFixture.h"
 #include "tests/support/MediaFixtures.h"
@@ -58,12 +61,20 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   EXPECT_TRUE(program_->runs().holdsLock());
   EXPECT_FALSE(RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1").ok());
   EXPECT_FALSE(window_->isEnabled());
-  ASSERT_TRUE(test::waitFor([&] { return window_->isEnabled(); }, std::chrono::seconds(90)))
+  EXPECT_TRUE(program_->progressWindow()->isVisible());
+  ASSERT_TRUE(test::waitFor([&] { return program_->logWindow()->isVisible(); },
+                            std::chrono::seconds(90)))
       << "the run did not end";
+  EXPECT_FALSE(program_->progressWindow()->isVisible());
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
   EXPECT_FALSE(program_->runs().holdsLock());
   EXPECT_TRUE(RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1").ok());
-  EXPECT_TRUE(find<StatusPanels>("StatusBar1")->runLine().contains("1 tasks"));
+  EXPECT_EQ(program_->logWindow()->control<QLabel>("Label1")->text(),
+            "1 tasks have been encoded");
+  // Closing the log window gives the main window back.
+  EXPECT_FALSE(window_->isEnabled());
+  QTest::mouseClick(program_->logWindow()->control("dxButton5"), Qt::LeftButton);
+  EXPECT_TRUE(window_->isEnabled());
 
   ASSERT_TRUE(test::fileExists(output));
   const std::string streams = ffprobe(output);

@@ -1,0 +1,39 @@
+#include "gui/EncodedFileCommands.h"
+
+#include "preview/PlayCommand.h"
+
+namespace velmora {
+
+EncodedFileCommands::EncodedFileCommands(EncodedFileParts parts) : parts_(std::move(parts)) {
+  OpenDialog3.title = "Select a Velmora file";
+  OpenDialog3.filter = "Velmora output files|*.avi";
+}
+
+void EncodedFileCommands::applyLanguage(const WindowTexts& mainWindow) {
+  applyDialogTexts(mainWindow.control("OpenDialog3"), OpenDialog3);
+}
+
+bool EncodedFileCommands::dxButton12Click() {
+  const auto file = parts_.dialogs.openFileName(OpenDialog3);
+  if (!file) return false;
+  if (resynchedPath(*file) == *file) {
+    parts_.messages.showMessage("\"" + *file +
+                                "\" is not an AVI file: only files ending in .avi are repaired.");
+    return false;
+  }
+  return parts_.runs.start([this, &file] {
+    Status started = parts_.repair.start(*file, parts_.model.Device());
+    if (!started) parts_.messages.showMessage(started.error());
+    return started.ok();
+  });
+}
+
+bool EncodedFileCommands::dxButton13Click() {
+  const std::string orientation = parts_.model.Orientation();
+  const auto file = parts_.dialogs.openFileName(OpenDialog3);
+  if (!file) return false;
+  playEncodedFile(parts_.player, parts_.workDir, orientation, *file);
+  return true;
+}
+
+}  // namespace velmora

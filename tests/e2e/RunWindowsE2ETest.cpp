@@ -1,0 +1,407 @@
+// A run from the real `velmora` program on a real X server (Xvfb), driven
+// as a user drives it, with xdotool: a generated clip named on the command
+// line, "Add to the list", "Encode all", the progress window followed by its
+// caption until the log window's summary shows, then the output checked
+// with ffprobe. A second run is stopped half-way with the progress window's
+// Stop button. The real step runner, encoder wrapper and MEncoder do the
+// work; the per-user folders are the test's own (tests/support/TestMain.cpp).
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "app/PrivateTempDir.h"
+#include "app/SettingsStore.h"
+#include "app/WorkingDirectoryConfig.h"
+#include "core/ScriptDialect.h"
+#include "core/Text.h"
+#include "platform/RunGroup.h"
+#include "platform/SqliteStore.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+const ScriptDialect& sh = ScriptDialect::posix();
+
+// Places in the main window's client area (its fixed layout) and in the
+// other windows', where a user clicks.
+struct Place {
+  int x, y;
+};
+constexpr Place kAddToTheList{183, 429};    // dxButton3
+constexpr Place kEncodeAll{697, 433};       // dxButton4
+constexpr Place kStop{281, 217};            // the progress window's Button1
+constexpr Place kCloseTheLog{356, 64};      // the log window's dxButton5 (summary)
+const char kMainTitle[] = "^Velmora \\(0\\.3\\.92\\)$";
+const char kProgressTitle[] = "Encoding in progress";
+const char kLogTitle[] = "^View the log file$";
+
+std::string workDir() {
+  const WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
+  return privateTempDirPath(config.systemTempDir, ::getuid()) + "/";
+}
+
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& env,
+            const std::string& log) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int exitStatus(pid_t pid, std::chrono::milliseconds limit) {
+  int status = 0;
+  if (!test::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -2;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One field of /proc/<pid>/stat after the command name: 0 state, 1 parent,
+// 2 process group.
+std::optional<long> statField(const std::string& pid, int field, std::string* name = nullptr) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  const size_t open = line.find('('), close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return std::nullopt;
+  if (name) *name = line.substr(open + 1, close - open - 1);
+  std::istringstream rest(line.substr(close + 1));
+  std::string value;
+  for (int i = 0; i <= field; ++i)
+    if (!(rest >> value)) return std::nullopt;
+  return field == 0 ? 0 : std::atol(value.c_str());
+}
+
+// The processes for which `match(pid, name)` holds.
+std::vector<long> processes(const std::function<bool(const std::string&, const std::string&)>& match) {
+  std::vector<long> found;
+  DIR* proc = ::opendir("/proc");
+  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
+    const std::string pid = entry->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string name;
+    if (!statField(pid, 0, &name)) continue;
+    if (match(pid, name)) found.push_back(std::atol(pid.c_str()));
+  }
+  if (proc) ::closedir(proc);
+  return found;
+}
+
+std::vector<long> membersOf(pid_t group) {
+  return processes([group](const std::string& pid, const std::string&) {
+    return statField(pid, 2) == group;
+  });
+}
+
+std::vector<long> childrenOf(pid_t parent) {
+  return processes([parent](const std::string& pid, const std::string&) {
+    return statField(pid, 1) == parent;
+  });
+}
+
+bool encoderAtWork(pid_t group) {
+  return !processes([group](const std::string& pid, const std::string& name) {
+            return name == "mencoder" && statField(pid, 2) == group;
+          }).empty();
+}
+
+// An X server of the test's own, with xdotool to find windows and click.
+class XServer {
+ public:
+  XServer() {
+    const std::string dir = test::makeTempDir("xvfb");
+    const std::string ready = dir + "/ready";
+    xvfb_ = spawn({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c",
+                   "echo \"$DISPLAY $XAUTHORITY $$\" > " + sh.quote(ready) + "; exec sleep 600"},
+                  std::vector<std::string>(environ, environ + countEnv()), dir + "/xvfb.log");
+    test::waitUntil([&] { return !test::readFile(ready).empty(); }, 20s);
+    std::istringstream in(test::readFile(ready));
+    in >> display_ >> authority_ >> sleeper_;
+  }
+  ~XServer() {
+    if (sleeper_ > 0) ::kill(sleeper_, SIGTERM);
+    if (xvfb_ > 0) exitStatus(xvfb_, 20s);
+  }
+  bool running() const { return !display_.empty() && sleeper_ > 0; }
+
+  // The test's environment on this display, with the window program on xcb.
+  std::vector<std::string> environment() const {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0 ||
+          entry.rfind("QT_QPA_PLATFORM=", 0) == 0)
+        continue;
+      env.push_back(entry);
+    }
+    env.insert(env.end(), {"DISPLAY=" + display_, "XAUTHORITY=" + authority_,
+                           "QT_QPA_PLATFORM=xcb"});
+    return env;
+  }
+
+  std::string x(const std::string& command) const {
+    return shell("DISPLAY=" + sh.quote(display_) + " XAUTHORITY=" + sh.quote(authority_) + " " +
+                 command + " 2>/dev/null");
+  }
+
+  // The shown window whose title matches `pattern` (a regular expression).
+  std::optional<std::string> window(const std::string& pattern) const {
+    const std::string ids = trim(x("xdotool search --onlyvisible --name " + sh.quote(pattern)));
+    if (ids.empty()) return std::nullopt;
+    return ids.substr(ids.rfind('\n') + 1);
+  }
+  std::optional<std::string> waitForWindow(const std::string& pattern,
+                                           std::chrono::milliseconds limit) const {
+    std::optional<std::string> id;
+    test::waitUntil([&] { return (id = window(pattern)).has_value(); }, limit, 50ms);
+    return id;
+  }
+  std::string title(const std::string& id) const { return trim(x("xdotool getwindowname " + id)); }
+  // Left, top, width, height.
+  std::array<int, 4> geometry(const std::string& id) const {
+    std::array<int, 4> g{};
+    for (const std::string& line : split(x("xdotool getwindowgeometry --shell " + id), '\n')) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = line.substr(0, eq);
+      const int value = std::atoi(line.c_str() + eq + 1);
+      if (key == "X") g[0] = value;
+      if (key == "Y") g[1] = value;
+      if (key == "WIDTH") g[2] = value;
+      if (key == "HEIGHT") g[3] = value;
+    }
+    return g;
+  }
+  void click(const std::string& id, Place place) const {
+    const auto g = geometry(id);
+    x("xdotool mousemove --sync " + std::to_string(g[0] + place.x) + " " +
+      std::to_string(g[1] + place.y) + " click 1");
+  }
+  void grab(const std::string& id, const std::string& picture) const {
+    const auto g = geometry(id);
+    std::remove(picture.c_str());
+    x("ffmpeg -loglevel error -y -f x11grab -video_size " + std::to_string(g[2]) + "x" +
+      std::to_string(g[3]) + " -i " + sh.quote(display_ + "+" + std::to_string(g[0]) + "," +
+                                                std::to_string(g[1])) +
+      " -frames:v 1 " + sh.quote(picture));
+  }
+
+ private:
+  static size_t countEnv() {
+    size_t n = 0;
+    while (environ[n]) ++n;
+    return n;
+  }
+
+  pid_t xvfb_ = -1;
+  pid_t sleeper_ = -1;
+  std::string display_;
+  std::string authority_;
+};
+
+// The first video and audio streams and the duration, as ffprobe reads them.
+struct Probe {
+  std::string video, audio;  // codec names: "mpeg4", "mp3"
+  int width = 0, height = 0;
+  double seconds = 0;
+};
+Probe probe(const std::string& path) {
+  const auto ask = [&path](const std::string& streams, const std::string& entries) {
+    std::map<std::string, std::string> values;
+    for (const std::string& line :
+         split(shell("ffprobe -v error -select_streams " + streams + " -show_entries " + entries +
+                     " -of default=noprint_wrappers=1 " + sh.quote(path)),
+               '\n'))
+      if (const size_t eq = line.find('='); eq != std::string::npos)
+        values[line.substr(0, eq)] = trim(line.substr(eq + 1));
+    return values;
+  };
+  auto video = ask("v:0", "stream=codec_name,width,height:format=duration");
+  Probe p;
+  p.video = video["codec_name"];
+  p.width = std::atoi(video["width"].c_str());
+  p.height = std::atoi(video["height"].c_str());
+  p.seconds = std::atof(video["duration"].c_str());
+  p.audio = ask("a:0", "stream=codec_name")["codec_name"];
+  return p;
+}
+
+class RunWindowsE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.running()) << "no X server";
+    auto store = SqliteStore::openUserStore();
+    ASSERT_TRUE(store->writeString(kVelmoraKey, "Device", "PDA"));
+    ASSERT_TRUE(store->writeInt(kVelmoraKey, "SeenDeviceWarning", 1));
+    dir_ = test::makeTempDir("films");
+  }
+  void TearDown() override {
+    if (program_ <= 0) return;
+    ::kill(program_, SIGTERM);
+    exitStatus(program_, 20s);
+  }
+
+  // Starts velmora with `source` and adds it to the task list, once the
+  // source's identification is over (its player wrote log.txt, and no helper
+  // of the program is left).
+  void startWith(const std::string& source) {
+    log_ = dir_ + "/velmora.log";
+    program_ = spawn({test::binDir() + "/velmora", source}, server_.environment(), log_);
+    ASSERT_GT(program_, 0);
+    main_ = server_.waitForWindow(kMainTitle, 30s);
+    ASSERT_TRUE(main_) << test::readFile(log_);
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+          if (!test::fileExists(workDir() + "log.txt") || !childrenOf(program_).empty())
+            return false;
+          std::this_thread::sleep_for(700ms);
+          return childrenOf(program_).empty();
+        },
+        30s))
+        << "the identification did not end";
+    server_.click(*main_, kAddToTheList);
+  }
+
+  // Ends the program as a desktop logout would, and checks it ended well.
+  void closeProgram() {
+    ::kill(program_, SIGTERM);
+    EXPECT_EQ(exitStatus(program_, 30s), 0) << test::readFile(log_);
+    program_ = -1;
+  }
+
+  XServer server_;
+  std::string dir_;
+  std::string log_;
+  pid_t program_ = -1;
+  std::optional<std::string> main_;
+};
+
+TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
+  const std::string source = dir_ + "/holiday.mpg";
+  test::writeFile(source, test::readFile(test::media::mpeg2ProgramStream()));
+  ASSERT_NO_FATAL_FAILURE(startWith(source));
+  server_.click(*main_, kEncodeAll);
+
+  // The progress window's caption while it shows: "P% - Encoding in
+  // progress - holiday_PocketPC.avi", P never going back.
+  const auto progress = server_.waitForWindow(kProgressTitle, 20s);
+  ASSERT_TRUE(progress) << "no progress window\n" << test::readFile(log_);
+  EXPECT_EQ(server_.geometry(*progress)[2], 563);
+  EXPECT_EQ(server_.geometry(*progress)[3], 275);
+  std::vector<int> seen;
+  std::optional<std::string> log;
+  test::waitUntil(
+      [&] {
+        const std::string title = server_.title(*progress);
+        if (title.find("% - Encoding in progress - holiday_PocketPC.avi") != std::string::npos)
+          seen.push_back(std::atoi(title.c_str()));
+        return (log = server_.window(kLogTitle)).has_value();
+      },
+      90s, 20ms);
+  ASSERT_TRUE(log) << "no log window\n" << test::readFile(workDir() + "2.txt");
+  ASSERT_FALSE(seen.empty()) << "the caption never showed the progress";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_FALSE(server_.window(kProgressTitle)) << "the progress window stayed";
+
+  // The summary view, grabbed for a reader at
+  // build/test-output/window/log-summary.png.
+  EXPECT_EQ(server_.geometry(*log)[2], 450);
+  EXPECT_EQ(server_.geometry(*log)[3], 140);
+  server_.grab(*log, test::outputDir("window") + "/log-summary.png");
+
+  const Probe made = probe(dir_ + "/holiday_PocketPC.avi");
+  EXPECT_EQ(made.video, "mpeg4");
+  EXPECT_EQ(made.audio, "mp3");
+  EXPECT_EQ(made.width, 160);
+  EXPECT_EQ(made.height, 120);
+  EXPECT_NEAR(made.seconds, 2.0, 0.5);
+  EXPECT_FALSE(test::fileExists(workDir() + "velmoraTaches.txt"));
+
+  server_.click(*log, kCloseTheLog);
+  EXPECT_TRUE(test::waitUntil([&] { return !server_.window(kLogTitle); }, 10s));
+  closeProgram();
+}
+
+TEST_F(RunWindowsE2ETest, StopHalfWayEndsTheRunsProcessesAndKeepsThePendingTask) {
+  // Long enough (30 s at 320x240) to be caught at work.
+  const std::string source = dir_ + "/long.mpg";
+  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=30 "
+                         "-f lavfi -i sine=duration=30 -c:v mpeg2video -c:a mp2 " +
+                         sh.quote(source))
+                            .c_str()),
+            0);
+  ASSERT_NO_FATAL_FAILURE(startWith(source));
+  server_.click(*main_, kEncodeAll);
+  const auto progress = server_.waitForWindow(kProgressTitle, 20s);
+  ASSERT_TRUE(progress) << "no progress window\n" << test::readFile(log_);
+
+  pid_t group = 0;
+  test::waitUntil(
+      [&] {
+        group = RunGroup::find(workDir()).value_or(0);
+        return group > 1 && encoderAtWork(group);
+      },
+      60s, 20ms);
+  ASSERT_GT(group, 1) << "the encoder never started";
+  server_.click(*progress, kStop);
+
+  const auto log = server_.waitForWindow(kLogTitle, 30s);
+  ASSERT_TRUE(log) << "the stop showed no log window";
+  EXPECT_TRUE(test::waitUntil([&] { return membersOf(group).empty(); }, 5s))
+      << "a process of the run is left: " << membersOf(group).front();
+  const std::string pending = test::readFile(workDir() + "velmoraTaches.txt");
+  EXPECT_EQ(split(trim(pending), '\n').size(), 1u) << pending;
+  EXPECT_NE(pending.find(source), std::string::npos) << pending;
+  closeProgram();
+  EXPECT_TRUE(test::fileExists(workDir() + "velmoraTaches.txt")) << "the pending task was lost";
+}
+
+}  // namespace
+}  // namespace velmora

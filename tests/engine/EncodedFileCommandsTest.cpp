@@ -1,0 +1,127 @@
+// The main window's repair and play commands: the file dialog, the repair
+// run under the run lock, the player turned for the orientation.
+
+#include "gui/EncodedFileCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "app/SilentMainModelHost.h"
+#include "platform/MemoryStore.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeLaunchers.h"
+#include "tests/support/FakeQueueRunnerHost.h"
+#include "tests/support/MonitorFakes.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace velmora {
+namespace {
+
+class EncodedFileCommandsTest : public ::testing::Test {
+ protected:
+  // Another process's view of the lock: a second open file description.
+  bool lockFreeForOthers() { return RunLock::acquire(lockPath).ok(); }
+
+  std::string workDir = test::makeTempDir("work") + "/";
+  std::string lockPath = test::makeTempDir("runtime") + "/velmora/run.lock";
+  MemoryStore store;
+  test::FakeClock clock;
+  test::FakeProcesses processes;
+  test::FakePowerOff powerOff;
+  test::FakeMonitorHost monitorHost;
+  ProgressMonitor monitor{store, clock, processes, powerOff, monitorHost, workDir};
+  SilentMainModelHost modelHost;
+  MainModel model{store, modelHost};
+  test::FakeFileDialogHost dialogs;
+  test::FakeQueueRunnerHost messages;
+  test::FakePlayerLauncher player;
+  test::FakeStepRunnerLauncher launcher;
+  SyncRepair repair{monitor, store, launcher, ScriptDialect::posix(), workDir};
+  RunGate runs{monitor, messages, workDir, [this] { return RunLock::acquire(lockPath); }};
+  EncodedFileCommands commands{
+      EncodedFileParts{model, dialogs, messages, player, repair, runs, workDir}};
+};
+
+TEST_F(EncodedFileCommandsTest, BothAskWithTheLanguagesDialogAndACancelDoesNothing) {
+  EXPECT_FALSE(commands.dxButton12Click());
+  EXPECT_FALSE(commands.dxButton13Click());
+  ASSERT_EQ(dialogs.dialogs.size(), 2u);
+  EXPECT_EQ(dialogs.dialogs[0].title, "Select a Velmora file");
+  EXPECT_EQ(dialogs.dialogs[0].filter, "Velmora output files|*.avi");
+  EXPECT_TRUE(launcher.calls.empty());
+  EXPECT_TRUE(player.plays.empty());
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(monitor.view().visible);
+
+  WindowTexts french;
+  french.controls["OpenDialog3"].title = "Choisir un fichier Velmora";
+  commands.applyLanguage(french);
+  EXPECT_EQ(commands.dialog().title, "Choisir un fichier Velmora");
+}
+
+TEST_F(EncodedFileCommandsTest, PlayingTurnsThePictureForTheOrientation) {
+  const struct {
+    const char* orientation;
+    std::vector<std::string> rotation;
+  } cases[] = {{"Normal", {}}, {"Droite", {"-vf", "rotate=1"}}, {"Gauche", {"-vf", "rotate=2"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    model.setOrientation(c.orientation);
+    dialogs.openAnswer = "/films/-clip.avi";
+    player.plays.clear();
+    ASSERT_TRUE(commands.dxButton13Click());
+    ASSERT_EQ(player.plays.size(), 1u);
+    std::vector<std::string> expected = {workDir + "mplayer"};
+    expected.insert(expected.end(), c.rotation.begin(), c.rotation.end());
+    expected.insert(expected.end(), {"--", "/films/-clip.avi"});
+    EXPECT_EQ(player.plays[0], expected);
+  }
+}
+
+// The repair runs under the lock and shows the progress window; the main
+// window stays enabled; the lock goes back when the run ends.
+TEST_F(EncodedFileCommandsTest, TheRepairIsARunUnderTheLock) {
+  dialogs.openAnswer = "/films/clip.AVI";
+  ASSERT_TRUE(commands.dxButton12Click()) << (messages.messages.empty() ? "" : messages.messages[0]);
+  ASSERT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "100", "/films/"}));
+  EXPECT_TRUE(monitor.view().visible);
+  EXPECT_EQ(monitor.fichier(), "clip_resynched.avi");
+  EXPECT_EQ(monitor.tasks(), 1);
+  EXPECT_TRUE(runs.holdsLock());
+  EXPECT_FALSE(lockFreeForOthers());
+  EXPECT_TRUE(messages.mainEnabled);
+
+  // A second repair while the first runs is refused with its reason.
+  EXPECT_FALSE(commands.dxButton12Click());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(launcher.calls.size(), 1u);
+
+  monitor.stop();
+  EXPECT_FALSE(runs.holdsLock());
+  EXPECT_TRUE(lockFreeForOthers());
+}
+
+TEST_F(EncodedFileCommandsTest, RefusedRepairsStartNothing) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool otherRunHoldsLock;
+  };
+  const Case cases[] = {{"not an AVI file", "/films/clip.mpg", false},
+                        {"another process runs", "/films/clip.avi", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.messages.clear();
+    std::optional<RunLock> other;
+    if (c.otherRunHoldsLock) other.emplace(std::move(RunLock::acquire(lockPath).value()));
+    dialogs.openAnswer = c.file;
+    EXPECT_FALSE(commands.dxButton12Click());
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_FALSE(monitor.view().visible);
+  }
+}
+
+}  // namespace
+}  // namespace velmora
