@@ -42,8 +42,8 @@ int XdgMailHandOff::send(const MailMessage& message) {
   const QString path = QStandardPaths::findExecutable(QString::fromStdString(program_));
   if (path.isEmpty()) return kNotSupported;
 
-  std::vector<std::string> argv = {path.toStdString(), "--utf8", "--subject", message.subject,
-                                   "--body", message.note};
+  std::vector<std::string> argv = {path.toStdString(), "--utf8", "--subject",
+                                   message.subject,    "--body", message.note};
   if (!message.attachment.empty()) argv.insert(argv.end(), {"--attach", message.attachment});
   argv.push_back(to);
   const pid_t pid = spawnQuietly(argv);

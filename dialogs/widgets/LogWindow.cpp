@@ -102,7 +102,8 @@ void LogWindow::refresh() {
 // Activation starts the model's timer; told after the event, never from
 // inside a refresh.
 void LogWindow::tellActivated() {
-  QMetaObject::invokeMethod(this, [this] { model_.activated(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { model_.activated(); }, Qt::QueuedConnection);
 }
 
 void LogWindow::showEvent(QShowEvent* event) {

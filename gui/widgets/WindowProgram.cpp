@@ -10,8 +10,8 @@
 #include "core/Clock.h"
 #include "dialogs/widgets/LogWindow.h"
 #include "gui/widgets/MainWindow.h"
-#include "jobs/widgets/ProgressWindow.h"
 #include "jobs/RandomSource.h"
+#include "jobs/widgets/ProgressWindow.h"
 #include "media/ShellScriptRunner.h"
 #include "platform/RunLock.h"
 
@@ -115,8 +115,8 @@ void WindowProgram::buildModels() {
   logModel_ = std::make_unique<LogWindowModel>(std::move(logParts));
   syncRepair_ = std::make_unique<SyncRepair>(*monitor_, *store_, stepRunner_,
                                              ScriptDialect::posix(), workDir_);
-  encodedFiles_ = std::make_unique<EncodedFileCommands>(EncodedFileParts{
-      *model_, *dialogs_, windowsOfRuns, player_, *syncRepair_, *runs_, workDir_});
+  encodedFiles_ = std::make_unique<EncodedFileCommands>(
+      EncodedFileParts{*model_, *dialogs_, windowsOfRuns, player_, *syncRepair_, *runs_, workDir_});
   life_ = std::make_unique<ApplicationLife>(
       ApplicationLifeParts{*model_, *taskList_, *selection_, *workingDirectory_, *store_, *runs_,
                            watchedPlayer_, windowsOfLife, *dialogs_, arguments_});
@@ -168,10 +168,9 @@ void WindowProgram::applyLanguageToWindows() {
   mainWindow_->refresh();
   progressWindow_->applyTexts(language_->window(LanguageWindow::Form2));
   const WindowTexts& form8 = language_->window(LanguageWindow::Form8);
-  logModel_->setCaptions(form8.control("dxButton17").caption.value_or(""),
-                         language_->window(LanguageWindow::Form7)
-                             .control("dxButton15")
-                             .caption.value_or(""));
+  logModel_->setCaptions(
+      form8.control("dxButton17").caption.value_or(""),
+      language_->window(LanguageWindow::Form7).control("dxButton15").caption.value_or(""));
   logWindow_->applyTexts(form8);
 }
 

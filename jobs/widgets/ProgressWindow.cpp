@@ -70,9 +70,8 @@ ProgressWindow::ProgressWindow(ProgressWindowParts parts)
   setObjectName("Form2");
   setFont(windowFont());
   setFixedSize(kWidth, kHeight);
-  if (!parts_.trayAvailable) parts_.trayAvailable = [] {
-      return QSystemTrayIcon::isSystemTrayAvailable();
-    };
+  if (!parts_.trayAvailable)
+    parts_.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   build();
   bind();
   setGraphics(parts_.graphicsOn);
@@ -100,8 +99,8 @@ void ProgressWindow::build() {
   label2_->setFont(bold);
 
   shutdown_ = place<QCheckBox>(this, "dxCheckbox3", {16, 118, 420, 22});
-  place<QLabel>(this, "Label1", {16, 156, 140, 20})->setAlignment(Qt::AlignVCenter |
-                                                                  Qt::AlignRight);
+  place<QLabel>(this, "Label1", {16, 156, 140, 20})
+      ->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
   priority_ = place<QComboBox>(this, "ComboBox1", {164, 154, 150, 24});
 
   auto* reduce = place<PictureButton>(this, "futureImage16", {499, 116, 40, 40});

@@ -79,7 +79,6 @@ class ProgressWindow final : public QWidget {
   void showAsIcon(bool iconified);
   void showWindows();
 
-
   ProgressWindowParts parts_;
   ModelBridge bridge_;
   QLabel* background_ = nullptr;

@@ -6,9 +6,9 @@
 // Stop button. The real step runner, encoder wrapper and MEncoder do the
 // work; the per-user folders are the test's own (tests/support/TestMain.cpp).
 
-#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,10 +51,10 @@ const ScriptDialect& sh = ScriptDialect::posix();
 struct Place {
   int x, y;
 };
-constexpr Place kAddToTheList{183, 429};    // dxButton3
-constexpr Place kEncodeAll{697, 433};       // dxButton4
-constexpr Place kStop{281, 217};            // the progress window's Button1
-constexpr Place kCloseTheLog{356, 64};      // the log window's dxButton5 (summary)
+constexpr Place kAddToTheList{183, 429};  // dxButton3
+constexpr Place kEncodeAll{697, 433};     // dxButton4
+constexpr Place kStop{281, 217};          // the progress window's Button1
+constexpr Place kCloseTheLog{356, 64};    // the log window's dxButton5 (summary)
 const char kMainTitle[] = "^Velmora \\(0\\.3\\.92\\)$";
 const char kProgressTitle[] = "Encoding in progress";
 const char kLogTitle[] = "^View the log file$";
@@ -120,7 +120,8 @@ std::optional<long> statField(const std::string& pid, int field, std::string* na
 }
 
 // The processes for which `match(pid, name)` holds.
-std::vector<long> processes(const std::function<bool(const std::string&, const std::string&)>& match) {
+std::vector<long> processes(
+    const std::function<bool(const std::string&, const std::string&)>& match) {
   std::vector<long> found;
   DIR* proc = ::opendir("/proc");
   while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
@@ -135,15 +136,13 @@ std::vector<long> processes(const std::function<bool(const std::string&, const s
 }
 
 std::vector<long> membersOf(pid_t group) {
-  return processes([group](const std::string& pid, const std::string&) {
-    return statField(pid, 2) == group;
-  });
+  return processes(
+      [group](const std::string& pid, const std::string&) { return statField(pid, 2) == group; });
 }
 
 std::vector<long> childrenOf(pid_t parent) {
-  return processes([parent](const std::string& pid, const std::string&) {
-    return statField(pid, 1) == parent;
-  });
+  return processes(
+      [parent](const std::string& pid, const std::string&) { return statField(pid, 1) == parent; });
 }
 
 bool encoderAtWork(pid_t group) {
@@ -181,8 +180,8 @@ class XServer {
         continue;
       env.push_back(entry);
     }
-    env.insert(env.end(), {"DISPLAY=" + display_, "XAUTHORITY=" + authority_,
-                           "QT_QPA_PLATFORM=xcb"});
+    env.insert(env.end(),
+               {"DISPLAY=" + display_, "XAUTHORITY=" + authority_, "QT_QPA_PLATFORM=xcb"});
     return env;
   }
 
@@ -228,8 +227,8 @@ class XServer {
     const auto g = geometry(id);
     std::remove(picture.c_str());
     x("ffmpeg -loglevel error -y -f x11grab -video_size " + std::to_string(g[2]) + "x" +
-      std::to_string(g[3]) + " -i " + sh.quote(display_ + "+" + std::to_string(g[0]) + "," +
-                                                std::to_string(g[1])) +
+      std::to_string(g[3]) + " -i " +
+      sh.quote(display_ + "+" + std::to_string(g[0]) + "," + std::to_string(g[1])) +
       " -frames:v 1 " + sh.quote(picture));
   }
 

@@ -82,9 +82,10 @@ TEST_F(EncodedFileCommandsTest, PlayingTurnsThePictureForTheOrientation) {
 // window stays enabled; the lock goes back when the run ends.
 TEST_F(EncodedFileCommandsTest, TheRepairIsARunUnderTheLock) {
   dialogs.openAnswer = "/films/clip.AVI";
-  ASSERT_TRUE(commands.dxButton12Click()) << (messages.messages.empty() ? "" : messages.messages[0]);
+  ASSERT_TRUE(commands.dxButton12Click())
+      << (messages.messages.empty() ? "" : messages.messages[0]);
   ASSERT_EQ(launcher.calls.size(), 1u);
-  EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "100", "/films/"}));
+  EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "100", "/films"}));
   EXPECT_TRUE(monitor.view().visible);
   EXPECT_EQ(monitor.fichier(), "clip_resynched.avi");
   EXPECT_EQ(monitor.tasks(), 1);

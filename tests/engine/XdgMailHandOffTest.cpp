@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "tests/support/TestEnvironment.h"
@@ -14,10 +15,13 @@ namespace velmora {
 namespace {
 
 // A composer that writes its arguments, one a line, to `record`, then runs
-// `ending` ("exit 0", "exit 4", "sleep 5").
+// `ending` ("exit 0", "exit 4", "sleep 5"). Each ending has its own script.
 std::string composer(const std::string& dir, const std::string& record, const std::string& ending) {
-  const std::string script = dir + "/composer";
-  test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record + "\"\n" + ending + "\n");
+  std::string name = "composer-" + ending;
+  std::replace(name.begin(), name.end(), ' ', '-');
+  const std::string script = dir + "/" + name;
+  test::writeFile(script,
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record + "\"\n" + ending + "\n");
   ::chmod(script.c_str(), 0755);
   return script;
 }

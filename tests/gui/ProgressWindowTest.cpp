@@ -23,8 +23,6 @@ namespace {
 
 class ProgressWindowTest : public ::testing::Test {
  protected:
-  ProgressWindowTest() { test::programApplication(); }
-  ~ProgressWindowTest() override { window.reset(); }
 
   void open(bool tray = false) {
     window = std::make_unique<ProgressWindow>(
@@ -63,6 +61,7 @@ class ProgressWindowTest : public ::testing::Test {
   }
   QString text(const char* name) { return find<QLabel>(name)->text(); }
 
+  QApplication& application = test::programApplication();  // before any widget
   MemoryStore store;
   test::FakeClock clock;
   test::FakeProcesses processes;
@@ -124,7 +123,7 @@ TEST_F(ProgressWindowTest, TimersFollowTheBarPosition) {
   // Below 4 % Timer3 keeps the interval it had, so the cases run in order.
   const struct {
     int bar, poll, time;
-  } cases[] = {{1, 360, 3600}, {3, 360, 3600}, {4, 600, 400},   {8, 600, 400},
+  } cases[] = {{1, 360, 3600}, {3, 360, 3600},  {4, 600, 400},   {8, 600, 400},
                {9, 1000, 400}, {20, 1000, 400}, {21, 1600, 600}, {0, 200, 600}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bar);
@@ -206,6 +205,7 @@ TEST_F(ProgressWindowTest, ReduceToIconUsesTheTrayOrTheTaskbar) {
     SCOPED_TRACE(tray ? "tray" : "taskbar");
     open(tray);
     startRun();
+    step(100, 1, "Encoding the video");
     barAt(30);
     QTest::mouseClick(find("futureImage16"), Qt::LeftButton);
     ASSERT_TRUE(monitor.view().iconified);

@@ -62,8 +62,8 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   EXPECT_FALSE(RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1").ok());
   EXPECT_FALSE(window_->isEnabled());
   EXPECT_TRUE(program_->progressWindow()->isVisible());
-  ASSERT_TRUE(test::waitFor([&] { return program_->logWindow()->isVisible(); },
-                            std::chrono::seconds(90)))
+  ASSERT_TRUE(
+      test::waitFor([&] { return program_->logWindow()->isVisible(); }, std::chrono::seconds(90)))
       << "the run did not end";
   EXPECT_FALSE(program_->progressWindow()->isVisible());
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
