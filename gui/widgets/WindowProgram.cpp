@@ -226,9 +226,10 @@ void WindowProgram::showLogWindowForPreview() { logModel_->showForPreview(); }
 
 // The other windows close here, in the close order (log, file information,
 // help, subtitle, preview, device chooser, progress). The progress window
-// closes quietly: the run it followed goes on.
+// closes quietly: the run it followed goes on. A preview's sample is not
+// played while the program ends.
 void WindowProgram::closeSecondaryWindows() {
-  logModel_->close();
+  if (!runner_->previewPending()) logModel_->close();
   monitor_->close();
 }
 

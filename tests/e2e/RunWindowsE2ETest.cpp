@@ -7,10 +7,8 @@
 // work; the per-user folders are the test's own (tests/support/TestMain.cpp).
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +31,7 @@
 #include "core/Text.h"
 #include "platform/RunGroup.h"
 #include "platform/SqliteStore.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
@@ -62,45 +61,6 @@ const char kLogTitle[] = "^View the log file$";
 std::string workDir() {
   const WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
   return privateTempDirPath(config.systemTempDir, ::getuid()) + "/";
-}
-
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& env,
-            const std::string& log) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int exitStatus(pid_t pid, std::chrono::milliseconds limit) {
-  int status = 0;
-  if (!test::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -2;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One field of /proc/<pid>/stat after the command name: 0 state, 1 parent,
@@ -157,16 +117,17 @@ class XServer {
   XServer() {
     const std::string dir = test::makeTempDir("xvfb");
     const std::string ready = dir + "/ready";
-    xvfb_ = spawn({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c",
-                   "echo \"$DISPLAY $XAUTHORITY $$\" > " + sh.quote(ready) + "; exec sleep 600"},
-                  std::vector<std::string>(environ, environ + countEnv()), dir + "/xvfb.log");
+    xvfb_ = test::spawnLogged(
+        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c",
+         "echo \"$DISPLAY $XAUTHORITY $$\" > " + sh.quote(ready) + "; exec sleep 600"},
+        dir + "/xvfb.log");
     test::waitUntil([&] { return !test::readFile(ready).empty(); }, 20s);
     std::istringstream in(test::readFile(ready));
     in >> display_ >> authority_ >> sleeper_;
   }
   ~XServer() {
     if (sleeper_ > 0) ::kill(sleeper_, SIGTERM);
-    if (xvfb_ > 0) exitStatus(xvfb_, 20s);
+    if (xvfb_ > 0) test::exitStatusWithin(xvfb_, 20s);
   }
   bool running() const { return !display_.empty() && sleeper_ > 0; }
 
@@ -186,8 +147,8 @@ class XServer {
   }
 
   std::string x(const std::string& command) const {
-    return shell("DISPLAY=" + sh.quote(display_) + " XAUTHORITY=" + sh.quote(authority_) + " " +
-                 command + " 2>/dev/null");
+    return test::shellOutput("DISPLAY=" + sh.quote(display_) + " XAUTHORITY=" +
+                             sh.quote(authority_) + " " + command + " 2>/dev/null");
   }
 
   // The shown window whose title matches `pattern` (a regular expression).
@@ -233,12 +194,6 @@ class XServer {
   }
 
  private:
-  static size_t countEnv() {
-    size_t n = 0;
-    while (environ[n]) ++n;
-    return n;
-  }
-
   pid_t xvfb_ = -1;
   pid_t sleeper_ = -1;
   std::string display_;
@@ -255,8 +210,8 @@ Probe probe(const std::string& path) {
   const auto ask = [&path](const std::string& streams, const std::string& entries) {
     std::map<std::string, std::string> values;
     for (const std::string& line :
-         split(shell("ffprobe -v error -select_streams " + streams + " -show_entries " + entries +
-                     " -of default=noprint_wrappers=1 " + sh.quote(path)),
+         split(test::shellOutput("ffprobe -v error -select_streams " + streams + " -show_entries " +
+                                 entries + " -of default=noprint_wrappers=1 " + sh.quote(path)),
                '\n'))
       if (const size_t eq = line.find('='); eq != std::string::npos)
         values[line.substr(0, eq)] = trim(line.substr(eq + 1));
@@ -284,7 +239,7 @@ class RunWindowsE2ETest : public ::testing::Test {
   void TearDown() override {
     if (program_ <= 0) return;
     ::kill(program_, SIGTERM);
-    exitStatus(program_, 20s);
+    test::exitStatusWithin(program_, 20s);
   }
 
   // Starts velmora with `source` and adds it to the task list, once the
@@ -292,7 +247,8 @@ class RunWindowsE2ETest : public ::testing::Test {
   // of the program is left).
   void startWith(const std::string& source) {
     log_ = dir_ + "/velmora.log";
-    program_ = spawn({test::binDir() + "/velmora", source}, server_.environment(), log_);
+    program_ =
+        test::spawnLogged({test::binDir() + "/velmora", source}, log_, server_.environment());
     ASSERT_GT(program_, 0);
     main_ = server_.waitForWindow(kMainTitle, 30s);
     ASSERT_TRUE(main_) << test::readFile(log_);
@@ -311,7 +267,7 @@ class RunWindowsE2ETest : public ::testing::Test {
   // Ends the program as a desktop logout would, and checks it ended well.
   void closeProgram() {
     ::kill(program_, SIGTERM);
-    EXPECT_EQ(exitStatus(program_, 30s), 0) << test::readFile(log_);
+    EXPECT_EQ(test::exitStatusWithin(program_, 30s), 0) << test::readFile(log_);
     program_ = -1;
   }
 

@@ -23,7 +23,6 @@ namespace {
 
 class ProgressWindowTest : public ::testing::Test {
  protected:
-
   void open(bool tray = false) {
     window = std::make_unique<ProgressWindow>(
         ProgressWindowParts{monitor, &mainWindow, workDir, false, [tray] { return tray; }});

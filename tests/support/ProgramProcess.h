@@ -1,0 +1,28 @@
+#pragma once
+
+// Programs a test starts and waits for: the window program, xvfb-run, shell
+// commands whose output the test reads.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+// Starts `argv` (the program first, searched in PATH when it has no "/")
+// with standard input from /dev/null and its output and errors written to
+// `log`. `environment` ("NAME=value" entries) replaces the test's own when
+// given. -1 when it could not be started.
+pid_t spawnLogged(const std::vector<std::string>& argv, const std::string& log,
+                  const std::vector<std::string>& environment = {});
+
+// The exit status of `pid` once it ended within `limit`; -1 when it ended by
+// a signal, -2 when it was still running (it is then killed).
+int exitStatusWithin(pid_t pid, std::chrono::milliseconds limit);
+
+// What `command` (run by the shell) wrote to its standard output.
+std::string shellOutput(const std::string& command);
+
+}  // namespace velmora::test
