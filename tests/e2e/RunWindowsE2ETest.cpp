@@ -290,6 +290,9 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   ASSERT_TRUE(progress) << "no progress window\n" << test::readFile(log_);
   EXPECT_EQ(server_.geometry(*progress)[2], 563);
   EXPECT_EQ(server_.geometry(*progress)[3], 275);
+  // For a reader to look at: build/test-output/window/progress-window.png
+  // (taken while the run goes on; a short run may already have ended).
+  server_.grab(*progress, test::outputDir("window") + "/progress-window.png");
   std::vector<int> seen;
   std::optional<std::string> log;
   test::waitUntil(
