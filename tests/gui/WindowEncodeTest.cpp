@@ -104,3 +104,34 @@ TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The repair button: the file chosen in its dialog is copied by the real
+// step runner and MEncoder into "<name>_resynched.avi", followed by the
+// progress window to the log window; the main window stays usable meanwhile.
+TEST_F(WindowEncodeTest, TheRepairButtonWritesTheResynchedCopy) {
+  start();
+  const std::string dir = test::makeTempDir("encoded");
+  const std::string encoded = dir + "/clip.avi";
+  test::writeFile(encoded, test::readFile(test::media::mpeg4AspAvi()));
+
+  dialogs_.openNames.push_back(encoded);
+  click("dxButton12");
+  ASSERT_EQ(dialogs_.dialogs.back().title, "Select a Velmora file");
+  EXPECT_TRUE(program_->runs().holdsLock());
+  EXPECT_TRUE(window_->isEnabled());
+  EXPECT_TRUE(program_->progressWindow()->isVisible());
+  ASSERT_TRUE(
+      test::waitFor([&] { return program_->logWindow()->isVisible(); }, std::chrono::seconds(90)))
+      << "the repair did not end";
+  EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
+  EXPECT_FALSE(program_->runs().holdsLock());
+  const std::string streams = ffprobe(dir + "/clip_resynched.avi");
+  EXPECT_NE(streams.find("codec_tag_string=XVID"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("codec_type=audio"), std::string::npos) << streams;
+}
+
+}  // namespace
+}  // namespace velmora
