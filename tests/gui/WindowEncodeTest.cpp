@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <cstdio>
 
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
@@ -14,6 +13,7 @@
 #include "jobs/widgets/ProgressWindow.h"
 #include "platform/RunLock.h"
 #include "tests/gui/ProgramFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -23,17 +23,10 @@ namespace {
 // "codec_tag_string=DX50", "width=160" ... of the first video stream, and
 // whether the file has sound, as ffprobe reads them.
 std::string ffprobe(const std::string& path) {
-  const std::string command =
+  return test::shellOutput(
       "ffprobe -v error -show_entries stream=codec_type,codec_tag_string,width,height "
       "-of default=noprint_wrappers=1 " +
-      ScriptDialect::posix().quote(path) + " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    ::pclose(pipe);
-  }
-  return out;
+      ScriptDialect::posix().quote(path) + " 2>/dev/null");
 }
 
 class WindowEncodeTest : public test::ProgramFixture {};
