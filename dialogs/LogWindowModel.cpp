@@ -75,7 +75,7 @@ void LogWindowModel::sendReport() {
   request.addresses = parts_.addresses;
   auto route = sendBugReport(request, parts_.mail, parts_.dialogs);
   if (!route) {
-    parts_.host.showMessage(route.error());
+    parts_.dialogs.showMessage(route.error());
     return;
   }
   lastRoute_ = *route;

@@ -14,23 +14,23 @@ void EncodedFileCommands::applyLanguage(const WindowTexts& mainWindow) {
 }
 
 bool EncodedFileCommands::dxButton12Click() {
-  const auto file = parts_.dialogs.openFileName(OpenDialog3);
+  const auto file = parts_.dialogs.openFile(OpenDialog3);
   if (!file) return false;
   if (resynchedPath(*file) == *file) {
-    parts_.messages.showMessage("\"" + *file +
-                                "\" is not an AVI file: only files ending in .avi are repaired.");
+    parts_.dialogs.showMessage("\"" + *file +
+                               "\" is not an AVI file: only files ending in .avi are repaired.");
     return false;
   }
   return parts_.runs.start([this, &file] {
     Status started = parts_.repair.start(*file, parts_.model.Device());
-    if (!started) parts_.messages.showMessage(started.error());
+    if (!started) parts_.dialogs.showMessage(started.error());
     return started.ok();
   });
 }
 
 bool EncodedFileCommands::dxButton13Click() {
   const std::string orientation = parts_.model.Orientation();
-  const auto file = parts_.dialogs.openFileName(OpenDialog3);
+  const auto file = parts_.dialogs.openFile(OpenDialog3);
   if (!file) return false;
   playEncodedFile(parts_.player, parts_.workDir, orientation, *file);
   return true;

@@ -17,18 +17,16 @@
 
 #include "app/LanguageTexts.h"
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "gui/RunGate.h"
 #include "jobs/PlayerLauncher.h"
-#include "jobs/QueueRunnerHost.h"
-#include "lists/FileDialogHost.h"
 #include "preview/SyncRepair.h"
 
 namespace velmora {
 
 struct EncodedFileParts {
-  MainModel& model;           // Device and Orientation
-  FileDialogHost& dialogs;    // OpenDialog3
-  QueueRunnerHost& messages;  // why a repair did not start
+  MainModel& model;  // Device and Orientation
+  Dialogs& dialogs;  // OpenDialog3, and why a repair did not start
   PlayerLauncher& player;
   SyncRepair& repair;
   RunGate& runs;

@@ -116,7 +116,7 @@ void WindowProgram::buildModels() {
   syncRepair_ = std::make_unique<SyncRepair>(*monitor_, *store_, stepRunner_,
                                              ScriptDialect::posix(), workDir_);
   encodedFiles_ = std::make_unique<EncodedFileCommands>(
-      EncodedFileParts{*model_, *dialogs_, windowsOfRuns, player_, *syncRepair_, *runs_, workDir_});
+      EncodedFileParts{*model_, *dialogs_, player_, *syncRepair_, *runs_, workDir_});
   life_ = std::make_unique<ApplicationLife>(
       ApplicationLifeParts{*model_, *taskList_, *selection_, *workingDirectory_, *store_, *runs_,
                            watchedPlayer_, windowsOfLife, *dialogs_, arguments_});

@@ -31,8 +31,8 @@
 #include "core/Text.h"
 #include "platform/RunGroup.h"
 #include "platform/SqliteStore.h"
-#include "tests/support/ProgramProcess.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 

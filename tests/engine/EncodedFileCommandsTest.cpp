@@ -8,9 +8,8 @@
 #include "app/SilentMainModelHost.h"
 #include "platform/MemoryStore.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/FakeFileDialogHost.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeLaunchers.h"
-#include "tests/support/FakeQueueRunnerHost.h"
 #include "tests/support/MonitorFakes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -20,10 +19,9 @@ namespace {
 class EncodedFileCommandsTest : public ::testing::Test {
  protected:
   // Another process's view of the lock: a second open file description.
-  bool lockFreeForOthers() { return RunLock::acquire(lockPath).ok(); }
+  bool lockFreeForOthers() { return RunLock::tryAcquire(workDir, "another process").ok(); }
 
   std::string workDir = test::makeTempDir("work") + "/";
-  std::string lockPath = test::makeTempDir("runtime") + "/velmora/run.lock";
   MemoryStore store;
   test::FakeClock clock;
   test::FakeProcesses processes;
@@ -31,26 +29,25 @@ class EncodedFileCommandsTest : public ::testing::Test {
   test::FakeMonitorHost monitorHost;
   ProgressMonitor monitor{store, clock, processes, powerOff, monitorHost, workDir};
   SilentMainModelHost modelHost;
-  MainModel model{store, modelHost};
-  test::FakeFileDialogHost dialogs;
-  test::FakeQueueRunnerHost messages;
+  test::FakeDialogs modelDialogs;
+  MainModel model{store, modelHost, modelDialogs};
+  test::FakeDialogs dialogs;
   test::FakePlayerLauncher player;
   test::FakeStepRunnerLauncher launcher;
   SyncRepair repair{monitor, store, launcher, ScriptDialect::posix(), workDir};
-  RunGate runs{monitor, messages, workDir, [this] { return RunLock::acquire(lockPath); }};
-  EncodedFileCommands commands{
-      EncodedFileParts{model, dialogs, messages, player, repair, runs, workDir}};
+  RunGate runs{monitor, dialogs, workDir};
+  EncodedFileCommands commands{EncodedFileParts{model, dialogs, player, repair, runs, workDir}};
 };
 
 TEST_F(EncodedFileCommandsTest, BothAskWithTheLanguagesDialogAndACancelDoesNothing) {
   EXPECT_FALSE(commands.dxButton12Click());
   EXPECT_FALSE(commands.dxButton13Click());
-  ASSERT_EQ(dialogs.dialogs.size(), 2u);
-  EXPECT_EQ(dialogs.dialogs[0].title, "Select a Velmora file");
-  EXPECT_EQ(dialogs.dialogs[0].filter, "Velmora output files|*.avi");
+  ASSERT_EQ(dialogs.openDialogs.size(), 2u);
+  EXPECT_EQ(dialogs.openDialogs[0].title, "Select a Velmora file");
+  EXPECT_EQ(dialogs.openDialogs[0].filter, "Velmora output files|*.avi");
   EXPECT_TRUE(launcher.calls.empty());
   EXPECT_TRUE(player.plays.empty());
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_FALSE(monitor.view().visible);
 
   WindowTexts french;
@@ -82,8 +79,7 @@ TEST_F(EncodedFileCommandsTest, PlayingTurnsThePictureForTheOrientation) {
 // window stays enabled; the lock goes back when the run ends.
 TEST_F(EncodedFileCommandsTest, TheRepairIsARunUnderTheLock) {
   dialogs.openAnswer = "/films/clip.AVI";
-  ASSERT_TRUE(commands.dxButton12Click())
-      << (messages.messages.empty() ? "" : messages.messages[0]);
+  ASSERT_TRUE(commands.dxButton12Click()) << (dialogs.messages.empty() ? "" : dialogs.messages[0]);
   ASSERT_EQ(launcher.calls.size(), 1u);
   EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "100", "/films"}));
   EXPECT_TRUE(monitor.view().visible);
@@ -91,11 +87,10 @@ TEST_F(EncodedFileCommandsTest, TheRepairIsARunUnderTheLock) {
   EXPECT_EQ(monitor.tasks(), 1);
   EXPECT_TRUE(runs.holdsLock());
   EXPECT_FALSE(lockFreeForOthers());
-  EXPECT_TRUE(messages.mainEnabled);
 
   // A second repair while the first runs is refused with its reason.
   EXPECT_FALSE(commands.dxButton12Click());
-  ASSERT_EQ(messages.messages.size(), 1u);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(launcher.calls.size(), 1u);
 
   monitor.stop();
@@ -113,12 +108,13 @@ TEST_F(EncodedFileCommandsTest, RefusedRepairsStartNothing) {
                         {"another process runs", "/films/clip.avi", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.messages.clear();
+    dialogs.messages.clear();
     std::optional<RunLock> other;
-    if (c.otherRunHoldsLock) other.emplace(std::move(RunLock::acquire(lockPath).value()));
+    if (c.otherRunHoldsLock)
+      other.emplace(std::move(RunLock::tryAcquire(workDir, "velmora-cli, process 1").value()));
     dialogs.openAnswer = c.file;
     EXPECT_FALSE(commands.dxButton12Click());
-    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_FALSE(monitor.view().visible);
   }

@@ -444,8 +444,15 @@ namespace {
 class LogWindowTest : public QueueRunnerTest {
  protected:
   LogWindowParts parts() {
-    return {runner,          player, host, mail, dialogs, workDir, {},
-            [] { return std::string("Velmora (1.0)"); }, [this] { ++quietCloses; }};
+    return {runner,
+            player,
+            host,
+            mail,
+            dialogs,
+            workDir,
+            {},
+            [] { return std::string("Velmora (1.0)"); },
+            [this] { ++quietCloses; }};
   }
   // A preview of a clip whose sample exists has ended.
   void endAPreview() {
@@ -566,8 +573,8 @@ TEST_F(LogWindowTest, ALogThatCannotBeSavedIsNotSent) {
   unsaved.dxButton17Click();
   EXPECT_TRUE(mail.sent.empty());
   EXPECT_TRUE(dialogs.addresses.empty());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("Log.txt"), std::string::npos);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find("Log.txt"), std::string::npos);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "jobs/widgets/ProgressWindow.h"
 #include "platform/RunLock.h"
 #include "tests/gui/ProgramFixture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -62,8 +62,7 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front();
   EXPECT_FALSE(program_->runs().holdsLock());
   EXPECT_TRUE(RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1").ok());
-  EXPECT_EQ(program_->logWindow()->control<QLabel>("Label1")->text(),
-            "1 tasks have been encoded");
+  EXPECT_EQ(program_->logWindow()->control<QLabel>("Label1")->text(), "1 tasks have been encoded");
   // Closing the log window gives the main window back.
   EXPECT_FALSE(window_->isEnabled());
   QTest::mouseClick(program_->logWindow()->control("dxButton5"), Qt::LeftButton);
@@ -110,9 +109,9 @@ TEST_F(WindowEncodeTest, TheRepairButtonWritesTheResynchedCopy) {
   const std::string encoded = dir + "/clip.avi";
   test::writeFile(encoded, test::readFile(test::media::mpeg4AspAvi()));
 
-  dialogs_.openNames.push_back(encoded);
+  dialogs_.openAnswer = encoded;
   click("dxButton12");
-  ASSERT_EQ(dialogs_.dialogs.back().title, "Select a Velmora file");
+  ASSERT_EQ(dialogs_.openDialogs.back().title, "Select a Velmora file");
   EXPECT_TRUE(program_->runs().holdsLock());
   EXPECT_TRUE(window_->isEnabled());
   EXPECT_TRUE(program_->progressWindow()->isVisible());
