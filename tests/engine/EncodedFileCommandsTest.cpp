@@ -75,13 +75,14 @@ TEST_F(EncodedFileCommandsTest, PlayingTurnsThePictureForTheOrientation) {
   }
 }
 
-// The repair runs under the lock and shows the progress window; the main
-// window stays enabled; the lock goes back when the run ends.
+// The repair runs under the lock and shows the progress window; the lock
+// goes back when the run ends.
 TEST_F(EncodedFileCommandsTest, TheRepairIsARunUnderTheLock) {
-  dialogs.openAnswer = "/films/clip.AVI";
+  const std::string films = test::makeTempDir("films");  // the repair writes beside it
+  dialogs.openAnswer = films + "/clip.AVI";
   ASSERT_TRUE(commands.dxButton12Click()) << (dialogs.messages.empty() ? "" : dialogs.messages[0]);
   ASSERT_EQ(launcher.calls.size(), 1u);
-  EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "100", "/films"}));
+  EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"-e", "100", films}));
   EXPECT_TRUE(monitor.view().visible);
   EXPECT_EQ(monitor.fichier(), "clip_resynched.avi");
   EXPECT_EQ(monitor.tasks(), 1);
@@ -104,8 +105,9 @@ TEST_F(EncodedFileCommandsTest, RefusedRepairsStartNothing) {
     std::string file;
     bool otherRunHoldsLock;
   };
-  const Case cases[] = {{"not an AVI file", "/films/clip.mpg", false},
-                        {"another process runs", "/films/clip.avi", true}};
+  const std::string films = test::makeTempDir("films");
+  const Case cases[] = {{"not an AVI file", films + "/clip.mpg", false},
+                        {"another process runs", films + "/clip.avi", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.messages.clear();
@@ -114,7 +116,8 @@ TEST_F(EncodedFileCommandsTest, RefusedRepairsStartNothing) {
       other.emplace(std::move(RunLock::tryAcquire(workDir, "velmora-cli, process 1").value()));
     dialogs.openAnswer = c.file;
     EXPECT_FALSE(commands.dxButton12Click());
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(RunLock::isBusy(dialogs.messages[0]), c.otherRunHoldsLock) << dialogs.messages[0];
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_FALSE(monitor.view().visible);
   }
