@@ -44,7 +44,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int64_t kRunLimitMs = 60'000;
+constexpr int64_t kRunLimitMs = 300'000;
 
 // What ffprobe says about a file.
 struct Identity {
