@@ -13,7 +13,8 @@ class BatchDialect final : public ScriptDialect {
     return word;
   }
 
-  // The batch form quotes verbatim: it only reproduces the reference texts.
+  // The batch form quotes verbatim: its scripts are never run, only compared
+  // with known batch texts.
   std::string quote(std::string_view value) const override {
     std::string quoted;
     quoted.reserve(value.size() + 2);

@@ -11,10 +11,10 @@ namespace {
 
 struct Job {
   QPainter& p;
-  const PictureSpec& spec;
+  const PictureRecipe& recipe;
   const Sources& sources;
-  QSize size() const { return spec.size; }
-  bool lit() const { return spec.highlighted(); }
+  QSize size() const { return recipe.size; }
+  bool lit() const { return recipe.highlighted(); }
 };
 
 using Draw = std::function<bool(const Job&)>;
@@ -35,7 +35,7 @@ Draw model(Device device) {
 
 Draw deviceBackground(Device device) {
   return [=](const Job& j) {
-    return j.spec.screen && drawDeviceBackground(j.p, j.size(), device, *j.spec.screen);
+    return j.recipe.screen && drawDeviceBackground(j.p, j.size(), device, *j.recipe.screen);
   };
 }
 
@@ -181,23 +181,23 @@ const std::map<QString, Draw>& drawings() {
 
 }  // namespace
 
-Outcome drawPicture(QImage& image, const PictureSpec& spec, const Sources& sources) {
+Outcome drawPicture(QImage& image, const PictureRecipe& recipe, const Sources& sources) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   // The icon comes in several sizes, one resource each: velmora_16 ...,
   // and velmora_png, the size the desktop integration installs.
-  if (spec.name.startsWith("velmora_"))
-    return drawIcon(p, spec.size, sources.iconSvg) ? Outcome::Drawn : Outcome::Failed;
-  const auto found = drawings().find(spec.baseName());
+  if (recipe.name.startsWith("velmora_"))
+    return drawIcon(p, recipe.size, sources.iconSvg) ? Outcome::Drawn : Outcome::Failed;
+  const auto found = drawings().find(recipe.baseName());
   if (found == drawings().end()) return Outcome::UnknownName;
-  return found->second(Job{p, spec, sources}) ? Outcome::Drawn : Outcome::Failed;
+  return found->second(Job{p, recipe, sources}) ? Outcome::Drawn : Outcome::Failed;
 }
 
-QColor matteFor(const PictureSpec& spec) {
+QColor matteFor(const PictureRecipe& recipe) {
   // The help page shows tips on light blue and warnings on light pink.
-  if (spec.name == "astuce_gif") return QColor(0xaa, 0xcc, 0xff);
-  if (spec.name == "attention_gif") return QColor(0xff, 0xbb, 0xdd);
+  if (recipe.name == "astuce_gif") return QColor(0xaa, 0xcc, 0xff);
+  if (recipe.name == "attention_gif") return QColor(0xff, 0xbb, 0xdd);
   return Qt::white;
 }
 

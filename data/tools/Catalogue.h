@@ -18,11 +18,12 @@ struct Sources {
 
 enum class Outcome { Drawn, UnknownName, Failed };
 
-// Draws `spec` into `image`, a transparent picture of the spec's size.
-Outcome drawPicture(QImage& image, const PictureSpec& spec, const Sources& sources);
+// Draws the picture `recipe` describes into `image`, a transparent image of
+// that picture's size.
+Outcome drawPicture(QImage& image, const PictureRecipe& recipe, const Sources& sources);
 
 // The colour a GIF's soft edges are blended into: the background the help
 // page shows the picture on.
-QColor matteFor(const PictureSpec& spec);
+QColor matteFor(const PictureRecipe& recipe);
 
 }  // namespace pictures

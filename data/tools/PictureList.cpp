@@ -6,7 +6,7 @@
 
 namespace pictures {
 
-QString PictureSpec::baseName() const {
+QString PictureRecipe::baseName() const {
   return highlighted() ? name.left(name.size() - QStringLiteral("_over").size()) : name;
 }
 
@@ -28,8 +28,8 @@ std::optional<QRect> parseScreen(const QString& word) {
 
 }  // namespace
 
-std::vector<PictureSpec> readPictureList(const QString& path, QString& error) {
-  std::vector<PictureSpec> pictures;
+std::vector<PictureRecipe> readPictureList(const QString& path, QString& error) {
+  std::vector<PictureRecipe> pictures;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     error = "cannot read " + path;
@@ -40,22 +40,22 @@ std::vector<PictureSpec> readPictureList(const QString& path, QString& error) {
     const QString line = in.readLine().trimmed();
     if (line.isEmpty() || line.startsWith('#')) continue;
     const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-    PictureSpec spec;
+    PictureRecipe recipe;
     bool widthOk = false;
     bool heightOk = false;
     if (words.size() == 4 || words.size() == 5) {
-      spec.name = words[0];
-      spec.fileName = words[1];
-      spec.size = QSize(words[2].toInt(&widthOk), words[3].toInt(&heightOk));
-      if (words.size() == 5) spec.screen = parseScreen(words[4]);
+      recipe.name = words[0];
+      recipe.fileName = words[1];
+      recipe.size = QSize(words[2].toInt(&widthOk), words[3].toInt(&heightOk));
+      if (words.size() == 5) recipe.screen = parseScreen(words[4]);
     }
-    if (!widthOk || !heightOk || spec.size.isEmpty() || (words.size() == 5 && !spec.screen)) {
+    if (!widthOk || !heightOk || recipe.size.isEmpty() || (words.size() == 5 && !recipe.screen)) {
       error = QString("%1:%2: expected <name> <file> <width> <height> [screen=x,y,w,h]")
                   .arg(path)
                   .arg(number);
       return {};
     }
-    pictures.push_back(spec);
+    pictures.push_back(recipe);
   }
   return pictures;
 }

@@ -12,7 +12,7 @@
 
 namespace pictures {
 
-struct PictureSpec {
+struct PictureRecipe {
   QString name;  // resource name, e.g. "PDA_normal_over"
   QString fileName;
   QSize size;
@@ -25,6 +25,6 @@ struct PictureSpec {
 };
 
 // Reads the list; a malformed line is reported in `error` and ends the read.
-std::vector<PictureSpec> readPictureList(const QString& path, QString& error);
+std::vector<PictureRecipe> readPictureList(const QString& path, QString& error);
 
 }  // namespace pictures

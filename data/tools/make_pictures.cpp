@@ -19,7 +19,7 @@
 
 namespace {
 
-using pictures::PictureSpec;
+using pictures::PictureRecipe;
 
 // Opaque formats get the picture laid over the colour around it.
 QImage flattened(const QImage& image, const QColor& under) {
@@ -30,14 +30,14 @@ QImage flattened(const QImage& image, const QColor& under) {
   return out;
 }
 
-bool save(const QImage& image, const PictureSpec& spec, const QString& path) {
-  const QString name = spec.fileName.toLower();
+bool save(const QImage& image, const PictureRecipe& recipe, const QString& path) {
+  const QString name = recipe.fileName.toLower();
   if (name.endsWith(".jpg")) return flattened(image, Qt::white).save(path, "JPG", 92);
   if (name.endsWith(".bmp")) return flattened(image, pictures::colour::surround).save(path, "BMP");
   if (name.endsWith(".png")) return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
   if (name.endsWith(".gif")) {
     QFile file(path);
-    const QByteArray bytes = pictures::gifBytes(image, pictures::matteFor(spec));
+    const QByteArray bytes = pictures::gifBytes(image, pictures::matteFor(recipe));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
   }
   return false;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QString error;
-  const std::vector<PictureSpec> list =
+  const std::vector<PictureRecipe> list =
       pictures::readPictureList(QString::fromLocal8Bit(argv[1]), error);
   if (list.empty()) {
     std::fprintf(stderr, "%s\n", error.isEmpty() ? "no pictures listed" : qPrintable(error));
@@ -63,19 +63,19 @@ int main(int argc, char** argv) {
   }
   const pictures::Sources sources{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
   const QString folder = QString::fromLocal8Bit(argv[4]);
-  for (const PictureSpec& spec : list) {
-    QImage image(spec.size, QImage::Format_ARGB32_Premultiplied);
+  for (const PictureRecipe& recipe : list) {
+    QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const pictures::Outcome outcome = pictures::drawPicture(image, spec, sources);
+    const pictures::Outcome outcome = pictures::drawPicture(image, recipe, sources);
     if (outcome != pictures::Outcome::Drawn) {
-      std::fprintf(stderr, "%s: %s\n", qPrintable(spec.name),
+      std::fprintf(stderr, "%s: %s\n", qPrintable(recipe.name),
                    outcome == pictures::Outcome::UnknownName
                        ? "no drawing of that name"
                        : "cannot be drawn (screen rectangle, proportions or source file)");
       return 1;
     }
-    if (!save(image, spec, folder + "/" + spec.fileName)) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(spec.fileName));
+    if (!save(image, recipe, folder + "/" + recipe.fileName)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(recipe.fileName));
       return 1;
     }
   }
