@@ -264,6 +264,16 @@ class RunWindowsE2ETest : public ::testing::Test {
     server_.click(*main_, kAddToTheList);
   }
 
+  // An MPEG-2 program stream with a test picture and a tone.
+  static void makeClip(const std::string& path, const std::string& size, int seconds) {
+    const std::string length = std::to_string(seconds);
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=" + size +
+                           ":rate=25:duration=" + length + " -f lavfi -i sine=duration=" + length +
+                           " -c:v mpeg2video -c:a mp2 " + sh.quote(path))
+                              .c_str()),
+              0);
+  }
+
   // Ends the program as a desktop logout would, and checks it ended well.
   void closeProgram() {
     ::kill(program_, SIGTERM);
@@ -279,8 +289,10 @@ class RunWindowsE2ETest : public ::testing::Test {
 };
 
 TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
+  // Long enough for the caption to be read a few times while the window
+  // shows, even on a fast machine (the first reading comes after 1.2 s).
   const std::string source = dir_ + "/holiday.mpg";
-  test::writeFile(source, test::readFile(test::media::mpeg2ProgramStream()));
+  ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", 60));
   ASSERT_NO_FATAL_FAILURE(startWith(source));
   server_.click(*main_, kEncodeAll);
 
@@ -288,23 +300,28 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   // progress - holiday_PocketPC.avi", P never going back.
   const auto progress = server_.waitForWindow(kProgressTitle, 20s);
   ASSERT_TRUE(progress) << "no progress window\n" << test::readFile(log_);
+  std::vector<int> seen;
+  const auto noteCaption = [&] {
+    const std::string title = server_.title(*progress);
+    if (title.find("% - Encoding in progress - holiday_PocketPC.avi") != std::string::npos)
+      seen.push_back(std::atoi(title.c_str()));
+  };
+  noteCaption();
   EXPECT_EQ(server_.geometry(*progress)[2], 563);
   EXPECT_EQ(server_.geometry(*progress)[3], 275);
   // For a reader to look at: build/test-output/window/progress-window.png
   // (taken while the run goes on; a short run may already have ended).
   server_.grab(*progress, test::outputDir("window") + "/progress-window.png");
-  std::vector<int> seen;
   std::optional<std::string> log;
   test::waitUntil(
       [&] {
-        const std::string title = server_.title(*progress);
-        if (title.find("% - Encoding in progress - holiday_PocketPC.avi") != std::string::npos)
-          seen.push_back(std::atoi(title.c_str()));
+        noteCaption();
         return (log = server_.window(kLogTitle)).has_value();
       },
       90s, 20ms);
   ASSERT_TRUE(log) << "no log window\n" << test::readFile(workDir() + "2.txt");
-  ASSERT_FALSE(seen.empty()) << "the caption never showed the progress";
+  ASSERT_FALSE(seen.empty()) << "the caption never showed the progress: "
+                             << server_.title(*progress);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_FALSE(server_.window(kProgressTitle)) << "the progress window stayed";
 
@@ -319,7 +336,7 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   EXPECT_EQ(made.audio, "mp3");
   EXPECT_EQ(made.width, 160);
   EXPECT_EQ(made.height, 120);
-  EXPECT_NEAR(made.seconds, 2.0, 0.5);
+  EXPECT_NEAR(made.seconds, 60.0, 0.5);
   EXPECT_FALSE(test::fileExists(workDir() + "velmoraTaches.txt"));
 
   server_.click(*log, kCloseTheLog);
@@ -330,11 +347,7 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
 TEST_F(RunWindowsE2ETest, StopHalfWayEndsTheRunsProcessesAndKeepsThePendingTask) {
   // Long enough (30 s at 320x240) to be caught at work.
   const std::string source = dir_ + "/long.mpg";
-  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=30 "
-                         "-f lavfi -i sine=duration=30 -c:v mpeg2video -c:a mp2 " +
-                         sh.quote(source))
-                            .c_str()),
-            0);
+  ASSERT_NO_FATAL_FAILURE(makeClip(source, "320x240", 30));
   ASSERT_NO_FATAL_FAILURE(startWith(source));
   server_.click(*main_, kEncodeAll);
   const auto progress = server_.waitForWindow(kProgressTitle, 20s);
