@@ -104,6 +104,23 @@ TEST(RunGroup, StaleOrForeignGroupsAreNeverSignalled) {
   EXPECT_EQ(::waitpid(foreign, nullptr, WNOHANG), 0);  // still running
   ::kill(foreign, SIGKILL);
   ::waitpid(foreign, nullptr, 0);
+
+  // An encoder's group that works elsewhere (another run, another user's
+  // encoder under a reused id): not this folder's run, and a record naming
+  // it is stale.
+  const pid_t elsewhere = startFakeRun(test::makeTempDir("elsewhere"));
+  ASSERT_GT(elsewhere, 0);
+  ASSERT_TRUE(RunGroup::record(dir, elsewhere));
+  for (int i = 0;
+       i < 100 && test::readFile("/proc/" + std::to_string(elsewhere) + "/comm") != "mencodersh\n";
+       ++i)
+    ::usleep(20000);
+  EXPECT_EQ(RunGroup::find(dir), std::nullopt);
+  EXPECT_FALSE(RunGroup::signal(dir, SIGTERM));
+  RunGroup::forgetStale(dir);
+  EXPECT_FALSE(test::fileExists(RunGroup::recordPath(dir)));
+  ::kill(-elsewhere, SIGKILL);
+  ::waitpid(elsewhere, nullptr, 0);
 }
 
 TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
