@@ -758,7 +758,8 @@ TEST_F(CliE2ETest, MessagesSayWhatReallyHappened) {
   test::writeFile(store, damaged);
   const CliResult broken = cli({"encode", "--device", "PDA", "--overwrite", source});
   EXPECT_EQ(broken.status, 1);
-  EXPECT_NE(broken.err.find("the settings store " + store + " is damaged"), std::string::npos)
+  EXPECT_NE(broken.err.find("the settings store " + store + ": database disk image is malformed"),
+            std::string::npos)
       << broken.all();
   EXPECT_FALSE(test::fileExists(out + "/clip_PocketPC.avi"));
 }
