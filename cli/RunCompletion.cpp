@@ -29,7 +29,7 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
                        .failed = !end.failure.empty()};
   if (end.stoppedBySignal) {
     const std::string pending = session_.workDir() + "velmoraTaches.txt";
-    std::fprintf(out, "%s\n", runSummary(tally, "").c_str());
+    printClosingLine(runSummary(tally, ""), out);
     std::fprintf(err,
                  "velmora-cli: stopped. The tasks that had not ended are kept in %s\n"
                  "(velmora-cli run '%s' takes them up again; delete it to discard them)\n",
@@ -51,7 +51,7 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
                  outputs[i].c_str());
   if (!end.failure.empty()) std::fprintf(err, "velmora-cli: %s\n", end.failure.c_str());
   const auto& report = session_.monitorHost().report;
-  std::fprintf(out, "%s\n", runSummary(tally, report ? report->summary : "").c_str());
+  printClosingLine(runSummary(tally, report ? report->summary : ""), out);
   if (allGood && end.failure.empty()) return kExitOk;
   const auto lines = encoderErrorLines(session_.workDir(), kErrorLines);
   if (!lines.empty()) {
@@ -65,6 +65,14 @@ void RunCompletion::printReport(std::FILE* out) {
   const auto& report = session_.monitorHost().report;
   if (!report || !wholeLog_) return;
   for (const std::string& line : report->lines) std::fprintf(out, "%s\n", line.c_str());
+  std::fprintf(out, "%s\n", report->summary.c_str());
+}
+
+void RunCompletion::printClosingLine(const std::string& line, std::FILE* out) {
+  const auto& report = session_.monitorHost().report;
+  // The whole report has just ended with this very line.
+  if (wholeLog_ && report && report->summary == line) return;
+  std::fprintf(out, "%s\n", line.c_str());
 }
 
 std::string RunCompletion::runSummary(const RunTally& tally, const std::string& reportSummary) {

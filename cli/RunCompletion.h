@@ -2,10 +2,10 @@
 
 // The end of a run on the command line, shared by encode, run and repair:
 // follows the started run (progress, Ctrl-C as Stop), then prints the whole
-// log report with --log and each task's output check. A task succeeded only
-// when its output passed the check (the run's one judge of success);
-// otherwise its verdict and the encoder's last error lines are shown and the
-// status is 1. The closing line (runSummary) says what really happened.
+// log report, its summary included, with --log and each task's output
+// check. A task succeeded only when its output passed the check (the run's
+// one judge of success); otherwise its verdict and the encoder's last error
+// lines are shown and the status is 1. The closing line (runSummary) says what really happened.
 // Returns the exit status.
 
 #include <cstdio>
@@ -45,6 +45,7 @@ class RunCompletion {
 
  private:
   void printReport(std::FILE* out);
+  void printClosingLine(const std::string& line, std::FILE* out);
   int passedCount();
 
   CliSession& session_;

@@ -428,6 +428,8 @@ TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
   EXPECT_NE(result.out.find("1 tasks have been encoded, 1 failed the output check"),
             std::string::npos)
       << result.all();
+  // The closing line counts only the outputs that passed.
+  EXPECT_TRUE(result.out.ends_with("\n1 of 2 tasks encoded, 1 failed\n")) << result.all();
   // The log report closes with the verdicts, the failure with its reason.
   EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Output check: " + out + "/mp3_PocketPC.avi: ok (video "),
