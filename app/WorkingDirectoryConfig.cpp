@@ -31,6 +31,9 @@ WorkingDirectoryConfig WorkingDirectoryConfig::fromSystem() {
   // The temporary folder is no per-user location: it stays with TMPDIR.
   const char* tmp = std::getenv("TMPDIR");
   config.systemTempDir = tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp");
+  if (tmp && tmp[0] != '\0' && tmp[0] != '/')
+    config.notice = "TMPDIR \"" + std::string(tmp) + "\" is not an absolute path; " +
+                    config.systemTempDir + " is used instead";
   config.uid = ::getuid();
   config.programDir = runningProgramFolder();
   config.homeDir = XdgPaths::home();

@@ -19,6 +19,9 @@ struct WorkingDirectoryConfig {
   std::string programDir;
   std::vector<std::string> fontFolders;  // user's first, then the system's
   std::string homeDir;                   // where the source package goes
+  // What the user should know of the choices made: a TMPDIR that is set but
+  // not absolute is not used, and is named here. Empty when nothing was odd.
+  std::string notice;
 
   static WorkingDirectoryConfig fromSystem();
 };

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "cli/CliArgumentParser.h"
 #include "cli/CliExit.h"
@@ -49,6 +51,15 @@ int CliApp::run(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       return RepairCommand(request).run(out, err);
   }
   return kExitUsage;
+}
+
+int CliApp::finishOutput(std::FILE* out, std::FILE* err, int status) {
+  errno = 0;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return status;
+  const int error = errno;
+  std::fprintf(err, "velmora-cli: the output could not be written%s%s\n", error ? ": " : "",
+               error ? std::strerror(error) : "");
+  return status == kExitOk ? kExitFailed : status;
 }
 
 // The devices the chooser offers, with their largest picture per resolution

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -281,7 +282,7 @@ const std::array<OptionSpec, 19> kLeadingOptions = {{
      "apply a settings file first, as loading it in the window does", setSettings},
     {"--output", ValueForm::Value, "PATH", kEncode,
      "output file (several sources: its folder gets one file per source)", setOutput},
-    {"--overwrite", ValueForm::Flag, nullptr, kEncode, "replace an output file that exists",
+    {"--overwrite", ValueForm::Flag, nullptr, kEncode | kRun, "replace an output file that exists",
      setFlag<&CliRequest::overwrite>},
     {"--use-detected-subtitles", ValueForm::Flag, nullptr, kEncode,
      "burn in the subtitle file found beside the source (clip.srt ...)",
@@ -465,7 +466,10 @@ Status CliArgumentParser::checkFiles(const CliRequest& request) const {
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
       return fail("'" + file + "' is a folder; give the video files in it");
-    if (!isReadableFile(file)) return fail("'" + file + "': no such readable file");
+    if (isReadableFile(file)) continue;
+    if (::stat(file.c_str(), &info) != 0 && errno == ENAMETOOLONG)
+      return fail("'" + file + "': the name is too long for the file system");
+    return fail("'" + file + "': no such readable file");
   }
   if (request.subtitleFile && request.subtitleStream)
     return fail("--sub and --sid cannot be used together");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/RunFollower.h"
 #include "core/Clock.h"
 #include "core/SubtitleEncoding.h"
 #include "core/Version.h"
@@ -29,9 +30,14 @@ Status CliSession::prepare(SessionPurpose purpose) {
   if (!userStore_->isOpen())
     return fail("Cannot open the settings store " + userStore_->path() + ": " +
                 userStore_->lastError());
+  if (purpose == SessionPurpose::Run)
+    if (std::string damage = userStore_->damage(); !damage.empty())
+      return fail(damagedStoreMessage(userStore_->path(), damage));
   copyStoredSettings();
 
   const WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
+  if (!config.notice.empty())
+    std::fprintf(stderr, "velmora-cli: note: %s\n", config.notice.c_str());
   Result<ScratchFolder> scratch = ScratchFolder::make(config);
   if (!scratch) return scratch.takeError();
   scratch_.emplace(std::move(scratch).value());
@@ -67,6 +73,9 @@ Status CliSession::prepareRunFolder(const WorkingDirectoryConfig& config) {
   if (auto group = RunGroup::find(workDir_))
     return fail("A run started earlier is still encoding (process group " + std::to_string(*group) +
                 "). Wait for it to end, or end it with: kill -TERM -" + std::to_string(*group));
+  // A stopped run's record names a group that is gone: it must not refuse
+  // a later run, nor name whatever group takes up its id.
+  RunGroup::forgetStale(workDir_);
   return Status::success();
 }
 

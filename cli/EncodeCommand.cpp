@@ -89,12 +89,23 @@ Status EncodeCommand::prepareJob(CliSession& session) {
   return applier.applyJob();
 }
 
-Status EncodeCommand::refuseExistingOutputs(const std::vector<std::string>& outputs) const {
-  if (request_.overwrite) return Status::success();
+std::vector<std::string> EncodeCommand::writtenFiles(const std::vector<std::string>& taskLines,
+                                                     const std::string& device) {
+  std::vector<std::string> written = destinations(taskLines);
+  if (usesContainerStep(device, false)) {
+    const std::vector<std::string> outputs = finalOutputs(taskLines, device, false);
+    written.insert(written.end(), outputs.begin(), outputs.end());
+  }
+  return written;
+}
+
+Status EncodeCommand::refuseExistingOutputs(const std::vector<std::string>& outputs,
+                                            bool overwrite) {
+  if (overwrite) return Status::success();
   for (const std::string& path : outputs)
     if (exists(path))
       return fail("the output file already exists: " + path +
-                  "\n(--overwrite replaces it, --output chooses another name)");
+                  "\n(--overwrite replaces it; or choose another output name)");
   return Status::success();
 }
 
@@ -136,7 +147,7 @@ int EncodeCommand::preview(CliSession& session, std::FILE* out, std::FILE* err) 
   const std::string sample = session.model().settings().ListBox6.empty()
                                  ? session.model().settings().Edit2
                                  : session.model().settings().ListBox6.front();
-  if (Status free = refuseExistingOutputs({sample}); !free) {
+  if (Status free = refuseExistingOutputs({sample}, request_.overwrite); !free) {
     std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
     return kExitFailed;
   }
@@ -162,9 +173,8 @@ int EncodeCommand::encode(CliSession& session, std::FILE* out, std::FILE* err) {
     return kExitFailed;
   }
   const std::vector<std::string> outputs = finalOutputs(model.ListBox1(), model.Device(), false);
-  std::vector<std::string> written = destinations(model.ListBox1());
-  written.insert(written.end(), outputs.begin(), outputs.end());
-  if (Status free = refuseExistingOutputs(written); !free) {
+  const std::vector<std::string> written = writtenFiles(model.ListBox1(), model.Device());
+  if (Status free = refuseExistingOutputs(written, request_.overwrite); !free) {
     std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
     return kExitFailed;
   }

@@ -30,12 +30,20 @@ class EncodeCommand {
   static std::vector<std::string> finalOutputs(const std::vector<std::string>& taskLines,
                                                const std::string& device, bool preview);
 
+  // Every file the task lines write: their destinations, then the final
+  // outputs when they differ (the container step's copies).
+  static std::vector<std::string> writtenFiles(const std::vector<std::string>& taskLines,
+                                               const std::string& device);
+
+  // Refuses, naming it, the first of `outputs` that exists, unless
+  // `overwrite` (--overwrite) allows replacing it.
+  static Status refuseExistingOutputs(const std::vector<std::string>& outputs, bool overwrite);
+
   // The first task's script as the queue runner would write it.
   static Result<std::vector<std::string>> firstTaskScript(const MainModel& model);
 
  private:
   Status prepareJob(CliSession& session);
-  Status refuseExistingOutputs(const std::vector<std::string>& outputs) const;
   int dryRun(CliSession& session, std::FILE* out, std::FILE* err);
   int preview(CliSession& session, std::FILE* out, std::FILE* err);
   int encode(CliSession& session, std::FILE* out, std::FILE* err);

@@ -56,7 +56,14 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
     return kExitFailed;
   }
   const auto outputs = EncodeCommand::finalOutputs(model.ListBox1(), model.Device(), false);
+  const auto written = EncodeCommand::writtenFiles(model.ListBox1(), model.Device());
+  if (Status free = EncodeCommand::refuseExistingOutputs(written, request_.overwrite); !free) {
+    std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
+    return kExitFailed;
+  }
 
+  // Running a kept queue takes it up; any other list leaves it for later.
+  session.runner().takeUp(path);
   StopSignals signals;
   if (!session.runner().dxButton4Click()) {
     std::fprintf(err, "velmora-cli: the task list %s is refused", path.c_str());

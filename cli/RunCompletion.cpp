@@ -23,11 +23,16 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
     std::fprintf(err, "velmora-cli: some processes of the run could not be ended (group %d)\n",
                  static_cast<int>(session_.processes().group()));
   printReport(out);
+  const RunTally tally{.tasks = static_cast<int>(outputs.size()),
+                       .done = passedCount(),
+                       .stopped = end.stoppedBySignal,
+                       .failed = !end.failure.empty()};
   if (end.stoppedBySignal) {
     const std::string pending = session_.workDir() + "velmoraTaches.txt";
+    printClosingLine(runSummary(tally, ""), out);
     std::fprintf(err,
                  "velmora-cli: stopped. The tasks that had not ended are kept in %s\n"
-                 "(velmora-cli run '%s' takes them up again)\n",
+                 "(velmora-cli run '%s' takes them up again; delete it to discard them)\n",
                  pending.c_str(), pending.c_str());
     return kExitStopped;
   }
@@ -45,6 +50,8 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
     std::fprintf(err, "velmora-cli: the task did not end; the output was not made: %s\n",
                  outputs[i].c_str());
   if (!end.failure.empty()) std::fprintf(err, "velmora-cli: %s\n", end.failure.c_str());
+  const auto& report = session_.monitorHost().report;
+  printClosingLine(runSummary(tally, report ? report->summary : ""), out);
   if (allGood && end.failure.empty()) return kExitOk;
   const auto lines = encoderErrorLines(session_.workDir(), kErrorLines);
   if (!lines.empty()) {
@@ -56,10 +63,33 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
 
 void RunCompletion::printReport(std::FILE* out) {
   const auto& report = session_.monitorHost().report;
-  if (!report) return;
-  if (wholeLog_)
-    for (const std::string& line : report->lines) std::fprintf(out, "%s\n", line.c_str());
+  if (!report || !wholeLog_) return;
+  for (const std::string& line : report->lines) std::fprintf(out, "%s\n", line.c_str());
   std::fprintf(out, "%s\n", report->summary.c_str());
+}
+
+void RunCompletion::printClosingLine(const std::string& line, std::FILE* out) {
+  const auto& report = session_.monitorHost().report;
+  // The whole report has just ended with this very line.
+  if (wholeLog_ && report && report->summary == line) return;
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
+std::string RunCompletion::runSummary(const RunTally& tally, const std::string& reportSummary) {
+  const std::string of = std::to_string(tally.done) + " of " + std::to_string(tally.tasks);
+  if (tally.stopped)
+    return "Stopped: " + of + " tasks encoded, " + std::to_string(tally.tasks - tally.done) +
+           " not done";
+  if (tally.done < tally.tasks || tally.failed)
+    return of + " tasks encoded, " + std::to_string(tally.tasks - tally.done) + " failed";
+  return reportSummary.empty() ? std::to_string(tally.done) + " tasks have been encoded"
+                               : reportSummary;
+}
+
+int RunCompletion::passedCount() {
+  int passed = 0;
+  for (const auto& verdict : session_.monitor().verdicts()) passed += verdict.ok ? 1 : 0;
+  return passed;
 }
 
 std::vector<std::string> RunCompletion::encoderErrorLines(const std::string& workDir, int count) {

@@ -10,8 +10,15 @@
 #include "jobs/RunDriver.h"
 #include "platform/ProcStat.h"
 #include "platform/RunGroup.h"
+#include "platform/SqliteStore.h"
 
 namespace velmora::cli {
+
+std::string damagedStoreMessage(const std::string& path, const std::string& damage) {
+  return "the settings store " + path + " is damaged (" + damage +
+         "): a run cannot report its progress through it. Move it aside (a new one, with the "
+         "default settings, is made at the next start) and run again";
+}
 
 // Scans /proc rather than asking kill(): a member that has ended but waits
 // for a reaper (a zombie) runs nothing any more and must not hold the front
@@ -41,6 +48,8 @@ RunEnd RunFollower::follow() {
     ::killpg(group, SIGKILL);
     end.processesLeft = !waitForGroupEnd(group, 2'000);
   }
+  // A stopped run's group ended without removing its record.
+  if (!end.processesLeft) RunGroup::forgetStale(workDir_);
   return end;
 }
 
@@ -76,6 +85,10 @@ std::string RunFollower::whyStuck() {
     return "";
   }
   if (now - lastAliveMs_ < kDeadRunMs) return "";
+  // The runner reports through the store: a damaged one silences it.
+  auto store = SqliteStore::openUserStore();
+  if (std::string damage = store->damage(); !damage.empty())
+    return damagedStoreMessage(store->path(), damage);
   return "the step runner ended without reporting the end of its task";
 }
 

@@ -29,6 +29,10 @@
 
 namespace velmora::cli {
 
+// Says that the store at `path` is damaged (`damage`: SqliteStore::damage())
+// and what to do.
+std::string damagedStoreMessage(const std::string& path, const std::string& damage);
+
 struct RunEnd {
   bool stoppedBySignal = false;
   int signal = 0;

@@ -5,5 +5,7 @@
 #include "cli/CliApp.h"
 
 int main(int argc, char** argv) {
-  return velmora::cli::CliApp::run(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+  const int status =
+      velmora::cli::CliApp::run(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+  return velmora::cli::CliApp::finishOutput(stdout, stderr, status);
 }

@@ -114,10 +114,12 @@ void withOwnValues(const SourceValues& v, std::string_view device, TaskRecord& t
   task.fourCC = v.FourCC.size() < 2 ? "none" : v.FourCC;
 }
 
+// The free space is counted in whole MB downwards, so the need is counted
+// upwards: a refusal never reads "needed 0 MB" beside "available 0 MB".
 std::string freeSpaceMessage(long long freeMb, double neededMb) {
   return Lang("Lang_notEnoughFreeSpace") + "\r" + Lang("Lang_FreeSpace") + " : " +
          std::to_string(freeMb) + " MB\r" + Lang("Lang_NeededSpace") + " : " +
-         std::to_string(std::llround(neededMb)) + " MB";
+         std::to_string(static_cast<long long>(std::ceil(neededMb - 1e-6))) + " MB";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/AudioFormatNames.h"
 #include "core/FourCCCatalogue.h"
+#include "core/PlayerLines.h"
 #include "core/Sarouk.h"
 #include "core/Text.h"
 
@@ -34,28 +35,6 @@ std::optional<int> toInt(std::string_view text) {
       *number > std::numeric_limits<int>::max())
     return std::nullopt;
   return static_cast<int>(*number);
-}
-
-bool hasControlCharacter(std::string_view text) {
-  for (unsigned char c : text)
-    if (c < 0x20) return true;
-  return false;
-}
-
-// The player echoes the source path, its folder and its name verbatim. A piece
-// holding a line break would start a line of its own, so such pieces are
-// replaced before the text is cut into lines.
-std::string blankOutSource(std::string_view logText, std::string_view sourcePath) {
-  std::string text(logText);
-  if (sourcePath.empty()) return text;
-  const std::pair<std::string, const char*> pieces[] = {
-      {std::string(sourcePath), "<source>"},
-      {Sar_ReductionChemin(sourcePath), "<folder>"},
-      {Sar_NomFichier(sourcePath), "<name>"},
-  };
-  for (const auto& [piece, placeholder] : pieces)
-    if (!piece.empty() && hasControlCharacter(piece)) text = replaceAll(text, piece, placeholder);
-  return text;
 }
 
 class LogParser {
@@ -201,10 +180,7 @@ class LogParser {
 Result<Identification> parseIdentifyLog(std::string_view logText, std::string_view sourcePath) {
   Identification result;
   LogParser parser(result);
-  const std::string text = blankOutSource(logText, sourcePath);
-  for (const auto& rawLine : split(text, '\n')) {
-    std::string_view line = rawLine;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string& line : playerOwnLines(logText, sourcePath)) {
     Status applied = parser.apply(line);
     if (!applied) return applied.takeError();
   }

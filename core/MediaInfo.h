@@ -92,11 +92,11 @@ struct Identification {
 // the codec name (dsMediaAudioFormatTag). The derived job values are filled
 // (deriveJobValues).
 //
-// Only the player's own `ID_` lines are read: a rule applies when its key
-// (the text before the first "=") holds the rule's pattern. Every occurrence
-// of `sourcePath` and of its folder is blanked out before the text is cut
-// into lines, because the player echoes both verbatim: a file name holding a
-// newline or "ID_LENGTH" must not be read as identification lines.
+// Only the player's own `ID_` lines are read (playerOwnLines: the source's
+// path and the file's tags are echoed verbatim, and a name or tag holding a
+// newline and "ID_LENGTH=" must not be read as identification lines); a rule
+// applies when its key (the text before the first "=") holds the rule's
+// pattern.
 //
 // A value that must be a number and is not (bit rates, frame rate, aspect,
 // length; a width that is not whole when an aspect arrives; an aspect in

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/Sarouk.h"
+#include "core/SourceNames.h"
 #include "core/TaskLine.h"
 #include "core/Text.h"
 
@@ -231,7 +232,7 @@ Result<EncoderOptions> deriveOptions(const TaskRecord& task, const EncodeContext
   EncoderOptions o;
   Pieces p;
   fourCC(task, context, o, p);
-  o.fich = replaceAllIgnoreCase(task.destination, ".ogm", ".avi");
+  o.fich = replaceNameEnding(task.destination, ".ogm", ".avi");
   o.Jeune1 = *task.percentage;
   o.twoPass = task.switches.twoPass && !task.switches.videoCopy;
   p.optionsSup = subtitleText(task.subtitle, dialect);

@@ -15,8 +15,8 @@ std::string twoDigits(long long v) {
 
 // POSIX absolute paths: one level up, "" for an entry of the root.
 std::string posixParent(std::string_view path) {
-  if (!path.empty() && isPathSeparator(path.back())) path.remove_suffix(1);
-  size_t cut = path.find_last_of("/\\");
+  if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const size_t cut = path.find_last_of('/');
   if (cut == std::string_view::npos) return "";
   return std::string(path.substr(0, cut));
 }
@@ -47,9 +47,14 @@ int Sar_CompteMots(std::string_view s, char sep) {
   return count;
 }
 
+std::size_t fileNameStart(std::string_view path) {
+  const bool posix = !path.empty() && path.front() == '/';
+  const size_t cut = path.find_last_of(posix ? "/" : "/\\");
+  return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
 std::string Sar_NomFichier(std::string_view path) {
-  size_t cut = path.find_last_of("/\\");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  return std::string(path.substr(fileNameStart(path)));
 }
 
 std::string Sar_ReductionChemin(std::string_view path) {

@@ -24,12 +24,19 @@ std::string Sar_ExtraitMot(std::string_view s, int n, char sep);
 // absolute path is Sar_ExtraitMot(p, Sar_CompteMots(p, sep), sep).
 int Sar_CompteMots(std::string_view s, char sep);
 
-// File name of a path: the text after its last "\" or "/". Use this rather
+// Where the file name of `path` starts: after its last "\" or "/", but in a
+// POSIX absolute path (one that starts with "/") after its last "/" only: a
+// "\" is an ordinary character of a name there ("/v/a\b.avi" is the file
+// "a\b.avi" of "/v"), never a folder.
+std::size_t fileNameStart(std::string_view path);
+
+// File name of a path: the text from fileNameStart(). Use this rather
 // than the last-word idiom above, which misses by one on POSIX paths (their
 // leading "/" is counted as a separator but skipped as a word).
 std::string Sar_NomFichier(std::string_view path);
 
-// Parent directory without its trailing separator. Accepts "\" and "/":
+// Parent directory without its trailing separator. Accepts "\" and "/"
+// (only "/" in a POSIX absolute path, as above):
 //   "C:\Films\clip.avi" -> "C:\Films", "C:\clip.avi" -> "C:", "C:\Films\" -> "C:",
 //   "/films/clip.avi" -> "/films", "/clip.avi" -> "" (so parent + "/" + name is
 //   still the path), "/films/" -> "".

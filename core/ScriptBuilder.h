@@ -8,7 +8,7 @@
 // the end-of-task call that carries the output path. A DVD title set is fed
 // to the encoder through cat and a pipe. Archos devices get a last step that
 // re-multiplexes the output into a fresh AVI container (the final file is
-// then the output name with "_.avi"), except in a preview, whose sample
+// then the output's file name with "_.avi"), except in a preview, whose sample
 // must keep its own name.
 //
 // Every program name and value goes through the dialect: ScriptDialect::batch()

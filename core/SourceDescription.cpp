@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/PlayerLines.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -51,9 +52,11 @@ void readLine(std::string_view line, SourceDescription& out) {
 
 }  // namespace
 
-SourceDescription parseSourceDescription(std::string_view identifyOutput) {
+SourceDescription parseSourceDescription(std::string_view identifyOutput,
+                                         std::string_view sourcePath) {
   SourceDescription out;
-  for (const std::string& line : split(identifyOutput, '\n')) readLine(trim(line), out);
+  for (const std::string& line : playerOwnLines(identifyOutput, sourcePath))
+    readLine(trim(line), out);
   return out;
 }
 

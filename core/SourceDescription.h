@@ -40,8 +40,11 @@ struct SourceDescription {
 
 // Reads the "NAME=value" lines it knows and ignores the rest. With several
 // streams the player names the one it would play last; that is the one
-// MEncoder encodes too.
-SourceDescription parseSourceDescription(std::string_view identifyOutput);
+// MEncoder encodes too. Only the player's own lines count (playerOwnLines):
+// `sourcePath`, the path the player was given, and the file's tags never
+// add a line.
+SourceDescription parseSourceDescription(std::string_view identifyOutput,
+                                         std::string_view sourcePath = {});
 
 // The description as lines parseSourceDescription reads back unchanged.
 std::string formatSourceDescription(const SourceDescription& source);

@@ -6,10 +6,7 @@
 namespace velmora {
 namespace {
 
-std::size_t nameStart(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? 0 : slash + 1;
-}
+std::size_t nameStart(std::string_view path) { return fileNameStart(path); }
 
 // Applies `change` to the file name only: folders are never renamed by
 // these rules, even when their names happen to hold the pattern.
@@ -50,8 +47,23 @@ std::string joinForDisplay(const std::vector<std::string>& items) {
   return text;
 }
 
+std::string replaceNameEnding(std::string_view path, std::string_view ending,
+                              std::string_view replacement) {
+  return onFileName(path, [&](std::string_view name) {
+    if (name.size() < ending.size() ||
+        !equalsIgnoreCase(name.substr(name.size() - ending.size()), ending))
+      return std::string(name);
+    return std::string(name.substr(0, name.size() - ending.size())) + std::string(replacement);
+  });
+}
+
+std::string removeFromFileName(std::string_view path, std::string_view from) {
+  return onFileName(path,
+                    [&](std::string_view name) { return replaceAllIgnoreCase(name, from, ""); });
+}
+
 std::string archosVariant(std::string_view destination) {
-  return replaceAllIgnoreCase(destination, "_Archos.avi", "_Archos_.avi");
+  return replaceNameEnding(destination, "_Archos.avi", "_Archos_.avi");
 }
 
 std::string firstVobPartCandidate(std::string_view path) {
@@ -101,9 +113,7 @@ std::string safeTitleFileName(std::string_view title) {
 }
 
 std::string chapterFileName(std::string_view destination) {
-  return onFileName(destination, [](std::string_view name) {
-    return replaceAllIgnoreCase(replaceAllIgnoreCase(name, ".avi", ".chap"), ".ogm", ".chap");
-  });
+  return replaceNameEnding(replaceNameEnding(destination, ".avi", ".chap"), ".ogm", ".chap");
 }
 
 }  // namespace velmora

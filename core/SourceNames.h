@@ -31,8 +31,18 @@ std::vector<std::string> destinationsFor(std::string_view destination,
 // The items joined by " ; ", as the source and destination boxes show them.
 std::string joinForDisplay(const std::vector<std::string>& items);
 
-// The name under which the Archos container step leaves an output:
-// every "_Archos.avi" (any case) becomes "_Archos_.avi".
+// `path` with the end `ending` of its file name (any case) replaced by
+// `replacement`; unchanged when the file name does not end so. Only the file
+// name's own end changes: "/out/x.avi.d/clip.avi" with ".avi" -> "_.avi"
+// gives "/out/x.avi.d/clip_.avi", never a renamed folder.
+std::string replaceNameEnding(std::string_view path, std::string_view ending,
+                              std::string_view replacement);
+
+// `path` with every `from` (any case) of its file name removed; folders stay.
+std::string removeFromFileName(std::string_view path, std::string_view from);
+
+// The name under which the Archos container step leaves an output: a file
+// name ending in "_Archos.avi" (any case) ends in "_Archos_.avi".
 std::string archosVariant(std::string_view destination);
 
 // For a chosen ".vob" file (any case): the name of part 1 of its title set,
@@ -61,8 +71,8 @@ std::string titleSetPrefix(std::string_view folder, int number);
 // "DVD", so the name can never leave the title set's folder.
 std::string safeTitleFileName(std::string_view title);
 
-// The chapter file that goes with an output: its file name with every
-// ".avi" and ".ogm" (any case) replaced by ".chap".
+// The chapter file that goes with an output: its file name with its ".avi"
+// or ".ogm" extension (any case) replaced by ".chap".
 std::string chapterFileName(std::string_view destination);
 
 }  // namespace velmora

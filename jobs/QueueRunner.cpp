@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <utility>
 
 #include "core/AddJob.h"
 #include "core/LangTexts.h"
 #include "core/OptionDeriver.h"
 #include "core/Sarouk.h"
+#include "core/ScriptBuilder.h"
 #include "core/SubtitleEncoding.h"
 #include "core/TaskLine.h"
 #include "media/CharsetDetector.h"
@@ -22,18 +24,38 @@
 namespace velmora {
 namespace {
 
-const char kQueueFile[] = "velmoraTaches.txt";
 constexpr size_t kSubtitleSample = 1 << 20;  // subtitle files are far smaller
 constexpr int kPreviewSeconds = 10;
 
-// A task line that can run: it reads back, and its source and destination
-// are absolute. The scripts run in the working directory, where a relative
-// name would read from or write into that hidden folder.
-Status checkRunnableTask(const std::string& line) {
+// The encoder would only say it cannot open a name its file system refuses.
+Status checkNameFits(const std::string& path) {
+  const std::string folder = Sar_ReductionChemin(path);
+  const long most = ::pathconf(folder.empty() ? "/" : folder.c_str(), _PC_NAME_MAX);
+  const std::string name = Sar_NomFichier(path);
+  if (most > 0 && name.size() > static_cast<size_t>(most))
+    return fail("the file name \"" + name + "\" is too long for the file system (" +
+                std::to_string(name.size()) + " bytes, at most " + std::to_string(most) + ")");
+  if (path.size() >= PATH_MAX) return fail("the path \"" + path + "\" is too long");
+  return Status::success();
+}
+
+// A task line that can run: it reads back, its source and destination are
+// absolute, and no file it writes is its source. The scripts run in the
+// working directory, where a relative name would read from or write into
+// that hidden folder; the output is deleted before the encoder starts, so a
+// destination that is the source would lose it.
+Status checkRunnableTask(const std::string& line, bool container) {
   Result<TaskRecord> task = readTaskLine(line);
   if (!task) return task.takeError();
   for (const std::string& path : {task->source, task->destination})
     if (path.front() != '/') return fail("the path \"" + path + "\" is not absolute");
+  std::vector<std::string> written{task->destination};
+  if (container) written.push_back(containerCopyPath(task->destination));
+  for (const std::string& output : written) {
+    if (isSameFile(output, task->source))
+      return fail("the output \"" + output + "\" is the source file itself; choose another name");
+    if (Status fits = checkNameFits(output); !fits) return fits;
+  }
   return checkWritableFolder(Sar_ReductionChemin(task->destination));
 }
 
@@ -51,7 +73,8 @@ QueueRunner::QueueRunner(const QueueRunnerParts& parts)
       launcher_(parts.launcher),
       host_(parts.host),
       dialogs_(parts.dialogs),
-      workDir_(parts.workDir) {}
+      workDir_(parts.workDir),
+      pending_(parts.workDir) {}
 
 std::string QueueRunner::workFile(const std::string& name) const {
   return workFilePath(workDir_, name);
@@ -72,7 +95,8 @@ bool QueueRunner::startRun() {
   MainModel::Edit edit = model_.edit(kTaskListChanged);
   std::vector<std::string>& list = edit.ListBox1();
   nbTaches_ = static_cast<int>(list.size());
-  ::unlink(workFile(kQueueFile).c_str());
+  // Taken up by this start only, whatever becomes of it.
+  const std::string takenUp = std::exchange(takenUp_, std::string());
   writeEmptyFile(workFile("1.txt"));
   writeEmptyFile(workFile("2.txt"));
   if (list.empty()) return false;
@@ -83,9 +107,10 @@ bool QueueRunner::startRun() {
     return false;
   }
   list = std::move(shared).value();
+  if (!isSameFile(takenUp, pending_.path()) && !setAsidePendingQueue()) return false;
   // A queue file that cannot be written is reported by the task's own start,
   // which writes it again.
-  (void)writeQueueFile(workDir_, list);
+  if (writeQueueFile(workDir_, list)) dropTakenUpList(takenUp);
 
   host_.setMainWindowEnabled(false);
   monitor_.reset({.tasks = nbTaches_, .handOver = this, .startRemainingTimeTimer = true});
@@ -96,10 +121,34 @@ bool QueueRunner::startRun() {
   return true;
 }
 
+void QueueRunner::takeUp(const std::string& list) {
+  takenUp_ = pending_.holds(list) ? list : std::string();
+}
+
+// The queue file is about to hold this run's tasks: a pending queue the run
+// did not load goes aside first. False, after a message, when it could not.
+bool QueueRunner::setAsidePendingQueue() {
+  Result<std::string> kept = pending_.setAside();
+  if (!kept) {
+    dialogs_.showMessage(kept.error());
+    return false;
+  }
+  if (!kept->empty())
+    host_.showNote("The unfinished tasks of an earlier run are kept in " + *kept +
+                   ".\rRun or open that task list to take them up, delete it to discard them.");
+  return true;
+}
+
+// The taken-up list's tasks are in this run's queue file now.
+void QueueRunner::dropTakenUpList(const std::string& takenUp) {
+  if (!takenUp.empty() && !isSameFile(takenUp, pending_.path())) ::unlink(takenUp.c_str());
+}
+
 bool QueueRunner::checkTaskLines() {
   const auto& list = model_.ListBox1();
+  const bool container = usesContainerStep(model_.Device(), monitor_.previewRunning());
   for (size_t i = 0; i < list.size(); ++i) {
-    Status usable = checkRunnableTask(list[i]);
+    Status usable = checkRunnableTask(list[i], container);
     if (usable) continue;
     dialogs_.showMessage("Task " + std::to_string(i + 1) + ": " + usable.error());
     return false;
@@ -212,7 +261,7 @@ void QueueRunner::taskEnded() {
     return;
   }
   // Finished normally: nothing is left to offer at the next start.
-  ::unlink(workFile(kQueueFile).c_str());
+  ::unlink(pending_.path().c_str());
   monitor_.finishRun();
 }
 

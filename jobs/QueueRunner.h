@@ -9,8 +9,8 @@
 // The task list (MainModel::ListBox1) holds the tasks still to start: a task
 // leaves it when its step runner is launched, while velmoraTaches.txt in the
 // working directory still holds it until the next task is built or the run
-// ends normally. A stopped run leaves that file, so the next start offers to
-// reload the unfinished tasks.
+// ends normally. A stopped run leaves that file; a later run that did not
+// load it moves it aside (PendingQueue) and says where, so it is never lost.
 //
 // The task's script temp.bat is replaced by a write to a new file renamed over
 // the old name: an interpreter still ending the previous script keeps reading
@@ -34,6 +34,7 @@
 #include "core/Dialogs.h"
 #include "core/OutputCheck.h"
 #include "core/ScriptDialect.h"
+#include "jobs/PendingQueue.h"
 #include "jobs/PreviewSample.h"
 #include "jobs/ProgressMonitor.h"
 #include "jobs/QueueHandOver.h"
@@ -94,6 +95,12 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // that cannot be started is reported and the task stays in the list.
   void CompresserFichier(const std::vector<std::string>& arguments) override;
 
+  // The task list about to run was loaded from `list`. When that file is a
+  // pending queue (PendingQueue::holds), the next run takes it up: once the
+  // run's own queue holds its tasks, a set-aside copy is removed. Every run
+  // moves the pending queue aside first, unless it is the list it runs.
+  void takeUp(const std::string& list);
+
   // --- the progress window's side (QueueHandOver) ---
   bool tasksWaiting() const override;
   bool sourceIsDvd() const override;
@@ -129,6 +136,8 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   };
   Result<PreparedTask> prepareTask(const std::string& taskLine, bool preview) const;
   std::string subtitleEncodingOf(const std::string& path) const;
+  bool setAsidePendingQueue();
+  void dropTakenUpList(const std::string& takenUp);
   void restorePreviewState();
 
   MainModel& model_;
@@ -140,6 +149,8 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   QueueRunnerHost& host_;
   Dialogs& dialogs_;
   std::string workDir_;
+  PendingQueue pending_;
+  std::string takenUp_;  // the pending queue this run was loaded from
   const ScriptDialect& dialect_ = ScriptDialect::posix();
 
   int nbTaches_ = 0;

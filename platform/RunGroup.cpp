@@ -1,6 +1,7 @@
 #include "platform/RunGroup.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "core/Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/RunProcesses.h"
+#include "platform/SystemUtils.h"
 
 namespace velmora {
 namespace {
@@ -18,6 +20,15 @@ std::string readWhole(const std::string& path) {
   std::string text;
   std::getline(in, text, '\0');
   return text;
+}
+
+// A member of the run: the user's own process, working in the run's folder
+// (the step runner starts the script there and the encoder inherits it).
+bool worksInFolder(pid_t pid, const std::string& workDir) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  struct stat info {};
+  if (::stat(proc.c_str(), &info) != 0 || info.st_uid != ::getuid()) return false;
+  return isSameFile(proc + "/cwd", workDir.empty() ? "." : workDir);
 }
 
 }  // namespace
@@ -48,8 +59,14 @@ std::optional<pid_t> RunGroup::recorded(const std::string& workDir) {
 
 std::optional<pid_t> RunGroup::find(const std::string& workDir) {
   const auto group = recorded(workDir);
-  if (!group || RunProcesses(*group).encoderProcesses().empty()) return std::nullopt;
-  return group;
+  if (!group) return std::nullopt;
+  for (pid_t member : RunProcesses(*group).encoderProcesses())
+    if (worksInFolder(member, workDir)) return group;
+  return std::nullopt;
+}
+
+void RunGroup::forgetStale(const std::string& workDir) {
+  if (auto group = recorded(workDir); group && !find(workDir)) forget(workDir, *group);
 }
 
 bool RunGroup::signal(const std::string& workDir, int signal) {

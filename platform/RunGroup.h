@@ -13,9 +13,11 @@
 // The record is removed when the script ends normally. A record left behind
 // (the runner was killed with its group) is recognised as stale: find()
 // accepts a group only while it has a live member whose name contains
-// "mencoder" (the interpreter "mencodersh" or the encoder). Linux does not
-// hand out a group's id to a new process while the group has members, so a
-// group that passes is still this run's.
+// "mencoder" (the interpreter "mencodersh" or the encoder) that is the
+// user's own and works in this working directory. Linux does not hand out a
+// group's id to a new process while the group has members, so a group that
+// passes is still this run's; a group that took up the id of a run long
+// gone, even one running an encoder, is not named.
 
 #include <sys/types.h>
 
@@ -41,6 +43,8 @@ class RunGroup {
   static std::optional<pid_t> recorded(const std::string& workDir);
   // The recorded group when it is still a live run group (see above).
   static std::optional<pid_t> find(const std::string& workDir);
+  // Removes a record that names no live run group (a stopped run's).
+  static void forgetStale(const std::string& workDir);
   // Sends `signal` (SIGTERM, SIGKILL, ...) to every process of the live run
   // group. False when there is none.
   static bool signal(const std::string& workDir, int signal);

@@ -84,7 +84,7 @@ SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath,
   args.insert(args.end(), {"--", absolutePath});
   const auto run = runRelayed(player_, args, options);
   if (!run || run->timedOut) return {};
-  return parseSourceDescription(output);
+  return parseSourceDescription(output, absolutePath);
 }
 
 SourceDescription SourceIdentifier::identify(const std::string& path) {
@@ -135,7 +135,7 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
   const auto key = keyOf(path);
   if (!key) return false;
   if (cached(*key)) return true;
-  SourceDescription description = parseSourceDescription(identifyOutput);
+  SourceDescription description = parseSourceDescription(identifyOutput, path);
   if (!description.identified()) return false;
   // No player run here (the caller may be the interface): only the length
   // is taken from the time stamps; identify() completes the rest.

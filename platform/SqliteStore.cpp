@@ -114,6 +114,16 @@ std::string SqliteStore::lastError() const {
   return lastError_;
 }
 
+std::string SqliteStore::damage() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return lastError_.empty() ? std::string("the store is not open") : lastError_;
+  Statement check(db_, "PRAGMA quick_check(1)");
+  const int code = check.step();
+  if (code != SQLITE_ROW) return std::string(sqlite3_errstr(code)) + ": " + sqlite3_errmsg(db_);
+  const std::string verdict = check.text(0);
+  return verdict == "ok" ? std::string() : verdict;
+}
+
 bool SqliteStore::remember(int code) {
   if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW) return true;
   lastError_ =

@@ -49,6 +49,10 @@ class SqliteStore final : public KeyValueStore {
   bool isOpen() const;
   const std::string& path() const { return path_; }
   std::string lastError() const;
+  // What is wrong with the database file: "" when it can be opened and its
+  // pages check out (SQLite's quick check), else the reason ("file is not a
+  // database", "database disk image is malformed", the check's first line).
+  std::string damage();
 
   bool keyExists(const std::string& key) override;
   bool createKey(const std::string& key) override;

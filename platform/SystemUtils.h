@@ -79,4 +79,8 @@ Status Sar_CreerRacourci(const std::string& target, const std::vector<std::strin
                          const std::string& workingDirectory, const std::string& iconFile,
                          int iconIndex);
 
+// Whether `a` and `b` name the same existing file (the same device and
+// inode, links followed): a hard link or another spelling of a path counts.
+bool isSameFile(const std::string& a, const std::string& b);
+
 }  // namespace velmora

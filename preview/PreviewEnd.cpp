@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "core/ScriptBuilder.h"
+#include "core/SourceNames.h"
 #include "core/Text.h"
 #include "preview/PlayCommand.h"
 
@@ -18,9 +20,9 @@ bool fileExists(const std::string& path) {
 std::vector<std::string> previewCandidates(const std::string& destination,
                                            const std::string& shortDevice) {
   const std::string suffix = "_" + shortDevice;
-  std::string withDevice = replaceAllIgnoreCase(destination, suffix, "");
-  withDevice = replaceAllIgnoreCase(withDevice, ".avi", suffix + ".avi");
-  return {destination, withDevice, replaceAllIgnoreCase(destination, ".avi", "_.avi")};
+  const std::string withDevice =
+      replaceNameEnding(removeFromFileName(destination, suffix), ".avi", suffix + ".avi");
+  return {destination, withDevice, containerCopyPath(destination)};
 }
 
 std::optional<std::string> choosePreviewFile(

@@ -15,9 +15,10 @@
 
 namespace velmora {
 
-// In order: the destination; the destination with every "_<short>" removed
-// and then every ".avi" replaced by "_<short>.avi"; the destination with
-// every ".avi" replaced by "_.avi" (letter case ignored throughout).
+// In order: the destination; the destination whose file name has every
+// "_<short>" removed and then "_<short>" before its ".avi"; the container
+// step's name for the destination (letter case ignored throughout; folder
+// names never change).
 std::vector<std::string> previewCandidates(const std::string& destination,
                                            const std::string& shortDevice);
 

@@ -136,6 +136,13 @@ TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
   EXPECT_EQ(out.settings.VidH, "256");
   EXPECT_EQ(out.settings.Crop1, 352);
   EXPECT_EQ(out.settings.Edit1, s.Edit1);
+
+  // A full disk and a small job: the need is never shown as nothing.
+  s.Taille_estimee = 0.3;
+  EXPECT_NE(addJob(s, "HomeCinema", 0)
+                .message.find("Available free space : 0 MB\r"
+                              "Free space needed : 1 MB"),
+            std::string::npos);
 }
 
 TEST(AddJobTest, SourceWithoutDurationWeighsAThousandSeconds) {

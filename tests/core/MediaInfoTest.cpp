@@ -299,6 +299,18 @@ TEST(MediaInfo, FileNamesInTheOutputAreNotReadAsLines) {
   EXPECT_EQ(plain.VidInfo.dsMediaDuration, 3);
 }
 
+// The file's tags are echoed as they are: a title holding line breaks and
+// ID_ lines adds no stream and changes no value, however many tags follow.
+TEST(MediaInfo, TagsInTheOutputAreNotReadAsLines) {
+  const std::string log =
+      "ID_VIDEO_ID=0\nID_CLIP_INFO_NAME0=Title\nID_CLIP_INFO_VALUE0=evil\nID_AUDIO_ID=7\n"
+      "ID_LENGTH=9999\nID_CLIP_INFO_NAME1=Artist\nID_CLIP_INFO_VALUE1=a\nID_SID_3_LANG=de\n"
+      "ID_CLIP_INFO_N=2\nID_DEMUXER=avi\nID_AUDIO_ID=1\nID_LENGTH=2.00\n";
+  const Identification id = parsed(log);
+  EXPECT_EQ(id.audioStreams, Strings{"Stream 1"});
+  EXPECT_EQ(id.VidInfo.dsMediaDuration, 2);
+}
+
 TEST(MediaInfo, FramerateHasFiveSignificantDigitsAndThreeDecimals) {
   const std::pair<double, const char*> cases[] = {
       {25, "25.000"},

@@ -43,6 +43,9 @@ TEST(SaroukTest, CompteMotsCountsEverySeparator) {
   EXPECT_EQ(Sar_NomFichier(p), "clip.avi");
   EXPECT_EQ(Sar_NomFichier("clip.avi"), "clip.avi");
   EXPECT_EQ(Sar_NomFichier("/films/"), "");
+  // In a POSIX path a backslash belongs to the name.
+  EXPECT_EQ(Sar_NomFichier("/v/a\\b.avi"), "a\\b.avi");
+  EXPECT_EQ(Sar_NomFichier("a\\b.avi"), "b.avi");
 }
 
 TEST(SaroukTest, ReductionCheminForBothSeparators) {
@@ -59,6 +62,9 @@ TEST(SaroukTest, ReductionCheminForBothSeparators) {
       {"/a/b/c.avi", "/a/b"},
       {"/", ""},
       {"C:/Films/clip.avi", "C:/Films"},
+      {"/v/a\\b.avi", "/v"},
+      {"/v\\w/clip.avi", "/v\\w"},
+      {"/a\\b.avi", ""},
   };
   for (const auto& [path, parent] : cases) EXPECT_EQ(Sar_ReductionChemin(path), parent) << path;
   EXPECT_EQ(Sar_ReductionChemin("") + "/clip.avi", "/clip.avi");

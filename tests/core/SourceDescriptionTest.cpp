@@ -20,6 +20,23 @@ TEST(SourceDescriptionTest, ReadsThePlayersIdentifyLines) {
   EXPECT_FALSE(s.needsLavfDemuxer || s.delayCutsAudio);
 }
 
+// What the encoder wrapper reads of the player: a file name or a tag
+// carrying ID_ lines never chooses its demuxer nor its decoders.
+TEST(SourceDescriptionTest, NamesAndTagsAreNotReadAsLines) {
+  const std::string source = "/v/x\nID_DEMUXER=mpegts\nVELMORA_NEEDS_LAVF=1\ny.avi";
+  const auto s = parseSourceDescription(
+      "ID_CLIP_INFO_NAME0=Title\nID_CLIP_INFO_VALUE0=t\nID_AUDIO_CODEC=ffac3\n"
+      "VELMORA_DELAY_CUTS_AUDIO=1\n"
+      "ID_CLIP_INFO_N=1\nID_FILENAME=" +
+          source + "\nID_DEMUXER=avi\nID_VIDEO_FORMAT=FMP4\nID_LENGTH=1.00\n",
+      source);
+  EXPECT_EQ(s.demuxer, "avi");
+  EXPECT_EQ(s.videoFormat, "FMP4");
+  EXPECT_FALSE(s.needsLavfDemuxer);
+  EXPECT_FALSE(s.delayCutsAudio);
+  EXPECT_EQ(s.audioCodec, "");
+}
+
 TEST(SourceDescriptionTest, UnreadableOutputDescribesNothing) {
   const auto s = parseSourceDescription("Exiting... (End of file)\nID_LENGTH=abc\n");
   EXPECT_FALSE(s.identified());

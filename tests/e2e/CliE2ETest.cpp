@@ -262,7 +262,17 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
        "XVID",
        160,
        128},
+      // Only the file name's extension changes, never a folder that looks
+      // like one (a folder "x_.avi.d" would otherwise receive the output).
+      {"Archos container step in a folder named x.avi.d",
+       {"--device", "Archos AV400/PMA400 series", "--output", out + "/x.avi.d/clip.avi"},
+       "x.avi.d/clip_.avi",
+       "XVID",
+       160,
+       128},
   };
+  ASSERT_EQ(::mkdir((out + "/x.avi.d").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((out + "/x_.avi.d").c_str(), 0700), 0);
   for (const EncoderCase& c : cases) {
     SCOPED_TRACE(c.name);
     Args args = c.options;
@@ -277,6 +287,8 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
     EXPECT_EQ(id.audioStreams, 1);
   }
   EXPECT_FALSE(test::fileExists(out + "/clip_Archos.avi")) << "the container step's input goes";
+  EXPECT_FALSE(test::fileExists(out + "/x.avi.d/clip.avi"));
+  EXPECT_TRUE(filesIn(out + "/x_.avi.d").empty());
 }
 
 // ---- sources and job settings ----------------------------------------------
@@ -416,6 +428,8 @@ TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
   EXPECT_NE(result.out.find("1 tasks have been encoded, 1 failed the output check"),
             std::string::npos)
       << result.all();
+  // The closing line counts only the outputs that passed.
+  EXPECT_TRUE(result.out.ends_with("\n1 of 2 tasks encoded, 1 failed\n")) << result.all();
   // The log report closes with the verdicts, the failure with its reason.
   EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Output check: " + out + "/mp3_PocketPC.avi: ok (video "),
@@ -625,6 +639,133 @@ TEST_F(CliE2ETest, ClearErrorsBeforeAnythingRuns) {
   EXPECT_EQ(filesIn(out).size(), 2u);
 }
 
+// A task line of the PDA from `source` to `destination`, as the window saves it.
+std::string pdaTaskLine(const std::string& source, const std::string& destination) {
+  return source + "," + destination +
+         ",12-22050-24- -Mono-2-25.000-XVID-0-0-36- - - -0,160x120,"
+         "0;0;0;0;0;0;0;0;0;0;0;0;-1;25.000";
+}
+
+// No output replaces a file it should not: an existing file only with
+// --overwrite, for a task list as for a job, and the source never, however
+// it is named (the same path, a hard link, the container step's copy).
+TEST_F(CliE2ETest, OutputsNeverReplaceTheSourceNorUnaskedFiles) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string original = test::readFile(source);
+  const std::string precious = out + "/precious.txt";
+  const std::string linked = out + "/linked.avi";
+  ASSERT_EQ(::link(source.c_str(), linked.c_str()), 0);
+  const std::string underscored = copyInto(media::mpeg4AspAvi(), out, "movie_.avi");
+  auto list = [&](const std::string& name, const std::string& from, const std::string& to) {
+    test::writeFile(out + "/" + name, pdaTaskLine(from, to) + "\r\n");
+    return out + "/" + name;
+  };
+  const std::string archos = "Archos AV400/PMA400 series";
+  struct Case {
+    const char* name;
+    Args args;
+    const char* message;
+    std::string kept;  // a file that must be left as it was
+  };
+  const Case cases[] = {
+      {"a list onto an existing file",
+       {"run", "--device", "PDA", list("precious.vlm", source, precious)},
+       "the output file already exists: ",
+       precious},
+      {"a list onto its source",
+       {"run", "--device", "PDA", "--overwrite", list("self.vlm", source, source)},
+       "is the source file itself",
+       source},
+      {"a list onto a hard link of its source",
+       {"run", "--device", "PDA", "--overwrite", list("linked.vlm", source, linked)},
+       "is the source file itself",
+       source},
+      {"a job onto its source",
+       {"encode", "--device", "PDA", "--overwrite", "--output", source, source},
+       "is the source file itself",
+       source},
+      {"the container step's copy onto the source",
+       {"encode", "--device", archos, "--overwrite", "--output", out + "/movie.avi", underscored},
+       "is the source file itself",
+       underscored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeFile(precious, "precious");
+    const std::string before = test::readFile(c.kept);
+    const CliResult refused = cli(c.args);
+    EXPECT_EQ(refused.status, 1) << refused.all();
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.all();
+    EXPECT_EQ(test::readFile(c.kept), before);
+  }
+  EXPECT_EQ(test::readFile(source), original);
+  EXPECT_FALSE(test::fileExists(out + "/movie.avi"));
+
+  const CliResult replaced = cli({"run", "--device", "PDA", "--overwrite", out + "/precious.vlm"});
+  EXPECT_EQ(replaced.status, 0) << replaced.all();
+  EXPECT_EQ(identify(precious).fourCC, "DX50") << "--overwrite lets a list replace a file";
+}
+
+// What went wrong is said as it is, and a lost report is no success.
+TEST_F(CliE2ETest, MessagesSayWhatReallyHappened) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string dir = test::makeTempDir("messages");
+
+  // A report written to a full device.
+  const pid_t full = spawnCli({"devices"}, "/dev/full", dir + "/full.err");
+  const CliResult lost = finish(full, "/dev/null", dir + "/full.err");
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_NE(lost.err.find("the output could not be written: No space left on device"),
+            std::string::npos)
+      << lost.all();
+
+  // A relative TMPDIR is named, not silently replaced.
+  const CliResult relative = cli({"identify", source}, {"TMPDIR=relative/tmp"});
+  EXPECT_EQ(relative.status, 0) << relative.all();
+  EXPECT_NE(relative.err.find("note: TMPDIR \"relative/tmp\" is not an absolute path"),
+            std::string::npos)
+      << relative.all();
+
+  // Names longer than the file system takes.
+  const std::string longName = out + "/" + std::string(300, 'x') + ".avi";
+  const CliResult tooLong = cli({"encode", "--device", "PDA", "--output", longName, source});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_NE(tooLong.err.find("is too long for the file system"), std::string::npos)
+      << tooLong.all();
+  const CliResult longSource = cli({"encode", "--device", "PDA", longName});
+  EXPECT_EQ(longSource.status, 2);
+  EXPECT_NE(longSource.err.find("the name is too long for the file system"), std::string::npos)
+      << longSource.all();
+
+  // A task that makes no file (MEncoder cannot copy AAC into an AVI): the
+  // run says it failed, not that its tasks were encoded.
+  const CliResult failed = cli({"encode", "--device", "PDA", "--audio-copy", "--output",
+                                out + "/aac.avi", media::h264AacMp4()});
+  EXPECT_EQ(failed.status, 1) << failed.all();
+  EXPECT_NE(failed.out.find("0 of 1 tasks encoded, 1 failed"), std::string::npos) << failed.all();
+  EXPECT_EQ(failed.out.find("have been encoded"), std::string::npos) << failed.all();
+
+  // A backslash is part of a file name here, not a folder.
+  const std::string slashed = copyInto(media::mpeg4AspAvi(), out, "a\\b.avi");
+  encodeOk({"--device", "PDA", slashed});
+  EXPECT_EQ(identify(out + "/a\\b_PocketPC.avi").fourCC, "DX50");
+
+  // A damaged store is named as such before anything runs.
+  const std::string store = SqliteStore::userStorePath();
+  const std::string sound = test::readFile(store);
+  ASSERT_GT(sound.size(), 100u);
+  for (const char* journal : {"-wal", "-shm"}) ::unlink((store + journal).c_str());
+  std::string damaged = sound;
+  for (size_t i = 100; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 7);
+  test::writeFile(store, damaged);
+  const CliResult broken = cli({"encode", "--device", "PDA", "--overwrite", source});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("the settings store " + store + ": database disk image is malformed"),
+            std::string::npos)
+      << broken.all();
+  EXPECT_FALSE(test::fileExists(out + "/clip_PocketPC.avi"));
+}
+
 TEST_F(CliE2ETest, OneRunAtATimePerUser) {
   ASSERT_EQ(::mkdir(workDir().c_str(), 0700), 0);
   auto held = RunLock::tryAcquire(workDir(), "the test's own run");
@@ -750,6 +891,42 @@ pid_t encoderGroup() {
   return found;
 }
 
+// The tasks a stopped run left are never lost to a later run: a run that did
+// not load them moves them aside and says where; running that list takes
+// them up and removes it.
+TEST_F(CliE2ETest, APendingQueueOutlivesLaterRunsUntilTakenUp) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  ASSERT_EQ(::mkdir(workDir().c_str(), 0700), 0);
+  const std::string pending = workDir() + "velmoraTaches.txt";
+  const std::string firstQueue = pdaTaskLine(source, out + "/first.avi") + "\r\n";
+  test::writeFile(pending, firstQueue);
+
+  const CliResult unrelated = encodeOk({"--device", "PDA", source});
+  const std::string firstKept = workDir() + "velmoraTaches-1.txt";
+  EXPECT_NE(
+      unrelated.err.find("note: The unfinished tasks of an earlier run are kept in " + firstKept),
+      std::string::npos)
+      << unrelated.all();
+  EXPECT_EQ(test::readFile(firstKept), firstQueue);
+  EXPECT_FALSE(test::fileExists(pending)) << "the run's own queue goes at its end";
+
+  // Another stop has left a queue meanwhile: taking up the first keeps it.
+  const std::string secondQueue = pdaTaskLine(source, out + "/second.avi") + "\r\n";
+  test::writeFile(pending, secondQueue);
+  const CliResult takenUp = cli({"run", "--device", "PDA", firstKept});
+  EXPECT_EQ(takenUp.status, 0) << takenUp.all();
+  EXPECT_EQ(identify(out + "/first.avi").fourCC, "DX50");
+  EXPECT_FALSE(test::fileExists(firstKept)) << "a list taken up is done with";
+  EXPECT_EQ(test::readFile(workDir() + "velmoraTaches-2.txt"), secondQueue) << takenUp.all();
+
+  const CliResult direct = cli({"run", "--device", "PDA", workDir() + "velmoraTaches-2.txt"});
+  EXPECT_EQ(direct.status, 0) << direct.all();
+  EXPECT_EQ(direct.err.find("note: The unfinished"), std::string::npos) << direct.all();
+  EXPECT_EQ(identify(out + "/second.avi").fourCC, "DX50");
+  for (const std::string& name : filesIn(workDir()))
+    EXPECT_FALSE(startsWith(name, "velmoraTaches")) << name << " is left";
+}
+
 TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
   // Long enough (30 s at 320x240, two passes, two files) to be caught at work.
   const std::string clip = out + "/long.mpg";
@@ -775,9 +952,42 @@ TEST_F(CliE2ETest, CtrlCStopsTheRunAndKeepsThePendingQueue) {
   EXPECT_FALSE(groupAlive(group)) << "no process of the run is left";
   EXPECT_NE(result.out.find("The encoding process was stopped before the end..."),
             std::string::npos);
+  EXPECT_NE(result.out.find("Stopped: 0 of 2 tasks encoded, 2 not done"), std::string::npos)
+      << result.all();
+  EXPECT_EQ(result.out.find("have been encoded"), std::string::npos) << result.all();
   const std::string pending = test::readFile(workDir() + "velmoraTaches.txt");
   EXPECT_EQ(split(trim(pending), '\n').size(), 2u) << pending;
   EXPECT_TRUE(RunLock::tryAcquire(workDir(), "test").ok()) << "the lock went with the front end";
+  EXPECT_FALSE(test::fileExists(workDir() + "velmoraRun.pgid")) << "the stopped run's record went";
+}
+
+// A record of a run long gone whose id another group took up, one with an
+// encoder of its own working elsewhere: a new run is neither refused nor
+// pointed at that group.
+TEST_F(CliE2ETest, AStaleRunRecordNeitherRefusesNorNamesAForeignGroup) {
+  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string elsewhere = test::makeTempDir("elsewhere");
+  const std::string encoder = elsewhere + "/mencoder";
+  ASSERT_EQ(::symlink("/bin/sleep", encoder.c_str()), 0);
+  const pid_t foreign = ::fork();
+  if (foreign == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(elsewhere.c_str()) == 0) ::execl(encoder.c_str(), "mencoder", "30", nullptr);
+    ::_exit(127);
+  }
+  ASSERT_GT(foreign, 0);
+  ::setpgid(foreign, foreign);
+  ASSERT_TRUE(test::waitUntil(
+      [&] { return test::readFile("/proc/" + std::to_string(foreign) + "/comm") == "mencoder\n"; },
+      10s, 5ms));
+  ASSERT_EQ(::mkdir(workDir().c_str(), 0700), 0);
+  test::writeFile(workDir() + "velmoraRun.pgid", std::to_string(foreign) + "\n");
+
+  const CliResult run = encodeOk({"--device", "PDA", source});
+  EXPECT_EQ(run.err.find(std::to_string(foreign)), std::string::npos) << run.all();
+  EXPECT_EQ(::waitpid(foreign, nullptr, WNOHANG), 0) << "the foreign group was left alone";
+  ::kill(-foreign, SIGKILL);
+  ::waitpid(foreign, nullptr, 0);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ TEST(PreviewEndTest, CandidatesInOrder) {
   EXPECT_EQ(c[1], "/v/movie_Archos.avi");
   EXPECT_EQ(c[2], "/v/movie_Archos_.avi");
   EXPECT_EQ(previewCandidates("/v/movie.avi", "PDA")[1], "/v/movie_PDA.avi");
+  EXPECT_EQ(previewCandidates("/v.avi_PDA/movie.avi", "PDA"),
+            (std::vector<std::string>{"/v.avi_PDA/movie.avi", "/v.avi_PDA/movie_PDA.avi",
+                                      "/v.avi_PDA/movie_.avi"}));
 }
 
 TEST(PreviewEndTest, PlaysTheFirstExistingFileTurnedForTheScreen) {

@@ -163,6 +163,38 @@ TEST_F(QueueRunnerTest, EmptyListOnlyEmptiesTheLogs) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The queue a stopped run left is never lost to a later run: moved aside
+// under a free name (with a note) unless it is what the run loaded, and
+// removed once the run that took it up holds its tasks. An empty list runs
+// nothing and leaves it where it is.
+TEST_F(QueueRunnerTest, APendingQueueIsKeptUntilARunTakesItUp) {
+  test::writeFile(work("velmoraTaches.txt"), "left by a stop\r\n");
+  EXPECT_FALSE(runner.dxButton4Click());
+  EXPECT_EQ(test::readFile(work("velmoraTaches.txt")), "left by a stop\r\n");
+
+  test::writeFile(work("velmoraTaches-1.txt"), "kept earlier\r\n");
+  addTask("a", 60);
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_EQ(test::readFile(work("velmoraTaches-2.txt")), "left by a stop\r\n");
+  EXPECT_EQ(test::readFile(work("velmoraTaches-1.txt")), "kept earlier\r\n");
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_NE(host.notes[0].find(work("velmoraTaches-2.txt")), std::string::npos) << host.notes[0];
+  endTask("100");
+  EXPECT_FALSE(test::fileExists(work("velmoraTaches.txt")));
+
+  // The kept list is run: taken up, nothing else moved, then gone.
+  addTask("b", 60);
+  runner.takeUp(work("velmoraTaches-1.txt"));
+  ASSERT_TRUE(runner.dxButton4Click());
+  EXPECT_FALSE(test::fileExists(work("velmoraTaches-1.txt")));
+  EXPECT_TRUE(test::fileExists(work("velmoraTaches-2.txt")));
+  EXPECT_EQ(host.notes.size(), 1u);
+  // Another folder's file of that name is no pending queue.
+  EXPECT_FALSE(PendingQueue(workDir).holds(outDir + "/velmoraTaches-2.txt"));
+  EXPECT_FALSE(PendingQueue(workDir).holds(work("velmoraTaches-x.txt")));
+  EXPECT_TRUE(PendingQueue(workDir).holds(work("velmoraTaches.txt")));
+}
+
 TEST_F(QueueRunnerTest, EncodeNowDiscardsTheListAndRunsTheCurrentSettings) {
   addTask("old1", 60);
   addTask("old2", 60);

@@ -27,6 +27,14 @@ pid_t startFakeRun(const std::string& dir) {
   return child;
 }
 
+// Waits (a few seconds at most) until the interpreter runs under its own name.
+void waitForInterpreterName(pid_t interpreter) {
+  for (int i = 0; i < 100 && test::readFile("/proc/" + std::to_string(interpreter) + "/comm") !=
+                                 "mencodersh\n";
+       ++i)
+    ::usleep(20000);
+}
+
 // Gone, or a zombie that nobody reaped yet (the container's first process
 // may not reap orphans).
 bool isDeadProcess(const std::string& pid) {
@@ -104,6 +112,20 @@ TEST(RunGroup, StaleOrForeignGroupsAreNeverSignalled) {
   EXPECT_EQ(::waitpid(foreign, nullptr, WNOHANG), 0);  // still running
   ::kill(foreign, SIGKILL);
   ::waitpid(foreign, nullptr, 0);
+
+  // An encoder's group that works elsewhere (another run, another user's
+  // encoder under a reused id): not this folder's run, and a record naming
+  // it is stale.
+  const pid_t elsewhere = startFakeRun(test::makeTempDir("elsewhere"));
+  ASSERT_GT(elsewhere, 0);
+  ASSERT_TRUE(RunGroup::record(dir, elsewhere));
+  waitForInterpreterName(elsewhere);
+  EXPECT_EQ(RunGroup::find(dir), std::nullopt);
+  EXPECT_FALSE(RunGroup::signal(dir, SIGTERM));
+  RunGroup::forgetStale(dir);
+  EXPECT_FALSE(test::fileExists(RunGroup::recordPath(dir)));
+  ::kill(-elsewhere, SIGKILL);
+  ::waitpid(elsewhere, nullptr, 0);
 }
 
 TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
@@ -111,11 +133,7 @@ TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
   const pid_t leader = startFakeRun(dir);
   ASSERT_GT(leader, 0);
   ASSERT_TRUE(RunGroup::record(dir, leader));
-  // Wait until the interpreter runs under its own name.
-  for (int i = 0;
-       i < 100 && test::readFile("/proc/" + std::to_string(leader) + "/comm") != "mencodersh\n";
-       ++i)
-    ::usleep(20000);
+  waitForInterpreterName(leader);
   for (int i = 0; i < 100 && test::readFile(dir + "/bg.txt").empty(); ++i) ::usleep(20000);
   EXPECT_EQ(RunGroup::find(dir), leader);
   EXPECT_TRUE(RunGroup::signal(dir, SIGTERM));
