@@ -22,7 +22,7 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   if (end.processesLeft)
     std::fprintf(err, "velmora-cli: some processes of the run could not be ended (group %d)\n",
                  static_cast<int>(session_.processes().group()));
-  printReport(out);
+  printReport(end.stoppedBySignal, out);
   const RunTally tally{.tasks = static_cast<int>(outputs.size()),
                        .done = passedCount(),
                        .stopped = end.stoppedBySignal,
@@ -61,11 +61,13 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   return kExitFailed;
 }
 
-void RunCompletion::printReport(std::FILE* out) {
+// The report's summary counts the tasks the run was given; after a stop the
+// closing line says how many were really encoded instead.
+void RunCompletion::printReport(bool stopped, std::FILE* out) {
   const auto& report = session_.monitorHost().report;
   if (!report || !wholeLog_) return;
   for (const std::string& line : report->lines) std::fprintf(out, "%s\n", line.c_str());
-  std::fprintf(out, "%s\n", report->summary.c_str());
+  if (!stopped) std::fprintf(out, "%s\n", report->summary.c_str());
 }
 
 void RunCompletion::printClosingLine(const std::string& line, std::FILE* out) {

@@ -139,7 +139,9 @@ std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts) {
 }
 
 LogReport buildLogReport(const LogReportInput& input, int tasks) {
-  return {logSummary(tasks, input.verdicts), buildLogLines(input)};
+  // A stop leaves tasks undone: only the tasks that ended were encoded.
+  const int ended = input.stoppedBeforeEnd ? static_cast<int>(input.verdicts.size()) : tasks;
+  return {logSummary(ended, input.verdicts), buildLogLines(input)};
 }
 
 }  // namespace velmora

@@ -69,6 +69,8 @@ std::vector<std::string> buildLogLines(const LogReportInput& input);
 // "<good> tasks have been encoded, <failed> failed the output check".
 std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts = {});
 
+// After a stop the summary counts the tasks that ended (one verdict each),
+// not the `tasks` the run was given.
 LogReport buildLogReport(const LogReportInput& input, int tasks);
 
 }  // namespace velmora

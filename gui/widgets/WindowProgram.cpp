@@ -208,6 +208,9 @@ void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);
 }
 
+// A run's note is information the user should read before the run goes on.
+void WindowProgram::showNote(const std::string& text) { dialogs_->showMessage(text); }
+
 bool WindowProgram::applicationClosing() const { return life_->closed() || logWindowClosing_; }
 
 void WindowProgram::closeProgressQuietly() {

@@ -143,6 +143,7 @@ class WindowProgram final : public QObject,
   void openAudioStreamChooser(const std::vector<std::string>& streams) override;
   // QueueRunnerHost
   void setMainWindowEnabled(bool enabled) override;
+  void showNote(const std::string& text) override;
   // MonitorHost
   bool applicationClosing() const override;
   std::string mainWindowTitle() const override;

@@ -113,11 +113,19 @@ TEST(LogReportTest, LoadsFilesAndTellsMissingFromUnreadable) {
   EXPECT_TRUE(loadLogFile(dir + "/2.txt").existsButUnreadable());
 }
 
-TEST(LogReportTest, SummaryCountsTheRunsTasks) {
+TEST(LogReportTest, SummaryCountsTheTasksThatEnded) {
   resetLangToEnglish();
   auto report = buildLogReport(sampleInput(), 3);
   EXPECT_EQ(report.summary, "3 tasks have been encoded");
   EXPECT_FALSE(report.lines.empty());
+
+  // A run stopped in its second task: one ended, two never did.
+  LogReportInput stopped = sampleInput();
+  stopped.stoppedBeforeEnd = true;
+  stopped.verdicts = {{true, "Output check: task 1 (a.avi): passed"}};
+  EXPECT_EQ(buildLogReport(stopped, 3).summary, "1 tasks have been encoded");
+  stopped.verdicts.clear();
+  EXPECT_EQ(buildLogReport(stopped, 3).summary, "0 tasks have been encoded");
 }
 
 }  // namespace
