@@ -18,6 +18,7 @@ QString toQString(const std::string& text) { return QString::fromStdString(text)
 
 Core::Core(std::string workDir) : workDir_(std::move(workDir)) {
   quitTimer_.setSingleShot(true);
+  quitTimer_.setTimerType(Qt::PreciseTimer);
   quitTimer_.setInterval(kQuitGraceMs);
   QObject::connect(&quitTimer_, &QTimer::timeout, [this] { Terminate(); });
 }

@@ -51,8 +51,9 @@ std::vector<std::string> playerArguments(const std::string& program, const Playe
 // A slave-command parameter: in double quotes when it holds a space.
 std::string EscapeParam(const std::string& param);
 
-// The prefix that keeps a paused player paused while it answers a command
-// (any other command resumes playback).
-inline constexpr const char* kKeepPaused = "pausing_keep ";
+// The prefix that keeps a paused player paused, on the same frame, while it
+// answers a query (a command without it resumes playback; "pausing_keep"
+// alone lets a frame or so go by at each command). A playing player plays on.
+inline constexpr const char* kKeepPaused = "pausing_keep_force ";
 
 }  // namespace velmora

@@ -330,10 +330,14 @@ void PreviewModel::setPosition(int seconds) {
 
 void PreviewModel::QueryPosition() {
   Edit edit(*this);
-  player_.SendCommand(std::string(kKeepPaused) + "get_percent_pos");
-  player_.SendCommand(std::string(kKeepPaused) + "get_time_pos");
+  askPosition();
   controls_.futureImage7.down = false;
   timerState(PreviewTimer::SeekTimer).enabled = true;
+}
+
+void PreviewModel::askPosition() {
+  player_.SendCommand(std::string(kKeepPaused) + "get_percent_pos");
+  player_.SendCommand(std::string(kKeepPaused) + "get_time_pos");
 }
 
 void PreviewModel::seekToSliderPlace(int left) {
@@ -390,20 +394,17 @@ void PreviewModel::futureImage7Click() {
   Edit edit(*this);
   controls_.futureImage7.visible = false;
   controls_.futureImage8.visible = true;
-  TimerState& seek = timerState(PreviewTimer::SeekTimer);
-  if (!player_.Running()) {
-    controls_.futureImage7.down = false;
-    seek.enabled = true;
-    return;
-  }
-  player_.SendCommand("pause");
-  seek.enabled = !seek.enabled;
+  togglePause();
 }
 
 void PreviewModel::futureImage8Click() {
   Edit edit(*this);
   controls_.futureImage8.visible = false;
   controls_.futureImage7.visible = true;
+  togglePause();
+}
+
+void PreviewModel::togglePause() {
   TimerState& seek = timerState(PreviewTimer::SeekTimer);
   if (!player_.Running()) {
     controls_.futureImage7.down = false;
@@ -412,12 +413,16 @@ void PreviewModel::futureImage8Click() {
   }
   player_.SendCommand("pause");
   seek.enabled = !seek.enabled;
+  // The poll stops while paused: the position must be that of the picture
+  // shown, which a cut mark takes.
+  askPosition();
 }
 
 void PreviewModel::futureImage6Click() {
   Edit edit(*this);
   timerState(PreviewTimer::SeekTimer).enabled = false;
   player_.SendCommand("frame_step");
+  askPosition();
   controls_.futureImage7.visible = false;
   controls_.futureImage8.visible = true;
 }

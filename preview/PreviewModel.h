@@ -167,6 +167,8 @@ class PreviewModel final : public PlayerWindow {
   void arrowStep(Arrow arrow);
   void arrowTick(Arrow arrow);
   void stopArrows();
+  void askPosition();
+  void togglePause();
   void seekToSliderPlace(int left);
   void closeWindow();
   TimerState& timerState(PreviewTimer which);

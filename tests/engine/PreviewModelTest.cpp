@@ -472,8 +472,8 @@ TEST_F(PreviewModelTest, APressOnTheSeekTrackSeeksToThatPercentEvenBelowZero) {
     preview.setSeekTrackWidth(p.trackWidth);
     player.takeCommands();
     preview.SeekBarFrameMouseDown(p.x);
-    EXPECT_EQ(player.takeCommands(), (Strings{p.command, "pausing_keep get_percent_pos",
-                                              "pausing_keep get_time_pos"}))
+    EXPECT_EQ(player.takeCommands(), (Strings{p.command, "pausing_keep_force get_percent_pos",
+                                              "pausing_keep_force get_time_pos"}))
         << p.trackWidth << " " << p.x;
   }
   player.end();
@@ -497,8 +497,8 @@ TEST_F(PreviewModelTest, DraggingTheSliderStaysOnTheTrackAndSeeksOnRelease) {
   player.takeCommands();
   preview.SeekBarSliderMouseUp();
   EXPECT_FALSE(c().SeekBarSliderDown);
-  EXPECT_EQ(player.takeCommands(), (Strings{"seek 100 1", "pausing_keep get_percent_pos",
-                                            "pausing_keep get_time_pos"}));
+  EXPECT_EQ(player.takeCommands(), (Strings{"seek 100 1", "pausing_keep_force get_percent_pos",
+                                            "pausing_keep_force get_time_pos"}));
 }
 
 TEST_F(PreviewModelTest, PlaybackButtonsSendTheirCommandsAndDriveThePolling) {
@@ -517,7 +517,10 @@ TEST_F(PreviewModelTest, PlaybackButtonsSendTheirCommandsAndDriveThePolling) {
   preview.futureImage1Click();
   EXPECT_TRUE(timerOn(PreviewTimer::SeekTimer));
   preview.futureImage12Click();
-  EXPECT_EQ(player.takeCommands(), (Strings{"pause", "pause", "frame_step", "seek -8", "seek 8"}));
+  const Strings ask = {"pausing_keep_force get_percent_pos", "pausing_keep_force get_time_pos"};
+  EXPECT_EQ(player.takeCommands(), (Strings{"pause", ask[0], ask[1], "pause", ask[0], ask[1],
+                                            "frame_step", ask[0], ask[1], "seek -8", "seek 8"}))
+      << "a paused picture's position is asked for once, the poll being off";
 
   // Without a player, pause only resumes the polling (which restarts it).
   player.end();
@@ -536,7 +539,7 @@ TEST_F(PreviewModelTest, ThePollAsksOnlyWhileInFrontAndRestartsADeadPlayer) {
   host.foreground = true;
   preview.timerTick(PreviewTimer::SeekTimer);
   EXPECT_EQ(player.takeCommands(),
-            (Strings{"pausing_keep get_percent_pos", "pausing_keep get_time_pos"}));
+            (Strings{"pausing_keep_force get_percent_pos", "pausing_keep_force get_time_pos"}));
 
   player.end();
   EXPECT_FALSE(c().SeekBarSliderVisible);

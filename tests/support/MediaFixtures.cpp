@@ -259,6 +259,15 @@ std::string mpeg2TwelveSeconds() {
               "vob");
 }
 
+std::string mpeg2StartingAtTwelveSeconds() {
+  return clip("mpeg2-ps-from-12s.mpg",
+              join({testPicture("160x120", 3),
+                    tone(48000, 440, 3),
+                    {"-c:v", "mpeg2video", "-c:a", "mp2", "-ac", "2", "-b:a", "64k",
+                     "-output_ts_offset", "12"}}),
+              "vob");
+}
+
 std::string h264AacMp4() {
   return clip("h264-aac.mp4",
               join({testPicture("160x120", 2),
