@@ -36,8 +36,7 @@ void Core::Start() {
   if (process_ || MediaURL_.empty()) return;
   FirstChance_ = true;
   const PlayerSettings settings = window_ ? window_->playerSettings() : PlayerSettings{};
-  commandLine_ =
-      playerArguments(workFilePath(workDir_, "mplayer"), outputs_, settings, MediaURL_);
+  commandLine_ = playerArguments(workFilePath(workDir_, "mplayer"), outputs_, settings, MediaURL_);
   PercentPos_ = 0;
   Data_ = LineSplitter();
 
@@ -114,8 +113,8 @@ void Core::playerEnded(QProcess* process) {
   // What the player wrote last still counts ("Starting playback..." before
   // a quick death).
   readOutput();
-  lastEndWasKill_ = process->exitStatus() == QProcess::CrashExit &&
-                    process->error() != QProcess::FailedToStart;
+  lastEndWasKill_ =
+      process->exitStatus() == QProcess::CrashExit && process->error() != QProcess::FailedToStart;
   QObject::disconnect(process, nullptr, nullptr, nullptr);
   process->deleteLater();
   process_ = nullptr;

@@ -18,9 +18,12 @@ struct PictureRow {
 };
 
 // The Archos players whose very-high class shows the PC screen picture.
-constexpr std::array<std::string_view, 6> kArchosOnPcScreen = {
-    "Archos AV500/Gmini500 series", "Archos Gmini400",   "Archos AV700 series",
-    "Archos 404 series",            "Archos 504 series", "Archos 604 series"};
+constexpr std::array<std::string_view, 6> kArchosOnPcScreen = {"Archos AV500/Gmini500 series",
+                                                               "Archos Gmini400",
+                                                               "Archos AV700 series",
+                                                               "Archos 404 series",
+                                                               "Archos 504 series",
+                                                               "Archos 604 series"};
 
 const PictureRow kPcRow{{"PC"}, "Fond_PC.jpg", -24, 8, {94, 36, 512, 384}};
 
@@ -55,16 +58,14 @@ constexpr std::array<FixedScale, 3> kFixedScales = {{
     {"iRiver H340", 1454, 1363},
 }};
 
-bool contains(std::initializer_list<std::string_view> names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+template <typename Names>
+bool contains(const Names& names, std::string_view name) {
+  return std::ranges::find(names, name) != std::ranges::end(names);
 }
 
 const PictureRow& rowFor(std::string_view device, int archosScreen) {
   if (device == "PC") return kPcRow;
-  if (archosScreen == 2 &&
-      std::find(kArchosOnPcScreen.begin(), kArchosOnPcScreen.end(), device) !=
-          kArchosOnPcScreen.end())
-    return kPcRow;
+  if (archosScreen == 2 && contains(kArchosOnPcScreen, device)) return kPcRow;
   for (const PictureRow& row : kRows)
     if (contains(row.devices, device)) return row;
   return kOtherRow;

@@ -39,7 +39,8 @@ AnswerEffects handleAnswerLine(std::string_view raw, const AnswerSource& source,
     percentPos = static_cast<int>(*value);
     effects.percentChanged = true;
     if (positionFromPercent(source))
-      effects.position = static_cast<int>(static_cast<long long>(percentPos) * source.duration / 100);
+      effects.position =
+          static_cast<int>(static_cast<long long>(percentPos) * source.duration / 100);
     return effects;
   }
   if (startsWith(line, kTimeAnswer)) {

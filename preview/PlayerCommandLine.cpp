@@ -19,12 +19,12 @@ std::vector<std::string> playerParams(const PlayerSettings& settings,
 std::vector<std::string> playerArguments(const std::string& program, const PlayerOutputs& outputs,
                                          const PlayerSettings& settings,
                                          const std::vector<std::string>& media) {
-  std::vector<std::string> argv = {program,   "-quiet", "-vo", outputs.videoOutputs,
+  std::vector<std::string> argv = {program,  "-quiet",   "-vo", outputs.videoOutputs,
                                    "-slave", "-identify"};
   if (outputs.windowId)
     argv.insert(argv.end(), {"-wid", std::to_string(*outputs.windowId), "-colorkey", "0x101010"});
-  argv.insert(argv.end(), {"-nokeepaspect", "-framedrop", "-osdlevel", "0", "-loop", "0",
-                           "-autosync", "100"});
+  argv.insert(argv.end(),
+              {"-nokeepaspect", "-framedrop", "-osdlevel", "0", "-loop", "0", "-autosync", "100"});
   for (std::string& word : playerParams(settings, outputs.audioOutputs))
     argv.push_back(std::move(word));
   argv.insert(argv.end(), {"-vo", outputs.videoOutputs, "-zoom", "--"});

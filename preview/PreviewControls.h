@@ -16,11 +16,11 @@
 
 namespace velmora {
 
-// A timer the window runs while `enabled`, calling the model's tick handler
+// A timer the window runs while `running`, calling the model's tick handler
 // every `intervalMs`.
 struct TimerState {
-  bool enabled = false;
-  int intervalMs = 1000;
+  bool running = false;
+  int intervalMs = 0;
 
   bool operator==(const TimerState&) const = default;
 };
@@ -68,22 +68,22 @@ struct PreviewControls {
   Rect Panel3;  // the overlay: where the whole picture falls, behind Panel2
   bool Panel3Visible = true;
 
-  TrackBarState TrackBar1;  // half the output width
-  TrackBarState TrackBar2;  // half the output height
-  LabelState Label1;        // output width, or "visible/whole"
-  LabelState Label2;        // output height, likewise
+  TrackBarState TrackBar1;                // half the output width
+  TrackBarState TrackBar2;                // half the output height
+  LabelState Label1;                      // output width, or "visible/whole"
+  LabelState Label2;                      // output height, likewise
   LabelState Label8{.text = "00:00:00"};  // playback time
   bool dxCheckbox1 = false;               // "Maintain aspect ratio" ticked
   bool dxCheckbox1Visible = true;
 
-  PreviewButton dxButton1;  // Apply
-  PreviewButton dxButton2;  // the cut mark
-  PreviewButton dxButton3;  // Cancel
-  PreviewButton dxButton4;  // Maximize video
-  PreviewButton futureImage1;   // back 8 s
-  PreviewButton futureImage12;  // forward 8 s
-  PreviewButton futureImage6;   // one frame
-  PreviewButton futureImage7;   // pause
+  PreviewButton dxButton1;                       // Apply
+  PreviewButton dxButton2;                       // the cut mark
+  PreviewButton dxButton3;                       // Cancel
+  PreviewButton dxButton4;                       // Maximize video
+  PreviewButton futureImage1;                    // back 8 s
+  PreviewButton futureImage12;                   // forward 8 s
+  PreviewButton futureImage6;                    // one frame
+  PreviewButton futureImage7;                    // pause
   PreviewButton futureImage8{.visible = false};  // play
   PreviewButton futureImage2;                    // narrow the visible area
   PreviewButton futureImage3;                    // widen it

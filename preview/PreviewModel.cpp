@@ -73,7 +73,7 @@ void PreviewModel::removeListener(int id) {
 void PreviewModel::notify() {
   // A listener may remove itself while being called: iterate over a copy.
   const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) listener();
+  for (const auto& [id, listener] : listeners) listener(kPreviewChanged);
 }
 
 const TimerState& PreviewModel::timer(PreviewTimer which) const {
@@ -101,7 +101,7 @@ void PreviewModel::open(PreviewMode mode) {
   mode_ = mode;
   SetupForm12();
   controls_.Visible = true;
-  timerState(PreviewTimer::CloseTimer).enabled = false;
+  timerState(PreviewTimer::CloseTimer).running = false;
   host_.setMainWindowEnabled(false);
   if (source.size() <= 2) return;
   setTrackBarMaxima();
@@ -151,9 +151,9 @@ void PreviewModel::SetupForm12() {
 
 void PreviewModel::setLayout(int seekTrackTop, int buttonsTop, int windowHeight) {
   controls_.SeekBarFrameTop = seekTrackTop;
-  for (PreviewButton* button : {&controls_.futureImage1, &controls_.futureImage12,
-                                &controls_.futureImage6, &controls_.futureImage7,
-                                &controls_.futureImage8})
+  for (PreviewButton* button :
+       {&controls_.futureImage1, &controls_.futureImage12, &controls_.futureImage6,
+        &controls_.futureImage7, &controls_.futureImage8})
     button->top = seekTrackTop + 2;
   controls_.Label8.top = seekTrackTop + 1;
   controls_.dxButton2.top = buttonsTop;
@@ -162,8 +162,7 @@ void PreviewModel::setLayout(int seekTrackTop, int buttonsTop, int windowHeight)
 }
 
 void PreviewModel::placeDevicePicture() {
-  const DevicePicture device =
-      devicePicture(main_.Device(), main_.ArchosScreen(), LMax_, HMax_);
+  const DevicePicture device = devicePicture(main_.Device(), main_.ArchosScreen(), LMax_, HMax_);
   controls_.Image1 = {.picture = device.picture,
                       .left = device.pictureLeft,
                       .top = device.pictureTop,
@@ -222,14 +221,14 @@ void PreviewModel::FormClose() {
   stopArrows();
   startWhenStopped_ = false;
   if (main_.controls().Caption == kClosingCaption) return;
-  timerState(PreviewTimer::SeekTimer).enabled = false;
+  timerState(PreviewTimer::SeekTimer).running = false;
   player_.ForceStop();
-  timerState(PreviewTimer::CloseTimer).enabled = true;
+  timerState(PreviewTimer::CloseTimer).running = true;
 }
 
 void PreviewModel::FormDestroy() {
   Edit edit(*this);
-  timerState(PreviewTimer::SeekTimer).enabled = false;
+  timerState(PreviewTimer::SeekTimer).running = false;
   startWhenStopped_ = false;
   player_.ForceStop();
 }
@@ -248,7 +247,7 @@ void PreviewModel::setSeekTrackWidth(int width) {
 
 void PreviewModel::timerTick(PreviewTimer which) {
   Edit edit(*this);
-  if (!timer(which).enabled) return;
+  if (!timer(which).running) return;
   switch (which) {
     case PreviewTimer::SeekTimer:
       if (host_.isForegroundWindow()) QueryPosition();
@@ -265,7 +264,7 @@ void PreviewModel::timerTick(PreviewTimer which) {
     case PreviewTimer::Timer4:
       return arrowTick(Arrow::futureImage5);
     case PreviewTimer::CloseTimer:
-      timerState(PreviewTimer::CloseTimer).enabled = false;
+      timerState(PreviewTimer::CloseTimer).running = false;
       host_.setMainWindowEnabled(true);
       return;
   }
@@ -290,7 +289,7 @@ void PreviewModel::SetupStart() {
   Edit edit(*this);
   controls_.SeekBarSliderVisible = true;
   controls_.SeekBarSliderLeft = 0;
-  timerState(PreviewTimer::SeekTimer).enabled = true;
+  timerState(PreviewTimer::SeekTimer).running = true;
   controls_.futureImage7.enabled = true;
   controls_.futureImage7.down = false;
 }
@@ -332,7 +331,7 @@ void PreviewModel::QueryPosition() {
   Edit edit(*this);
   askPosition();
   controls_.futureImage7.down = false;
-  timerState(PreviewTimer::SeekTimer).enabled = true;
+  timerState(PreviewTimer::SeekTimer).running = true;
 }
 
 void PreviewModel::askPosition() {
@@ -381,13 +380,13 @@ void PreviewModel::SeekBarSliderMouseUp() {
 void PreviewModel::futureImage1Click() {
   Edit edit(*this);
   player_.SendCommand("seek -8");
-  timerState(PreviewTimer::SeekTimer).enabled = true;
+  timerState(PreviewTimer::SeekTimer).running = true;
 }
 
 void PreviewModel::futureImage12Click() {
   Edit edit(*this);
   player_.SendCommand("seek 8");
-  timerState(PreviewTimer::SeekTimer).enabled = true;
+  timerState(PreviewTimer::SeekTimer).running = true;
 }
 
 void PreviewModel::futureImage7Click() {
@@ -408,11 +407,11 @@ void PreviewModel::togglePause() {
   TimerState& seek = timerState(PreviewTimer::SeekTimer);
   if (!player_.Running()) {
     controls_.futureImage7.down = false;
-    seek.enabled = true;
+    seek.running = true;
     return;
   }
   player_.SendCommand("pause");
-  seek.enabled = !seek.enabled;
+  seek.running = !seek.running;
   // The poll stops while paused: the position must be that of the picture
   // shown, which a cut mark takes.
   askPosition();
@@ -420,7 +419,7 @@ void PreviewModel::togglePause() {
 
 void PreviewModel::futureImage6Click() {
   Edit edit(*this);
-  timerState(PreviewTimer::SeekTimer).enabled = false;
+  timerState(PreviewTimer::SeekTimer).running = false;
   player_.SendCommand("frame_step");
   askPosition();
   controls_.futureImage7.visible = false;

@@ -33,6 +33,9 @@ namespace velmora {
 
 enum class PreviewMode { Resize, Cut };
 
+// What a change notification covers: any control or timer state.
+enum PreviewChange : unsigned { kPreviewChanged = 1 };
+
 // The window's timers: SeekTimer (1000 ms) asks the player for its position
 // and restarts it when it died; Timer1..Timer4 (100 ms) repeat the arrow
 // buttons futureImage2..futureImage5 while held; CloseTimer (100 ms, one
@@ -64,8 +67,8 @@ class PreviewModel final : public PlayerWindow {
 
   // ---- Observation -------------------------------------------------------
   // Listeners are called once after each handler (nested handlers notify
-  // once, at the end of the outermost).
-  using Listener = std::function<void()>;
+  // once, at the end of the outermost), with kPreviewChanged.
+  using Listener = std::function<void(unsigned changes)>;
   int addListener(Listener listener);
   void removeListener(int id);
 

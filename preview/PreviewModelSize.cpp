@@ -109,8 +109,8 @@ void PreviewModel::placeOverlay() {
   const Rect& screen = controls_.Panel2;
   const Rect& visible = controls_.Panel4;
   const Rect& video = controls_.Panel1;
-  controls_.Panel3 = {screen.left + visible.left + video.left,
-                      screen.top + visible.top + video.top, video.width, video.height};
+  controls_.Panel3 = {screen.left + visible.left + video.left, screen.top + visible.top + video.top,
+                      video.width, video.height};
   controls_.Image11.left = controls_.Image1.left - controls_.Panel3.left;
   controls_.Image11.top = controls_.Image1.top - controls_.Panel3.top;
 }
@@ -143,19 +143,19 @@ PreviewTimer repeatTimerOf(Arrow arrow) {
 void PreviewModel::arrowMouseDown(Arrow arrow) {
   Edit edit(*this);
   arrowStep(arrow);
-  timerState(repeatTimerOf(arrow)).enabled = true;
+  timerState(repeatTimerOf(arrow)).running = true;
 }
 
 void PreviewModel::arrowMouseUp(Arrow arrow) {
   Edit edit(*this);
-  timerState(repeatTimerOf(arrow)).enabled = false;
+  timerState(repeatTimerOf(arrow)).running = false;
   timerfois_ = 0;
 }
 
 void PreviewModel::stopArrows() {
   for (Arrow arrow :
        {Arrow::futureImage2, Arrow::futureImage3, Arrow::futureImage4, Arrow::futureImage5})
-    timerState(repeatTimerOf(arrow)).enabled = false;
+    timerState(repeatTimerOf(arrow)).running = false;
   timerfois_ = 0;
 }
 

@@ -36,9 +36,8 @@ bool onPath(const std::string& program) {
 
 bool processAlive(long long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
-const PlayerOutputs kNullOutputs{.windowId = std::nullopt,
-                                     .videoOutputs = "null",
-                                     .audioOutputs = "null"};
+const PlayerOutputs kNullOutputs{
+    .windowId = std::nullopt, .videoOutputs = "null", .audioOutputs = "null"};
 
 class PlayerE2E : public ::testing::Test {
  protected:
@@ -146,7 +145,7 @@ TEST_F(PlayerE2E, TwoMarksWhileTheClipPlaysCutItAndClosingEndsThePlayer) {
   const auto playUntil = [&](int seconds) {
     return test::runEventsUntil(
         [&] {
-          if (preview.timer(PreviewTimer::SeekTimer).enabled)
+          if (preview.timer(PreviewTimer::SeekTimer).running)
             preview.timerTick(PreviewTimer::SeekTimer);
           return preview.Position() >= seconds;
         },

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Text.h"
@@ -51,8 +51,8 @@ const std::string kRecordedOutput =
     "Exiting... (Quit)\n"
     "ID_EXIT=QUIT\n";
 
-const Strings kRecordedNews = {"play",       "percent 15", "position 0", "position 0",
-                               "percent 62", "position 1"};
+const Strings kRecordedNews = {"play",       "percent 15", "position 0",
+                               "position 0", "percent 62", "position 1"};
 
 class CoreTest : public ::testing::Test {
  protected:

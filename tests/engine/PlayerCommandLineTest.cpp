@@ -11,12 +11,20 @@ namespace {
 using Strings = std::vector<std::string>;
 
 TEST(PlayerCommandLineTest, OptionsComeInTheirOrderWithTheAudioPartInTheMiddle) {
-  const Strings argv = playerArguments("/work/mplayer", PlayerOutputs{}, PlayerSettings{},
-                                       {"/films/a b.avi"});
-  EXPECT_EQ(argv, (Strings{"/work/mplayer", "-quiet", "-vo", "xv,gl,x11,", "-slave", "-identify",
-                           "-nokeepaspect", "-framedrop", "-osdlevel", "0", "-loop", "0",
-                           "-autosync", "100", "-af", "volume=0", "-ao", "pulse,alsa,null", "-vo",
-                           "xv,gl,x11,", "-zoom", "--", "/films/a b.avi"}));
+  const Strings argv =
+      playerArguments("/work/mplayer", PlayerOutputs{}, PlayerSettings{}, {"/films/a b.avi"});
+  EXPECT_EQ(argv, (Strings{"/work/mplayer", "-quiet",
+                           "-vo",           "xv,gl,x11,",
+                           "-slave",        "-identify",
+                           "-nokeepaspect", "-framedrop",
+                           "-osdlevel",     "0",
+                           "-loop",         "0",
+                           "-autosync",     "100",
+                           "-af",           "volume=0",
+                           "-ao",           "pulse,alsa,null",
+                           "-vo",           "xv,gl,x11,",
+                           "-zoom",         "--",
+                           "/films/a b.avi"}));
 }
 
 TEST(PlayerCommandLineTest, TheEmbeddingWindowAndEveryAudioSettingFindTheirPlace) {
@@ -28,11 +36,15 @@ TEST(PlayerCommandLineTest, TheEmbeddingWindowAndEveryAudioSettingFindTheirPlace
       "mplayer", outputs,
       {.volume = 103, .normalize = true, .live = true, .audioTrack = "2", .noSound = false},
       {"-1.vob", "2.vob"});
-  EXPECT_EQ(argv, (Strings{"mplayer", "-quiet", "-vo", "null", "-slave", "-identify", "-wid",
-                           "1234", "-colorkey", "0x101010", "-nokeepaspect", "-framedrop",
-                           "-osdlevel", "0", "-loop", "0", "-autosync", "100", "-af",
-                           "volume=25,volnorm,extrastereo=3.6", "-aid", "2", "-ao", "null", "-vo",
-                           "null", "-zoom", "--", "-1.vob", "2.vob"}));
+  EXPECT_EQ(argv,
+            (Strings{"mplayer",   "-quiet",    "-vo",           "null",
+                     "-slave",    "-identify", "-wid",          "1234",
+                     "-colorkey", "0x101010",  "-nokeepaspect", "-framedrop",
+                     "-osdlevel", "0",         "-loop",         "0",
+                     "-autosync", "100",       "-af",           "volume=25,volnorm,extrastereo=3.6",
+                     "-aid",      "2",         "-ao",           "null",
+                     "-vo",       "null",      "-zoom",         "--",
+                     "-1.vob",    "2.vob"}));
 }
 
 TEST(PlayerCommandLineTest, NoSoundReplacesTheAudioOutputs) {

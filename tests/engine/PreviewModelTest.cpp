@@ -39,7 +39,7 @@ class PreviewModelTest : public ::testing::Test {
     main.settings().Crop2 = height;
   }
   const PreviewControls& c() const { return preview.controls(); }
-  bool timerOn(PreviewTimer which) const { return preview.timer(which).enabled; }
+  bool timerOn(PreviewTimer which) const { return preview.timer(which).running; }
 
   // Ticks `which` as its QTimer would; returns how many arrow steps it made.
   int arrowSteps(PreviewTimer which) {
@@ -87,45 +87,63 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"PC", 0, "Fond_PC.jpg", -24, 8, {94, 36, 512, 384}, 1000, 1000},
         // The very-high class of these players shows the PC screen, scaled
         // to the class's largest output (720x544).
-        PictureCase{"Archos AV500/Gmini500 series", 2, "Fond_PC.jpg", -24, 8, {94, 36, 512, 384},
-                    711, 705},
+        PictureCase{
+            "Archos AV500/Gmini500 series", 2, "Fond_PC.jpg", -24, 8, {94, 36, 512, 384}, 711, 705},
         PictureCase{"Archos 604 series", 2, "Fond_PC.jpg", -24, 8, {94, 36, 512, 384}, 711, 705},
-        PictureCase{"Archos AV500/Gmini500 series", 0, "Fond_AV500.jpg", 0, 0, {54, 106, 480, 272},
-                    1000, 1000},
+        PictureCase{"Archos AV500/Gmini500 series",
+                    0,
+                    "Fond_AV500.jpg",
+                    0,
+                    0,
+                    {54, 106, 480, 272},
+                    1000,
+                    1000},
         // Not on the PC list: its own picture in every class.
-        PictureCase{"Archos AV400/PMA400 series", 2, "Fond_AV400.jpg", 48, 72,
-                    {139, 102, 320, 240}, 444, 441},
+        PictureCase{"Archos AV400/PMA400 series",
+                    2,
+                    "Fond_AV400.jpg",
+                    48,
+                    72,
+                    {139, 102, 320, 240},
+                    444,
+                    441},
         PictureCase{"HomeCinema", 0, "Fond_HomeCinema.jpg", 1, 51, {89, 44, 512, 320}, 1000, 1000},
-        PictureCase{"High Definition TV", 0, "Fond_HomeCinema.jpg", 1, 51, {89, 44, 512, 320}, 474,
-                    444},
-        PictureCase{"Archos AV700 series", 0, "Fond_AV700.jpg", 24, 0, {117, 78, 480, 272}, 1000,
-                    1162},
-        PictureCase{"Archos 404 series", 0, "Fond_404.jpg", 32, 132, {162, 65, 320, 240}, 1000,
-                    1000},
-        PictureCase{"Archos 504 series", 0, "Fond_504_604.jpg", 16, 20, {66, 54, 480, 272}, 1000,
-                    1000},
-        PictureCase{"Archos AV100/AV300 series", 1, "Fond_AV300.jpg", 49, 99, {164, 102, 320, 240},
-                    625, 625},
-        PictureCase{"Archos Gmini400", 0, "Fond_Gmini400.jpg", 32, 56, {242, 108, 220, 176}, 1000,
-                    1000},
+        PictureCase{
+            "High Definition TV", 0, "Fond_HomeCinema.jpg", 1, 51, {89, 44, 512, 320}, 474, 444},
+        PictureCase{
+            "Archos AV700 series", 0, "Fond_AV700.jpg", 24, 0, {117, 78, 480, 272}, 1000, 1162},
+        PictureCase{
+            "Archos 404 series", 0, "Fond_404.jpg", 32, 132, {162, 65, 320, 240}, 1000, 1000},
+        PictureCase{
+            "Archos 504 series", 0, "Fond_504_604.jpg", 16, 20, {66, 54, 480, 272}, 1000, 1000},
+        PictureCase{"Archos AV100/AV300 series",
+                    1,
+                    "Fond_AV300.jpg",
+                    49,
+                    99,
+                    {164, 102, 320, 240},
+                    625,
+                    625},
+        PictureCase{
+            "Archos Gmini400", 0, "Fond_Gmini400.jpg", 32, 56, {242, 108, 220, 176}, 1000, 1000},
         PictureCase{"PDA", 0, "Fond_PocketPC.jpg", 65, 59, {186, 103, 320, 240}, 1000, 1000},
-        PictureCase{"Smartphone", 0, "Fond_Smartphone.jpg", 65, 59, {283, 113, 220, 176}, 1000,
-                    1000},
-        PictureCase{"iRiver PMP100", 0, "Fond_iRiver.jpg", 38, 48, {210, 111, 320, 240}, 1000,
-                    1000},
-        PictureCase{"Palm Tungsten", 0, "Fond_Tungsten.jpg", 49, 75, {204, 120, 320, 213}, 666,
-                    665},
+        PictureCase{
+            "Smartphone", 0, "Fond_Smartphone.jpg", 65, 59, {283, 113, 220, 176}, 1000, 1000},
+        PictureCase{
+            "iRiver PMP100", 0, "Fond_iRiver.jpg", 38, 48, {210, 111, 320, 240}, 1000, 1000},
+        PictureCase{
+            "Palm Tungsten", 0, "Fond_Tungsten.jpg", 49, 75, {204, 120, 320, 213}, 666, 665},
         PictureCase{"VGA (e800)", 0, "Fond_PDA_VGA.jpg", 57, 59, {215, 108, 320, 240}, 500, 500},
         // A stored former name finds its successor's picture.
         PictureCase{"PDA-VGA", 0, "Fond_PDA_VGA.jpg", 57, 59, {215, 108, 320, 240}, 500, 500},
         // The generic picture: fixed scales for three players, else the formula.
-        PictureCase{"Archos JBMM10/20 series", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240},
-                    909, 833},
-        PictureCase{"Gemsoc Media Jukebox", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 909,
-                    1000},
+        PictureCase{
+            "Archos JBMM10/20 series", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 909, 833},
+        PictureCase{
+            "Gemsoc Media Jukebox", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 909, 1000},
         PictureCase{"iRiver H340", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 1454, 1363},
-        PictureCase{"Archos AV100 series", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 1000,
-                    1000}));
+        PictureCase{
+            "Archos AV100 series", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 1000, 1000}));
 
 TEST(DevicePictureDarkening, EveryColourChannelDropsToThirtySevenPercentAndAlphaStays) {
   std::vector<std::uint32_t> pixels = {0xFFFFFFFFu, 0x80102030u, 0x00000000u};
@@ -206,8 +224,8 @@ TEST_F(PreviewModelTest, ATitleSetPlaysEveryPartUnderItsNameOnDiskInResizeModeOn
 
   preview.dxButton6Click();
   ASSERT_EQ(player.starts.size(), 1u);
-  EXPECT_EQ(player.starts[0], (Strings{dir + "/VTS_01_1.VOB", dir + "/VTS_01_2.VOB",
-                                       dir + "/VTS_01_3.VOB"}));
+  EXPECT_EQ(player.starts[0],
+            (Strings{dir + "/VTS_01_1.VOB", dir + "/VTS_01_2.VOB", dir + "/VTS_01_3.VOB"}));
 
   // A player that died is restarted on the same parts.
   player.end();
@@ -601,7 +619,8 @@ TEST_F(PreviewModelTest, WhileTheApplicationEndsClosingIsQuietAndDestructionStop
 
 TEST_F(PreviewModelTest, ListenersHearOnceForEachHandler) {
   int calls = 0;
-  const int id = preview.addListener([&] { ++calls; });
+  const int id =
+      preview.addListener([&](unsigned changes) { calls += changes == kPreviewChanged; });
   preview.dxButton6Click();
   EXPECT_EQ(calls, 1) << "opening runs many nested handlers";
   preview.setTrackBarPosition(1, 200);
