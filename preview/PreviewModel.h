@@ -164,8 +164,8 @@ class PreviewModel final : public PlayerWindow {
   void setTrackBarMaxima();
   void setTrackBarsFromScaleSize();
   bool moveTrackBar(int trackBar, int position);
-  void TrackBar1Change();
-  void TrackBar2Change();
+  void trackBarChanged(int trackBar);
+  void updateSizeLabel(int trackBar);
   void placeOverlay();
   void arrowStep(Arrow arrow);
   void arrowTick(Arrow arrow);

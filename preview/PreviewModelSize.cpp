@@ -51,8 +51,8 @@ void PreviewModel::setTrackBarsFromScaleSize() {
   controls_.dxCheckbox1 = false;
   moveTrackBar(1, main_.settings().Crop1 / 2);
   moveTrackBar(2, main_.settings().Crop2 / 2);
-  TrackBar1Change();
-  TrackBar2Change();
+  trackBarChanged(1);
+  trackBarChanged(2);
   controls_.dxCheckbox1 = true;
   Coefficient_ =
       std::max(1, controls_.TrackBar1.position * kRatioScale / controls_.TrackBar2.position);
@@ -63,44 +63,61 @@ void PreviewModel::setTrackBarPosition(int trackBar, int position) {
   moveTrackBar(trackBar, position);
 }
 
+namespace {
+
+// One direction of the picture: across (TrackBar1, widths, coeff1) or down
+// (TrackBar2, heights, coeff2).
+struct SizeAxis {
+  TrackBarState PreviewControls::*bar;
+  TrackBarState PreviewControls::*otherBar;
+  LabelState PreviewControls::*label;
+  int Rect::*extent;  // width or height
+  int Rect::*start;   // left or top
+};
+constexpr SizeAxis kAcross{&PreviewControls::TrackBar1, &PreviewControls::TrackBar2,
+                           &PreviewControls::Label1, &Rect::width, &Rect::left};
+constexpr SizeAxis kDown{&PreviewControls::TrackBar2, &PreviewControls::TrackBar1,
+                         &PreviewControls::Label2, &Rect::height, &Rect::top};
+
+const SizeAxis& axisOf(int trackBar) { return trackBar == 1 ? kAcross : kDown; }
+
+}  // namespace
+
 // Moves a bar as the control does: kept in range, and its rule runs only
 // when the position changed. True when it moved.
 bool PreviewModel::moveTrackBar(int trackBar, int position) {
-  TrackBarState& bar = trackBar == 1 ? controls_.TrackBar1 : controls_.TrackBar2;
+  TrackBarState& bar = controls_.*axisOf(trackBar).bar;
   position = std::clamp(position, bar.min, bar.max);
   if (position == bar.position) return false;
   bar.position = position;
-  if (trackBar == 1)
-    TrackBar1Change();
-  else
-    TrackBar2Change();
+  trackBarChanged(trackBar);
   return true;
 }
 
-void PreviewModel::TrackBar1Change() {
+// The video panel takes the bar's size, centred in the visible area; with
+// the lock on, the other bar follows at the locked ratio.
+void PreviewModel::trackBarChanged(int trackBar) {
+  const SizeAxis& axis = axisOf(trackBar);
+  const TrackBarState& bar = controls_.*axis.bar;
+  const int coeff = trackBar == 1 ? coeff1_ : coeff2_;
   Rect& video = controls_.Panel1;
-  video.width = controls_.TrackBar1.position * 2 * coeff1_ / 999;
-  video.left = (controls_.Panel4.width - video.width) / 2;
+  video.*axis.extent = bar.position * 2 * coeff / 999;
+  video.*axis.start = (controls_.Panel4.*axis.extent - video.*axis.extent) / 2;
   if (controls_.dxCheckbox1) {
-    const int t = controls_.TrackBar1.position * kRatioScale / Coefficient_;
-    const int p2 = controls_.TrackBar2.position;
-    if (p2 > t + 1 || p2 < t - 1) moveTrackBar(2, t);
+    const int t = trackBar == 1 ? bar.position * kRatioScale / Coefficient_
+                                : bar.position * Coefficient_ / kRatioScale;
+    const int other = (controls_.*axis.otherBar).position;
+    if (other > t + 1 || other < t - 1) moveTrackBar(trackBar == 1 ? 2 : 1, t);
   }
   placeOverlay();
-  controls_.Label1.text = sizeLabel(controls_.TrackBar1.position, controls_.Panel4.width, coeff1_);
+  updateSizeLabel(trackBar);
 }
 
-void PreviewModel::TrackBar2Change() {
-  Rect& video = controls_.Panel1;
-  video.height = controls_.TrackBar2.position * 2 * coeff2_ / 999;
-  video.top = (controls_.Panel4.height - video.height) / 2;
-  if (controls_.dxCheckbox1) {
-    const int t = controls_.TrackBar2.position * Coefficient_ / kRatioScale;
-    const int p1 = controls_.TrackBar1.position;
-    if (p1 > t + 1 || p1 < t - 1) moveTrackBar(1, t);
-  }
-  placeOverlay();
-  controls_.Label2.text = sizeLabel(controls_.TrackBar2.position, controls_.Panel4.height, coeff2_);
+void PreviewModel::updateSizeLabel(int trackBar) {
+  const SizeAxis& axis = axisOf(trackBar);
+  (controls_.*axis.label).text =
+      sizeLabel((controls_.*axis.bar).position, controls_.Panel4.*axis.extent,
+                trackBar == 1 ? coeff1_ : coeff2_);
 }
 
 // The overlay covers the whole picture, wherever it falls, and shows the
@@ -124,19 +141,29 @@ void PreviewModel::dxCheckbox1Click(bool ticked) {
 
 namespace {
 
-PreviewTimer repeatTimerOf(Arrow arrow) {
+// What an arrow button moves: the visible area across (track bar 1) or down
+// (2), inwards (-1) or outwards (+1), and the timer that repeats it.
+struct ArrowMove {
+  int trackBar;
+  int by;
+  PreviewTimer repeat;
+};
+
+ArrowMove moveOf(Arrow arrow) {
   switch (arrow) {
     case Arrow::futureImage2:
-      return PreviewTimer::Timer1;
+      return {1, -1, PreviewTimer::Timer1};
     case Arrow::futureImage3:
-      return PreviewTimer::Timer2;
+      return {1, 1, PreviewTimer::Timer2};
     case Arrow::futureImage4:
-      return PreviewTimer::Timer3;
+      return {2, -1, PreviewTimer::Timer3};
     case Arrow::futureImage5:
-      return PreviewTimer::Timer4;
+      return {2, 1, PreviewTimer::Timer4};
   }
-  return PreviewTimer::Timer1;
+  return {1, -1, PreviewTimer::Timer1};
 }
+
+PreviewTimer repeatTimerOf(Arrow arrow) { return moveOf(arrow).repeat; }
 
 }  // namespace
 
@@ -165,42 +192,21 @@ void PreviewModel::arrowTick(Arrow arrow) {
     if (timerfois_ > threshold) arrowStep(arrow);
 }
 
-namespace {
-
-// Moves both edges of the visible area `extent` by one pixel inwards
-// (`by` -1) or outwards (`by` +1), the video panel's edge `inner` the other
-// way so the picture stays where it was on the screen.
-void moveEdges(int& extent, int& edge, int& inner, int by) {
-  extent += 2 * by;
-  edge -= by;
-  inner += by;
-}
-
-}  // namespace
-
+// One step moves both edges of the visible area by one pixel, the video
+// panel the other way so the picture stays where it was on the screen. The
+// area keeps at least 8 pixels and stays within the screen.
 void PreviewModel::arrowStep(Arrow arrow) {
   ++timerfois_;
+  const auto [trackBar, by, repeat] = moveOf(arrow);
+  const SizeAxis& axis = axisOf(trackBar);
   Rect& visible = controls_.Panel4;
-  Rect& video = controls_.Panel1;
-  const Rect& screen = controls_.Panel2;
-  switch (arrow) {
-    case Arrow::futureImage2:
-      if (visible.width > 8) moveEdges(visible.width, visible.left, video.left, -1);
-      break;
-    case Arrow::futureImage3:
-      if (visible.width < screen.width) moveEdges(visible.width, visible.left, video.left, 1);
-      break;
-    case Arrow::futureImage4:
-      if (visible.height > 8) moveEdges(visible.height, visible.top, video.top, -1);
-      break;
-    case Arrow::futureImage5:
-      if (visible.height < screen.height) moveEdges(visible.height, visible.top, video.top, 1);
-      break;
+  const int extent = visible.*axis.extent;
+  if (by < 0 ? extent > 8 : extent < controls_.Panel2.*axis.extent) {
+    visible.*axis.extent += 2 * by;
+    visible.*axis.start -= by;
+    controls_.Panel1.*axis.start += by;
   }
-  if (arrow == Arrow::futureImage2 || arrow == Arrow::futureImage3)
-    controls_.Label1.text = sizeLabel(controls_.TrackBar1.position, visible.width, coeff1_);
-  else
-    controls_.Label2.text = sizeLabel(controls_.TrackBar2.position, visible.height, coeff2_);
+  updateSizeLabel(trackBar);
 }
 
 // ---- Maximize, Apply, Cancel -----------------------------------------------
@@ -211,9 +217,9 @@ void PreviewModel::dxButton4Click() {
   // Wider than the device's screen: fill its height and crop the sides;
   // otherwise fill its width.
   if (static_cast<long long>(width) > static_cast<long long>(height) * HMax_ / LMax_) {
-    if (!moveTrackBar(2, controls_.Panel4.height * 1000 / coeff2_ / 2)) TrackBar2Change();
+    if (!moveTrackBar(2, controls_.Panel4.height * 1000 / coeff2_ / 2)) trackBarChanged(2);
   } else {
-    if (!moveTrackBar(1, controls_.Panel4.width * 1000 / coeff1_ / 2)) TrackBar1Change();
+    if (!moveTrackBar(1, controls_.Panel4.width * 1000 / coeff1_ / 2)) trackBarChanged(1);
   }
 }
 

@@ -11,11 +11,10 @@
 #include <string>
 
 #include "app/SilentMainModelHost.h"
-#include "app/WorkingDirectory.h"
-#include "core/Text.h"
 #include "platform/MemoryStore.h"
 #include "preview/Core.h"
 #include "preview/PreviewModel.h"
+#include "tests/e2e/PreparedWorkDir.h"
 #include "tests/support/FakePreviewHost.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/QtEventLoop.h"
@@ -28,12 +27,6 @@ namespace {
 namespace media = test::media;
 using namespace std::chrono_literals;
 
-bool onPath(const std::string& program) {
-  for (const auto& folder : split(std::getenv("PATH") ? std::getenv("PATH") : "", ':'))
-    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 bool processAlive(long long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
 const PlayerOutputs kNullOutputs{
@@ -42,18 +35,27 @@ const PlayerOutputs kNullOutputs{
 class PlayerE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!onPath("mplayer")) GTEST_SKIP() << "mplayer is not installed";
+    if (!test::onPath("mplayer")) GTEST_SKIP() << "mplayer is not installed";
     test::qtApplication();
-    WorkingDirectoryConfig config;
-    config.systemTempDir = test::makeTempDir("systmp");
-    config.uid = ::getuid();
-    config.programDir = test::binDir();
-    config.homeDir = test::makeTempDir("home");
-    workingDirectory_ = std::make_unique<WorkingDirectory>(store_, config);
-    workingDirectory_->prepareAtStart();
+    workingDirectory_ = test::preparedWorkingDirectory(store_);
     ASSERT_FALSE(workingDirectory_->tempRep().empty()) << workingDirectory_->problem();
     core_ = std::make_unique<Core>(workingDirectory_->tempRep());
     core_->setOutputs(kNullOutputs);
+  }
+
+  // Starts the player on `source` and waits until it plays.
+  void startPlaying(test::RecordingPlayerWindow& window, const std::string& source, int duration) {
+    window.source = source;
+    window.media.dsMediaDuration = duration;
+    core_->setMediaURL({source});
+    core_->Start();
+    ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("play"); }))
+        << "the player never started playing";
+  }
+
+  void stopAndWait() {
+    core_->ForceStop();
+    ASSERT_TRUE(test::runEventsUntil([&] { return !core_->Running(); }));
   }
 
   MemoryStore store_;
@@ -71,12 +73,7 @@ int askPercent(Core& core, test::RecordingPlayerWindow& window) {
 
 TEST_F(PlayerE2E, ThePlayerAnswersFromTheStartOfItsTimeStamps) {
   test::RecordingPlayerWindow window{*core_};
-  window.source = media::mpeg2StartingAtTwelveSeconds();
-  window.media.dsMediaDuration = 3;
-  core_->setMediaURL({window.source});
-  core_->Start();
-  ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("play"); }))
-      << "the player never started playing";
+  ASSERT_NO_FATAL_FAILURE(startPlaying(window, media::mpeg2StartingAtTwelveSeconds(), 3));
   core_->SendCommand(std::string(kKeepPaused) + "get_time_pos");
   ASSERT_TRUE(test::runEventsUntil([&] { return window.count("position") > 0; }));
   EXPECT_GE(window.media.dsMediaTimeShift, 11) << "the clip's time stamps begin at 12 s";
@@ -84,17 +81,12 @@ TEST_F(PlayerE2E, ThePlayerAnswersFromTheStartOfItsTimeStamps) {
   const int percent = askPercent(*core_, window);
   EXPECT_GE(percent, 0);
   EXPECT_LE(percent, 100);
-  core_->ForceStop();
-  ASSERT_TRUE(test::runEventsUntil([&] { return !core_->Running(); }));
+  stopAndWait();
 }
 
 TEST_F(PlayerE2E, APausedPlayerStaysPausedWhileItIsAskedForItsPosition) {
   test::RecordingPlayerWindow window{*core_};
-  window.source = media::mpeg2TwelveSeconds();
-  window.media.dsMediaDuration = 12;
-  core_->setMediaURL({window.source});
-  core_->Start();
-  ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("play"); }));
+  ASSERT_NO_FATAL_FAILURE(startPlaying(window, media::mpeg2TwelveSeconds(), 12));
   core_->SendCommand("pause");
   const int paused = askPercent(*core_, window);
   test::runEventsFor(800ms);  // about 7 % of the clip if it played on
@@ -104,18 +96,14 @@ TEST_F(PlayerE2E, APausedPlayerStaysPausedWhileItIsAskedForItsPosition) {
   core_->SendCommand("pause");  // resumes
   test::runEventsFor(800ms);
   EXPECT_NE(askPercent(*core_, window), paused);
-  core_->ForceStop();
-  ASSERT_TRUE(test::runEventsUntil([&] { return !core_->Running(); }));
+  stopAndWait();
 }
 
 TEST_F(PlayerE2E, AStopAsksThePlayerToQuitAndASecondOneKillsIt) {
   test::RecordingPlayerWindow window{*core_};
-  window.source = media::mpeg2TwelveSeconds();
-  core_->setMediaURL({window.source});
   for (bool twice : {false, true}) {
     window.news.clear();
-    core_->Start();
-    ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("play"); }));
+    ASSERT_NO_FATAL_FAILURE(startPlaying(window, media::mpeg2TwelveSeconds(), 12));
     const long long pid = core_->processId();
     ASSERT_TRUE(processAlive(pid));
     core_->ForceStop();
