@@ -166,7 +166,7 @@ TEST_F(CoreTest, ACommandReachesThePlayerAsOneLineAndLineBreaksAreRefused) {
       "n=0\n"
       "while read -r line; do\n"
       "  [ \"$line\" = quit ] && exit 0\n"
-      "  n=$((n + 1)); echo \"ANS_PERCENT_POSITION=$n\"; echo \"$line\" >> commands.txt\n"
+      "  echo \"$line\" >> commands.txt; n=$((n + 1)); echo \"ANS_PERCENT_POSITION=$n\"\n"
       "done\n");
   startOn({"/films/clip.mpg"});
   core.SendCommand("seek 8");
