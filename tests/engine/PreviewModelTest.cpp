@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
+#include "core/Text.h"
 #include "platform/MemoryStore.h"
 #include "preview/PreviewSizing.h"
 #include "tests/engine/FakeMainModelHost.h"
@@ -144,6 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"iRiver H340", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 1454, 1363},
         PictureCase{
             "Archos AV100 series", 0, "EcranPDA.jpg", 56, 96, {210, 111, 320, 240}, 1000, 1000}));
+
+// The pictures drawn for the preview carry their screen where the video
+// panel goes: every row's screen, taken relative to its picture, must be the
+// drawn screen, or the video would play beside it.
+TEST(DevicePicturePlacement, EveryScreenFallsOnTheScreenDrawnInItsPicture) {
+  const std::string list = test::readFile(std::string(VELMORA_SOURCE_DIR) + "/data/pictures.txt");
+  ASSERT_FALSE(list.empty());
+  const auto drawnScreen = [&](const std::string& file) -> std::optional<Rect> {
+    for (const std::string& line : split(list, '\n')) {
+      const Strings words = split(line, ' ');
+      if (words.size() < 5 || words[1] != file || !startsWith(words[4], "screen=")) continue;
+      const Strings n = split(words[4].substr(7), ',');
+      if (n.size() != 4) return std::nullopt;
+      return Rect{std::stoi(n[0]), std::stoi(n[1]), std::stoi(n[2]), std::stoi(n[3])};
+    }
+    return std::nullopt;
+  };
+  for (const DeviceProfile& profile : allDeviceProfiles()) {
+    for (int archosScreen : {0, 1, 2}) {
+      const DevicePicture d = devicePicture(profile.name, archosScreen, 320, 240);
+      const std::optional<Rect> drawn = drawnScreen(d.picture);
+      ASSERT_TRUE(drawn) << d.picture << " is not drawn with its screen";
+      EXPECT_EQ(*drawn, (Rect{d.screen.left - d.pictureLeft, d.screen.top - d.pictureTop,
+                              d.screen.width, d.screen.height}))
+          << profile.name << " in class " << archosScreen;
+    }
+  }
+}
 
 TEST(DevicePictureDarkening, EveryColourChannelDropsToThirtySevenPercentAndAlphaStays) {
   std::vector<std::uint32_t> pixels = {0xFFFFFFFFu, 0x80102030u, 0x00000000u};
