@@ -14,7 +14,11 @@
 // events to the handlers below (named after the control and event), runs a
 // QTimer for each timer(), and redraws on every change notification. It
 // shows itself while controls().Visible and hides itself when it is
-// cleared; closing it by other means calls FormClose().
+// cleared; closing it by other means calls FormClose(). Its video panel
+// Panel1 is a native child whose window id goes to the player (Core's
+// outputs) before the first opening; it draws Image11 through
+// darkenPixels(). Nothing of the window waits: the player stops and starts
+// asynchronously, and the model hears of it through PlayerWindow.
 //
 // Single-threaded: everything runs on the interface thread.
 
