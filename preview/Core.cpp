@@ -100,9 +100,11 @@ void Core::handleOutput(std::string_view chunk) {
 
 void Core::handleLine(std::string_view line) {
   if (!window_) return;
-  EnumVid& media = window_->mediaRecord();
-  const AnswerSource source{window_->sourceFile(), media.dsMediaDuration};
-  const AnswerEffects effects = handleAnswerLine(line, source, PercentPos_, media.dsMediaTimeShift);
+  const AnswerSource source{window_->sourceFile(), window_->mediaDuration()};
+  const int timeShift = window_->mediaTimeShift();
+  int newTimeShift = timeShift;
+  const AnswerEffects effects = handleAnswerLine(line, source, PercentPos_, newTimeShift);
+  if (newTimeShift != timeShift) window_->setMediaTimeShift(newTimeShift);
   if (effects.position) window_->setPosition(*effects.position);
   if (effects.percentChanged) window_->UpdateSeekBar();
   if (effects.playbackStarted) window_->SetupPlay();

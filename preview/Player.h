@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/MediaInfo.h"
 #include "preview/PlayerCommandLine.h"
 
 namespace velmora {
@@ -23,11 +22,14 @@ class PlayerWindow {
 
   // Read at each start: the audio part of the command line.
   virtual PlayerSettings playerSettings() = 0;
-  // Read for each answer: the main window's source path, and the media
-  // record whose duration the answers use and whose time shift
-  // (dsMediaTimeShift, -1 until known) the first time answer sets.
+  // Read for each answer: the main window's source path and the source's
+  // duration in seconds (of the media record).
   virtual std::string sourceFile() = 0;
-  virtual EnumVid& mediaRecord() = 0;
+  virtual int mediaDuration() = 0;
+  // The media record's time shift (dsMediaTimeShift, -1 until known), which
+  // the first time answer after an identification sets.
+  virtual int mediaTimeShift() = 0;
+  virtual void setMediaTimeShift(int seconds) = 0;
 
   virtual void SetupStart() = 0;     // a player was started
   virtual void SetupPlay() = 0;      // it has begun to play

@@ -2,7 +2,8 @@
 
 // What the preview window shows: the state of each of its controls, under
 // the control's object name, and its timers. The model (PreviewModel.h)
-// changes these; the window draws them and runs a QTimer per TimerState.
+// changes these; the window draws them and runs a QTimer per TimerState
+// (core/TimerState.h) through the model bridge.
 //
 // Coordinates are pixels: the window's client area for the window's own
 // children (Image1, Panel2, Panel3), the parent panel for nested ones
@@ -12,18 +13,10 @@
 #include <string>
 
 #include "app/LabelState.h"
+#include "core/TimerState.h"
 #include "preview/DevicePictures.h"
 
 namespace velmora {
-
-// A timer the window runs while `running`, calling the model's tick handler
-// every `intervalMs`.
-struct TimerState {
-  bool running = false;
-  int intervalMs = 0;
-
-  bool operator==(const TimerState&) const = default;
-};
 
 struct PreviewButton {
   bool visible = true;

@@ -55,26 +55,14 @@ PreviewModel::PreviewModel(MainModel& main, Player& player, PreviewHost& host)
 }
 
 PreviewModel::~PreviewModel() {
-  FormDestroy();
+  // As FormDestroy(), without announcing anything to a window going away.
+  timerState(PreviewTimer::SeekTimer).running = false;
+  startWhenStopped_ = false;
+  player_.ForceStop();
   player_.setWindow(nullptr);
 }
 
-// ---- Observation ----------------------------------------------------------
-
-int PreviewModel::addListener(Listener listener) {
-  listeners_.emplace_back(nextListenerId_, std::move(listener));
-  return nextListenerId_++;
-}
-
-void PreviewModel::removeListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void PreviewModel::notify() {
-  // A listener may remove itself while being called: iterate over a copy.
-  const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) listener(kPreviewChanged);
-}
+// ---- Timers ---------------------------------------------------------------
 
 const TimerState& PreviewModel::timer(PreviewTimer which) const {
   return timers_[static_cast<size_t>(which)];
@@ -91,7 +79,7 @@ void PreviewModel::dxButton6Click() { open(PreviewMode::Resize); }
 void PreviewModel::dxButton11Click() { open(PreviewMode::Cut); }
 
 void PreviewModel::open(PreviewMode mode) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.dxButton4.visible = mode == PreviewMode::Resize;
   const std::string& source = main_.settings().Edit1;
   if (source.empty()) {
@@ -201,7 +189,7 @@ std::vector<std::string> PreviewModel::mediaFiles() const {
 }
 
 void PreviewModel::DoOpen(std::vector<std::string> files) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   player_.ForceStop();
   player_.setMediaURL(std::move(files));
   if (player_.Running())
@@ -215,7 +203,7 @@ void PreviewModel::DoOpen(std::vector<std::string> files) {
 void PreviewModel::closeWindow() { FormClose(); }
 
 void PreviewModel::FormClose() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (!controls_.Visible) return;
   controls_.Visible = false;
   stopArrows();
@@ -227,26 +215,26 @@ void PreviewModel::FormClose() {
 }
 
 void PreviewModel::FormDestroy() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   timerState(PreviewTimer::SeekTimer).running = false;
   startWhenStopped_ = false;
   player_.ForceStop();
 }
 
 void PreviewModel::FormActivate() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   stopArrows();
 }
 
 void PreviewModel::setSeekTrackWidth(int width) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.SeekBarFrameWidth = width;
 }
 
 // ---- Timers ---------------------------------------------------------------
 
 void PreviewModel::timerTick(PreviewTimer which) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (!timer(which).running) return;
   switch (which) {
     case PreviewTimer::SeekTimer:
@@ -283,10 +271,17 @@ PlayerSettings PreviewModel::playerSettings() {
 
 std::string PreviewModel::sourceFile() { return main_.settings().Edit1; }
 
-EnumVid& PreviewModel::mediaRecord() { return main_.VidInfo(); }
+int PreviewModel::mediaDuration() { return main_.VidInfo().dsMediaDuration; }
+
+int PreviewModel::mediaTimeShift() { return main_.VidInfo().dsMediaTimeShift; }
+
+// The main window does not show the time shift: nothing to announce.
+void PreviewModel::setMediaTimeShift(int seconds) {
+  main_.edit(0).VidInfo().dsMediaTimeShift = seconds;
+}
 
 void PreviewModel::SetupStart() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.SeekBarSliderVisible = true;
   controls_.SeekBarSliderLeft = 0;
   timerState(PreviewTimer::SeekTimer).running = true;
@@ -295,12 +290,12 @@ void PreviewModel::SetupStart() {
 }
 
 void PreviewModel::SetupPlay() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   Seeking_ = false;
 }
 
 void PreviewModel::SetupStop() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.SeekBarSliderVisible = false;
   controls_.futureImage7.enabled = false;
   controls_.futureImage7.down = false;
@@ -311,7 +306,7 @@ void PreviewModel::SetupStop() {
 }
 
 void PreviewModel::UpdateSeekBar() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   const int percent = player_.PercentPos();
   const int track = controls_.SeekBarFrameWidth;
   if (!Seeking_) controls_.SeekBarSliderLeft = (track - kSliderWidth) * percent / 100;
@@ -320,7 +315,7 @@ void PreviewModel::UpdateSeekBar() {
 }
 
 void PreviewModel::setPosition(int seconds) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   Position_ = seconds;
   controls_.Label8.text = Sar_SecondsToString(seconds);
 }
@@ -328,7 +323,7 @@ void PreviewModel::setPosition(int seconds) {
 // ---- Seek bar and playback ------------------------------------------------
 
 void PreviewModel::QueryPosition() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   askPosition();
   controls_.futureImage7.down = false;
   timerState(PreviewTimer::SeekTimer).running = true;
@@ -349,13 +344,13 @@ void PreviewModel::seekToSliderPlace(int left) {
 }
 
 void PreviewModel::SeekBarFrameMouseDown(int x) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (!controls_.SeekBarSliderVisible) return;
   seekToSliderPlace(x - kSliderWidth / 2);
 }
 
 void PreviewModel::SeekBarSliderMouseDown(int x) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   Seeking_ = true;
   controls_.SeekBarSliderDown = true;
   SeekMouseX_ = x;
@@ -363,14 +358,14 @@ void PreviewModel::SeekBarSliderMouseDown(int x) {
 }
 
 void PreviewModel::SeekBarSliderMouseMove(int x) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (!Seeking_) return;
   const int range = std::max(0, controls_.SeekBarFrameWidth - kSliderWidth);
   controls_.SeekBarSliderLeft = std::clamp(SeekBaseX_ + x - SeekMouseX_, 0, range);
 }
 
 void PreviewModel::SeekBarSliderMouseUp() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (!Seeking_) return;
   Seeking_ = false;
   controls_.SeekBarSliderDown = false;
@@ -378,26 +373,26 @@ void PreviewModel::SeekBarSliderMouseUp() {
 }
 
 void PreviewModel::futureImage1Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   player_.SendCommand("seek -8");
   timerState(PreviewTimer::SeekTimer).running = true;
 }
 
 void PreviewModel::futureImage12Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   player_.SendCommand("seek 8");
   timerState(PreviewTimer::SeekTimer).running = true;
 }
 
 void PreviewModel::futureImage7Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.futureImage7.visible = false;
   controls_.futureImage8.visible = true;
   togglePause();
 }
 
 void PreviewModel::futureImage8Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.futureImage8.visible = false;
   controls_.futureImage7.visible = true;
   togglePause();
@@ -418,7 +413,7 @@ void PreviewModel::togglePause() {
 }
 
 void PreviewModel::futureImage6Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   timerState(PreviewTimer::SeekTimer).running = false;
   player_.SendCommand("frame_step");
   askPosition();
@@ -429,7 +424,7 @@ void PreviewModel::futureImage6Click() {
 // ---- Cut marks ------------------------------------------------------------
 
 void PreviewModel::dxButton2Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (!waitingForEndMark_) {
     waitingForEndMark_ = true;
     controls_.dxButton2.caption = Lang("Lang_MarkEnding");
@@ -446,11 +441,11 @@ void PreviewModel::dxButton2Click() {
     host_.showMessage(Lang("Lang_SelectionFailed"));
     return;
   }
-  MainModel::Batch batch(main_);
-  JobSettings& s = main_.settings();
+  MainModel::Edit edit = main_.edit();
+  JobSettings& s = edit.settings();
   s.Coup1 = std::to_string(Selection1_);
   s.Coup2 = std::to_string(length);
-  MainWindowControls& c = main_.controls();
+  MainWindowControls& c = edit.controls();
   c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(length);
   closeWindow();
   main_.MAJTaille();

@@ -23,12 +23,13 @@
 // Single-threaded: everything runs on the interface thread.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/MainModel.h"
+#include "core/Observable.h"
+#include "core/TimerState.h"
 #include "preview/Player.h"
 #include "preview/PreviewControls.h"
 #include "preview/PreviewHost.h"
@@ -59,36 +60,19 @@ enum class Arrow {
   futureImage5,  // raise it
 };
 
-class PreviewModel final : public PlayerWindow {
+class PreviewModel final : public Observable, public PlayerWindow {
  public:
   // All three must outlive the model. The model makes itself the player's
   // window.
   PreviewModel(MainModel& main, Player& player, PreviewHost& host);
-  ~PreviewModel() override;  // runs FormDestroy()
+  ~PreviewModel() override;  // stops the player as FormDestroy() does
 
   PreviewModel(const PreviewModel&) = delete;
   PreviewModel& operator=(const PreviewModel&) = delete;
 
   // ---- Observation -------------------------------------------------------
-  // Listeners are called once after each handler (nested handlers notify
-  // once, at the end of the outermost), with kPreviewChanged.
-  using Listener = std::function<void(unsigned changes)>;
-  int addListener(Listener listener);
-  void removeListener(int id);
-
-  // Coalesces notifications while it lives; every handler opens one.
-  class Edit {
-   public:
-    explicit Edit(PreviewModel& model) : model_(model) { ++model_.editDepth_; }
-    ~Edit() {
-      if (--model_.editDepth_ == 0) model_.notify();
-    }
-    Edit(const Edit&) = delete;
-    Edit& operator=(const Edit&) = delete;
-
-   private:
-    PreviewModel& model_;
-  };
+  // Listeners (Observable) hear kPreviewChanged once after each handler;
+  // nested handlers announce once, when the outermost ends.
 
   // ---- State -------------------------------------------------------------
   const PreviewControls& controls() const { return controls_; }
@@ -151,7 +135,9 @@ class PreviewModel final : public PlayerWindow {
   // ---- PlayerWindow --------------------------------------------------------
   PlayerSettings playerSettings() override;
   std::string sourceFile() override;
-  EnumVid& mediaRecord() override;
+  int mediaDuration() override;
+  int mediaTimeShift() override;
+  void setMediaTimeShift(int seconds) override;
   void SetupStart() override;
   void SetupPlay() override;
   void SetupStop() override;
@@ -179,7 +165,6 @@ class PreviewModel final : public PlayerWindow {
   void seekToSliderPlace(int left);
   void closeWindow();
   TimerState& timerState(PreviewTimer which);
-  void notify();
 
   MainModel& main_;
   Player& player_;
@@ -203,10 +188,6 @@ class PreviewModel final : public PlayerWindow {
   bool waitingForEndMark_ = false;
   // DoOpen asked for a start while the previous player was still ending.
   bool startWhenStopped_ = false;
-
-  std::vector<std::pair<int, Listener>> listeners_;
-  int nextListenerId_ = 1;
-  int editDepth_ = 0;
 };
 
 }  // namespace velmora

@@ -59,7 +59,7 @@ void PreviewModel::setTrackBarsFromScaleSize() {
 }
 
 void PreviewModel::setTrackBarPosition(int trackBar, int position) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   moveTrackBar(trackBar, position);
 }
 
@@ -133,7 +133,7 @@ void PreviewModel::placeOverlay() {
 }
 
 void PreviewModel::dxCheckbox1Click(bool ticked) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   controls_.dxCheckbox1 = ticked;
 }
 
@@ -168,13 +168,13 @@ PreviewTimer repeatTimerOf(Arrow arrow) { return moveOf(arrow).repeat; }
 }  // namespace
 
 void PreviewModel::arrowMouseDown(Arrow arrow) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   arrowStep(arrow);
   timerState(repeatTimerOf(arrow)).running = true;
 }
 
 void PreviewModel::arrowMouseUp(Arrow arrow) {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   timerState(repeatTimerOf(arrow)).running = false;
   timerfois_ = 0;
 }
@@ -212,7 +212,7 @@ void PreviewModel::arrowStep(Arrow arrow) {
 // ---- Maximize, Apply, Cancel -----------------------------------------------
 
 void PreviewModel::dxButton4Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   const auto [width, height] = sourceSize();
   // Wider than the device's screen: fill its height and crop the sides;
   // otherwise fill its width.
@@ -224,27 +224,27 @@ void PreviewModel::dxButton4Click() {
 }
 
 void PreviewModel::dxButton1Click() {
-  Edit edit(*this);
-  MainModel::Batch batch(main_);
-  JobSettings& s = main_.settings();
+  ChangeScope scope(*this, kPreviewChanged);
+  MainModel::Edit edit = main_.edit();
+  JobSettings& s = edit.settings();
   const auto [width, scaledWidth] = visibleAndWhole(controls_.Label1.text);
   const auto [height, scaledHeight] = visibleAndWhole(controls_.Label2.text);
   s.Crop1 = wholeOrZero(scaledWidth);
   s.Crop2 = wholeOrZero(scaledHeight);
   s.VidL = width;
   s.VidH = height;
-  main_.controls().Label7.text = Lang("Lang_VideoSize") + " : " + s.VidL + "x" + s.VidH;
+  edit.controls().Label7.text = Lang("Lang_VideoSize") + " : " + s.VidL + "x" + s.VidH;
   main_.MAJBar();
   closeWindow();
 }
 
 void PreviewModel::dxButton3Click() {
-  Edit edit(*this);
+  ChangeScope scope(*this, kPreviewChanged);
   if (mode_ == PreviewMode::Cut) {
-    MainModel::Batch batch(main_);
-    main_.settings().Coup1 = " ";
-    main_.settings().Coup2 = " ";
-    MainWindowControls& c = main_.controls();
+    MainModel::Edit edit = main_.edit();
+    edit.settings().Coup1 = " ";
+    edit.settings().Coup2 = " ";
+    MainWindowControls& c = edit.controls();
     c.Label14.text = c.durationLabel + " " + Sar_SecondsToString(main_.VidInfo().dsMediaDuration);
     main_.MAJTaille();
   }

@@ -17,7 +17,7 @@
 #include "tests/e2e/PreparedWorkDir.h"
 #include "tests/support/FakePreviewHost.h"
 #include "tests/support/MediaFixtures.h"
-#include "tests/support/QtEventLoop.h"
+#include "tests/support/QtEvents.h"
 #include "tests/support/RecordingPlayerWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -49,13 +49,13 @@ class PlayerE2E : public ::testing::Test {
     window.media.dsMediaDuration = duration;
     core_->setMediaURL({source});
     core_->Start();
-    ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("play"); }))
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.heard("play"); }))
         << "the player never started playing";
   }
 
   void stopAndWait() {
     core_->ForceStop();
-    ASSERT_TRUE(test::runEventsUntil([&] { return !core_->Running(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !core_->Running(); }));
   }
 
   MemoryStore store_;
@@ -67,7 +67,7 @@ class PlayerE2E : public ::testing::Test {
 int askPercent(Core& core, test::RecordingPlayerWindow& window) {
   const int before = window.count("percent");
   core.SendCommand(std::string(kKeepPaused) + "get_percent_pos");
-  EXPECT_TRUE(test::runEventsUntil([&] { return window.count("percent") > before; }));
+  EXPECT_TRUE(test::processEventsUntil([&] { return window.count("percent") > before; }));
   return core.PercentPos();
 }
 
@@ -75,7 +75,7 @@ TEST_F(PlayerE2E, ThePlayerAnswersFromTheStartOfItsTimeStamps) {
   test::RecordingPlayerWindow window{*core_};
   ASSERT_NO_FATAL_FAILURE(startPlaying(window, media::mpeg2StartingAtTwelveSeconds(), 3));
   core_->SendCommand(std::string(kKeepPaused) + "get_time_pos");
-  ASSERT_TRUE(test::runEventsUntil([&] { return window.count("position") > 0; }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.count("position") > 0; }));
   EXPECT_GE(window.media.dsMediaTimeShift, 11) << "the clip's time stamps begin at 12 s";
   EXPECT_EQ(window.lastPosition, 0);
   const int percent = askPercent(*core_, window);
@@ -89,12 +89,12 @@ TEST_F(PlayerE2E, APausedPlayerStaysPausedWhileItIsAskedForItsPosition) {
   ASSERT_NO_FATAL_FAILURE(startPlaying(window, media::mpeg2TwelveSeconds(), 12));
   core_->SendCommand("pause");
   const int paused = askPercent(*core_, window);
-  test::runEventsFor(800ms);  // about 7 % of the clip if it played on
+  test::processEventsFor(800ms);  // about 7 % of the clip if it played on
   EXPECT_EQ(askPercent(*core_, window), paused);
   EXPECT_EQ(askPercent(*core_, window), paused);
 
   core_->SendCommand("pause");  // resumes
-  test::runEventsFor(800ms);
+  test::processEventsFor(800ms);
   EXPECT_NE(askPercent(*core_, window), paused);
   stopAndWait();
 }
@@ -108,7 +108,7 @@ TEST_F(PlayerE2E, AStopAsksThePlayerToQuitAndASecondOneKillsIt) {
     ASSERT_TRUE(processAlive(pid));
     core_->ForceStop();
     if (twice) core_->ForceStop();
-    ASSERT_TRUE(test::runEventsUntil([&] { return !core_->Running(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !core_->Running(); }));
     EXPECT_EQ(core_->lastEndWasKill(), twice);
     EXPECT_EQ(window.news.back(), "stop");
     EXPECT_FALSE(processAlive(pid)) << "no player outlives its stop";
@@ -122,16 +122,16 @@ TEST_F(PlayerE2E, TwoMarksWhileTheClipPlaysCutItAndClosingEndsThePlayer) {
   MainModel main{store_, mainHost};
   main.setDevice("PDA");
   main.MAJDevice();
-  main.settings().Edit1 = media::mpeg2TwelveSeconds();
-  main.VidInfo().dsMediaVideoWidth = "160";
-  main.VidInfo().dsMediaVideoHeight = "120";
-  main.VidInfo().dsMediaDuration = 12;
+  main.edit().settings().Edit1 = media::mpeg2TwelveSeconds();
+  main.edit().VidInfo().dsMediaVideoWidth = "160";
+  main.edit().VidInfo().dsMediaVideoHeight = "120";
+  main.edit().VidInfo().dsMediaDuration = 12;
   test::FakePreviewHost host;
   PreviewModel preview{main, *core_, host};
 
   // The window's timers, run by hand: the poll asks for the position.
   const auto playUntil = [&](int seconds) {
-    return test::runEventsUntil(
+    return test::processEventsUntil(
         [&] {
           if (preview.timer(PreviewTimer::SeekTimer).running)
             preview.timerTick(PreviewTimer::SeekTimer);
@@ -155,7 +155,7 @@ TEST_F(PlayerE2E, TwoMarksWhileTheClipPlaysCutItAndClosingEndsThePlayer) {
   EXPECT_EQ(main.settings().Coup2, std::to_string(length));
   EXPECT_EQ(main.controls().Label14.text, "Duration : " + Core::SecondsToString(length));
   EXPECT_FALSE(preview.controls().Visible);
-  ASSERT_TRUE(test::runEventsUntil([&] { return !core_->Running(); }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !core_->Running(); }));
   EXPECT_FALSE(core_->lastEndWasKill()) << "the player quit when asked";
   EXPECT_FALSE(processAlive(pid));
   EXPECT_TRUE(host.messages.empty());

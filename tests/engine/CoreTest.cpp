@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Text.h"
-#include "tests/support/QtEventLoop.h"
+#include "tests/support/QtEvents.h"
 #include "tests/support/RecordingPlayerWindow.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -71,7 +71,7 @@ class CoreTest : public ::testing::Test {
   }
 
   bool runUntilStopped() {
-    return test::runEventsUntil([&] { return !core.Running(); });
+    return test::processEventsUntil([&] { return !core.Running(); });
   }
 
   std::string workDir = test::makeTempDir("work");
@@ -172,7 +172,7 @@ TEST_F(CoreTest, ACommandReachesThePlayerAsOneLineAndLineBreaksAreRefused) {
   core.SendCommand("seek 8");
   core.SendCommand("seek 8\nquit");
   core.SendCommand("pausing_keep_force get_percent_pos");
-  ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("percent 2"); }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.heard("percent 2"); }));
   EXPECT_EQ(test::readFile(workDir + "/commands.txt"),
             "seek 8\npausing_keep_force get_percent_pos\n");
   core.ForceStop();
@@ -184,7 +184,7 @@ TEST_F(CoreTest, ACommandReachesThePlayerAsOneLineAndLineBreaksAreRefused) {
 TEST_F(CoreTest, APlayerThatIgnoresQuitIsKilledAfterItsGracePeriod) {
   writePlayer("echo 'Starting playback...'\nexec sleep 60\n");
   startOn({"/films/clip.mpg"});
-  ASSERT_TRUE(test::runEventsUntil([&] { return window.heard("play"); }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.heard("play"); }));
   core.ForceStop();
   EXPECT_TRUE(core.Running()) << "a stop never waits on the interface thread";
   ASSERT_TRUE(runUntilStopped());
@@ -195,7 +195,7 @@ TEST_F(CoreTest, APlayerThatIgnoresQuitIsKilledAfterItsGracePeriod) {
 TEST_F(CoreTest, ASecondStopKillsAtOnce) {
   writePlayer("echo 'Starting playback...'\nexec sleep 60\n");
   startOn({"/films/clip.mpg"});
-  ASSERT_TRUE(test::runEventsUntil([&] { return core.processId() != 0; }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return core.processId() != 0; }));
   const long long pid = core.processId();
   core.ForceStop();
   core.ForceStop();
@@ -206,12 +206,7 @@ TEST_F(CoreTest, ASecondStopKillsAtOnce) {
     const size_t close = stat.rfind(')');
     return close == std::string::npos ? 'X' : stat[close + 2];
   };
-  bool ended = false;
-  for (int i = 0; i < 500 && !ended; ++i) {
-    ended = state() == 'Z' || state() == 'X';
-    if (!ended) std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_TRUE(ended);
+  EXPECT_TRUE(test::waitUntil([&] { return state() == 'Z' || state() == 'X'; }));
   ASSERT_TRUE(runUntilStopped());
   EXPECT_TRUE(core.lastEndWasKill());
 }

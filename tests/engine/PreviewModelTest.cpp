@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ModelBridge.h"
 #include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
 #include "core/Text.h"
 #include "platform/MemoryStore.h"
 #include "preview/PreviewSizing.h"
-#include "tests/engine/FakeMainModelHost.h"
+#include "tests/support/FakeMainModelHost.h"
 #include "tests/support/FakePlayer.h"
 #include "tests/support/FakePreviewHost.h"
+#include "tests/support/QtEvents.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -27,18 +31,18 @@ class PreviewModelTest : public ::testing::Test {
   void SetUp() override {
     resetLangToEnglish();
     main.setDevice("PDA");
-    main.settings().Edit1 = "/films/clip.mpg";
+    main.edit().settings().Edit1 = "/films/clip.mpg";
     setSource(720, 576);
     setScaleSize(320, 240);
   }
 
   void setSource(int width, int height) {
-    main.VidInfo().dsMediaVideoWidth = std::to_string(width);
-    main.VidInfo().dsMediaVideoHeight = std::to_string(height);
+    main.edit().VidInfo().dsMediaVideoWidth = std::to_string(width);
+    main.edit().VidInfo().dsMediaVideoHeight = std::to_string(height);
   }
   void setScaleSize(int width, int height) {
-    main.settings().Crop1 = width;
-    main.settings().Crop2 = height;
+    main.edit().settings().Crop1 = width;
+    main.edit().settings().Crop2 = height;
   }
   const PreviewControls& c() const { return preview.controls(); }
   bool timerOn(PreviewTimer which) const { return preview.timer(which).running; }
@@ -234,7 +238,7 @@ TEST_F(PreviewModelTest, CutModeShowsOnlyTheMarkButtonAndSitsHigherExceptForTheP
 }
 
 TEST_F(PreviewModelTest, AnEmptySourceIsRefusedAndNothingOpens) {
-  main.settings().Edit1.clear();
+  main.edit().settings().Edit1.clear();
   preview.dxButton11Click();
   EXPECT_EQ(host.messages, Strings{"A needed field is empty !"});
   EXPECT_FALSE(c().Visible);
@@ -246,11 +250,14 @@ TEST_F(PreviewModelTest, ATitleSetPlaysEveryPartUnderItsNameOnDiskInResizeModeOn
   const std::string dir = test::makeTempDir("dvd");
   for (const char* part : {"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB"})
     test::writeFile(dir + "/" + part, "");
-  JobSettings& s = main.settings();
-  s.Edit1 = dir + "/VTS_01_1.VOB";
-  s.modeDVD = true;
-  s.fich_vob = dir + "/VTS_01";
-  s.nbVobs = 3;
+  {
+    MainModel::Edit edit = main.edit();
+    JobSettings& s = edit.settings();
+    s.Edit1 = dir + "/VTS_01_1.VOB";
+    s.modeDVD = true;
+    s.fich_vob = dir + "/VTS_01";
+    s.nbVobs = 3;
+  }
 
   preview.dxButton6Click();
   ASSERT_EQ(player.starts.size(), 1u);
@@ -277,7 +284,7 @@ TEST_F(PreviewModelTest, ReopeningWhileThePreviousPlayerStillEndsStartsOnceItHas
   ASSERT_TRUE(player.running) << "the fake ends only when told, as a quitting player does";
   preview.timerTick(PreviewTimer::CloseTimer);
 
-  main.settings().Edit1 = "/films/other.mpg";
+  main.edit().settings().Edit1 = "/films/other.mpg";
   preview.dxButton6Click();
   EXPECT_EQ(player.forceStops, stopsAtOpening + 2);
   EXPECT_EQ(player.starts.size(), 1u) << "no start while the old player runs";
@@ -308,8 +315,8 @@ TEST_F(PreviewModelTest, TrackBarMaximaReachPastTheDeviceSizeKeepingTheSourceSha
 }
 
 TEST_F(PreviewModelTest, AnUnknownSourceSizeCountsAsTheDeviceSize) {
-  main.VidInfo().dsMediaVideoWidth = "0";
-  main.VidInfo().dsMediaVideoHeight = "";
+  main.edit().VidInfo().dsMediaVideoWidth = "0";
+  main.edit().VidInfo().dsMediaVideoHeight = "";
   preview.dxButton6Click();
   // As for a 320x240 source: raised on both sides, the width last.
   EXPECT_EQ(c().TrackBar1.max, 266);
@@ -471,8 +478,8 @@ TEST_F(PreviewModelTest, TwoMarksCutFromTheFirstToTheSecondPosition) {
 }
 
 TEST_F(PreviewModelTest, AnEndMarkAtOrBeforeTheStartKeepsTheOldCutAndSaysSo) {
-  main.settings().Coup1 = "5";
-  main.settings().Coup2 = "10";
+  main.edit().settings().Coup1 = "5";
+  main.edit().settings().Coup2 = "10";
   for (int end : {40, 12}) {
     preview.dxButton11Click();
     player.reportPosition(40);
@@ -492,9 +499,9 @@ TEST_F(PreviewModelTest, AnEndMarkAtOrBeforeTheStartKeepsTheOldCutAndSaysSo) {
 }
 
 TEST_F(PreviewModelTest, CancelRemovesTheCutOnlyInCutMode) {
-  main.VidInfo().dsMediaDuration = 125;
-  main.settings().Coup1 = "5";
-  main.settings().Coup2 = "10";
+  main.edit().VidInfo().dsMediaDuration = 125;
+  main.edit().settings().Coup1 = "5";
+  main.edit().settings().Coup2 = "10";
   preview.dxButton6Click();
   preview.dxButton3Click();
   EXPECT_EQ(main.settings().Coup1, "5");
@@ -637,7 +644,7 @@ TEST_F(PreviewModelTest, WhileTheApplicationEndsClosingIsQuietAndDestructionStop
   {
     PreviewModel second{main, player, host};
     second.dxButton6Click();
-    main.controls().Caption = "Fermer";
+    main.edit().controls().Caption = "Fermer";
     second.FormClose();
     EXPECT_FALSE(second.controls().Visible);
     EXPECT_EQ(player.forceStops, 1) << "only the opening's stop of any earlier player";
@@ -660,20 +667,62 @@ TEST_F(PreviewModelTest, ListenersHearOnceForEachHandler) {
   EXPECT_EQ(calls, 2);
 }
 
+// The window runs the model's timers through the model bridge, one QTimer
+// each, named after the timer.
+TEST_F(PreviewModelTest, TheBridgeRunsEachTimerWhileItsStateSaysSo) {
+  test::qtApplication();
+  ModelBridge bridge(preview);
+  std::map<PreviewTimer, QTimer*> timers;
+  for (PreviewTimer t : kPreviewTimers) {
+    timers[t] =
+        bridge.driveTimer([&, t] { return preview.timer(t); }, [&, t] { preview.timerTick(t); });
+    timers[t]->setObjectName(timerName(t));
+  }
+  EXPECT_EQ(timers[PreviewTimer::Timer4]->objectName(), "Timer4");
+  preview.dxButton6Click();
+  EXPECT_TRUE(timers[PreviewTimer::SeekTimer]->isActive());
+  EXPECT_EQ(timers[PreviewTimer::SeekTimer]->interval(), 1000);
+
+  preview.arrowMouseDown(Arrow::futureImage3);
+  EXPECT_TRUE(timers[PreviewTimer::Timer2]->isActive());
+  EXPECT_EQ(timers[PreviewTimer::Timer2]->interval(), 100);
+  preview.arrowMouseUp(Arrow::futureImage3);
+  EXPECT_FALSE(timers[PreviewTimer::Timer2]->isActive());
+
+  preview.FormClose();
+  EXPECT_FALSE(timers[PreviewTimer::SeekTimer]->isActive());
+  ASSERT_TRUE(test::processEventsUntil([&] { return host.mainWindowEnabled == true; }));
+  EXPECT_FALSE(timers[PreviewTimer::CloseTimer]->isActive()) << "one tick only";
+}
+
 TEST_F(PreviewModelTest, ThePlayerFollowsTheMainWindowsAudioSettings) {
   main.setSliderPosition(Slider::ScrollBar5, 100);
-  JobSettings& s = main.settings();
-  s.switches.live = true;
-  s.switches.normalize = false;
-  s.switches.noAudio = true;
-  s.nb_audio = "2";
+  {
+    MainModel::Edit edit = main.edit();
+    JobSettings& s = edit.settings();
+    s.switches.live = true;
+    s.switches.normalize = false;
+    s.switches.noAudio = true;
+    s.nb_audio = "2";
+  }
   const PlayerSettings p = preview.playerSettings();
   EXPECT_EQ(p.volume, 100);
   EXPECT_TRUE(p.live);
   EXPECT_FALSE(p.normalize);
   EXPECT_TRUE(p.noSound);
   EXPECT_EQ(p.audioTrack, "2");
-  EXPECT_EQ(&preview.mediaRecord(), &main.VidInfo());
+
+  // The first time answer's shift goes into the media record, unannounced:
+  // the main window does not show it.
+  int announced = 0;
+  main.addListener([&](unsigned) { ++announced; });
+  main.edit().VidInfo().dsMediaDuration = 95;
+  announced = 0;
+  preview.setMediaTimeShift(12);
+  EXPECT_EQ(main.VidInfo().dsMediaTimeShift, 12);
+  EXPECT_EQ(preview.mediaTimeShift(), 12);
+  EXPECT_EQ(preview.mediaDuration(), 95);
+  EXPECT_EQ(announced, 0);
 }
 
 }  // namespace

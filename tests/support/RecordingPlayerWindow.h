@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MediaInfo.h"
 #include "preview/Player.h"
 
 namespace velmora::test {
@@ -18,7 +19,9 @@ class RecordingPlayerWindow final : public PlayerWindow {
 
   PlayerSettings playerSettings() override { return settings; }
   std::string sourceFile() override { return source; }
-  EnumVid& mediaRecord() override { return media; }
+  int mediaDuration() override { return media.dsMediaDuration; }
+  int mediaTimeShift() override { return media.dsMediaTimeShift; }
+  void setMediaTimeShift(int seconds) override { media.dsMediaTimeShift = seconds; }
   void SetupStart() override { news.push_back("start"); }
   void SetupPlay() override { news.push_back("play"); }
   void SetupStop() override { news.push_back("stop"); }
