@@ -11,6 +11,7 @@
 #include "jobs/RandomSource.h"
 #include "media/ShellScriptRunner.h"
 #include "platform/RunLock.h"
+#include "preview/widgets/PreviewWindow.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +43,7 @@ WindowProgram::WindowProgram(WindowProgramOptions options)
 
 WindowProgram::~WindowProgram() {
   // The windows go first: they watch the models.
+  previewWindow_.reset();
   mainWindow_.reset();
 }
 
@@ -112,6 +114,9 @@ void WindowProgram::buildModels() {
   lifeTimers_->driveTimer([this] { return life_->deviceChooserTimer(); },
                           [this] { life_->Timer5Timer(); });
   lifeTimers_->driveTimer([this] { return life_->playerTimer(); }, [this] { life_->playerTick(); });
+  PreviewHost& windowsOfPreview = *this;
+  previewPlayer_ = std::make_unique<Core>(workDir_);
+  preview_ = std::make_unique<PreviewModel>(*model_, *previewPlayer_, windowsOfPreview);
 
   // The file association is written at every start; it is the desktop's
   // business whether it works, so a failure is not reported.
@@ -133,18 +138,23 @@ void WindowProgram::buildWindows() {
   parts.actions["dxButton16"] = [this] {
     runs_->start([this] { return runner_->dxButton16Click(); });
   };
+  parts.actions["dxButton6"] = [this] { preview_->dxButton6Click(); };
+  parts.actions["dxButton11"] = [this] { preview_->dxButton11Click(); };
   mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
   ownDialogs_.setParentWindow(mainWindow_.get());
   connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
 
   // The later windows are created here, in the order of the header.
   followRunsWithoutProgressWindow();
+  previewWindow_ = std::make_unique<PreviewWindow>(*preview_, *previewPlayer_, workDir_);
 
   language_->addListener([this] {
     const WindowTexts& form1 = language_->window(LanguageWindow::Form1);
     applyWindowTexts(*mainWindow_, form1);
     taskList_->applyLanguage(form1);
     mainWindow_->refresh();
+    applyWindowTexts(*previewWindow_, language_->window(LanguageWindow::Form3));
+    previewWindow_->refresh();
   });
   language_->applyAtStart(options_.locale);
 }
@@ -212,6 +222,13 @@ void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);
 }
 
+// The preview's messages are the shared dialogs' message boxes.
+void WindowProgram::showMessage(const std::string& text) { dialogs_->showMessage(text); }
+
+bool WindowProgram::isForegroundWindow() {
+  return previewWindow_ && previewWindow_->isForeground();
+}
+
 bool WindowProgram::applicationClosing() const { return life_->closed(); }
 
 std::string WindowProgram::mainWindowTitle() const { return model_->controls().Caption; }
@@ -238,7 +255,10 @@ void WindowProgram::showLogWindowForPreview() {
 // help, subtitle, preview, device chooser, progress), once they exist. The
 // progress monitor follows a run without its window: it stops following,
 // and the run goes on.
-void WindowProgram::closeSecondaryWindows() { monitor_->close(); }
+void WindowProgram::closeSecondaryWindows() {
+  if (previewWindow_) previewWindow_->close();
+  monitor_->close();
+}
 
 std::optional<std::string> WindowProgram::chooseFolder(const std::string& title) {
   const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title));

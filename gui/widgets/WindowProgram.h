@@ -61,10 +61,14 @@
 #include "platform/PowerOff.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
+#include "preview/Core.h"
+#include "preview/PreviewHost.h"
+#include "preview/PreviewModel.h"
 
 namespace velmora {
 
 class MainWindow;
+class PreviewWindow;
 
 struct WindowProgramOptions {
   std::vector<std::string> arguments;  // without the program's name
@@ -80,6 +84,7 @@ class WindowProgram final : public QObject,
                             private QueueRunnerHost,
                             private MonitorHost,
                             private ApplicationLifeHost,
+                            private PreviewHost,
                             private FolderChooser {
   Q_OBJECT
 
@@ -97,6 +102,9 @@ class WindowProgram final : public QObject,
   bool finished() const { return finished_; }
 
   MainWindow* mainWindow() const { return mainWindow_.get(); }
+  PreviewWindow* previewWindow() const { return previewWindow_.get(); }
+  PreviewModel& preview() { return *preview_; }
+  Core& previewPlayer() { return *previewPlayer_; }
   MainModel& model() { return *model_; }
   TaskListModel& taskList() { return *taskList_; }
   SourceSelection& selection() { return *selection_; }
@@ -127,8 +135,11 @@ class WindowProgram final : public QObject,
   void openFileInformation() override;
   // SourceSelectionHost
   void openAudioStreamChooser(const std::vector<std::string>& streams) override;
-  // QueueRunnerHost
+  // QueueRunnerHost, PreviewHost
   void setMainWindowEnabled(bool enabled) override;
+  // PreviewHost
+  void showMessage(const std::string& text) override;
+  bool isForegroundWindow() override;
   // MonitorHost
   bool applicationClosing() const override;
   std::string mainWindowTitle() const override;
@@ -170,9 +181,12 @@ class WindowProgram final : public QObject,
   ProcessWatchedPlayer watchedPlayer_;
   std::unique_ptr<ApplicationLife> life_;
   SystemDesktopTools desktopTools_;
+  std::unique_ptr<Core> previewPlayer_;
+  std::unique_ptr<PreviewModel> preview_;
 
   // ---- 3. Windows -----------------------------------------------------------
   std::unique_ptr<MainWindow> mainWindow_;
+  std::unique_ptr<PreviewWindow> previewWindow_;
   // Later windows, created right after the main window in this order, each
   // by its own developer:
   //   - the progress window (follows monitor_). Until it exists the monitor's
@@ -184,8 +198,7 @@ class WindowProgram final : public QObject,
   //     it at once, which enables the main window again and ends a preview;
   //   - the device chooser (dialogs/DeviceChooserModel). Until then Timer5
   //     and the device-type button open nothing;
-  //   - the preview window (preview/). Until then dxButton6 and dxButton11
-  //     do nothing.
+  //   - the preview window (previewWindow_, showing preview_).
   std::unique_ptr<ModelBridge> monitorBridge_;
   QTimer runLineTimer_;
 
