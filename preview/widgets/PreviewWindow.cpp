@@ -119,10 +119,18 @@ void place(QWidget& widget, const Rect& rect) {
   widget.setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
+// The pressed state the model last gave a button.
+constexpr const char* kModelDown = "modelDown";
+
 void applyButton(QAbstractButton& button, const PreviewButton& state, int left, int defaultTop) {
   button.setVisible(state.visible);
   button.setEnabled(state.enabled);
-  button.setDown(state.down);
+  // Pressed by the model only when its state changes: a button the user
+  // holds stays down.
+  if (button.property(kModelDown).toBool() != state.down) {
+    button.setProperty(kModelDown, state.down);
+    button.setDown(state.down);
+  }
   if (!state.caption.empty()) button.setText(qt(state.caption));
   if (!state.hint.empty()) button.setToolTip(qt(state.hint));
   button.move(left, state.top >= 0 ? state.top : defaultTop);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <QSlider>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@ namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr unsigned kColour = test::media::kPlainClipColour;
 
 std::string shell(const std::string& command) {
   std::string out;
@@ -125,23 +128,29 @@ TEST_F(PreviewOnXServerTest, TheClipPlaysInsideTheDeviceScreenAndTheEncodeKeepsT
   ASSERT_TRUE(preview().isVisible());
   const auto& words = player.commandLine();
   EXPECT_NE(std::find(words.begin(), words.end(), "-wid"), words.end());
-  const QRect screen = inWindow("Panel2").adjusted(8, 8, -8, -8);
+  // The clip (160 x 120) at its own size, in the middle of the screen.
+  const QRect video = inWindow("Panel1");
+  ASSERT_EQ(video.size(), QSize(160, 120));
   QImage shown;
   const bool playing = test::waitFor(
       [&] {
         shown = grab();
-        return shareOfColour(shown, screen, test::media::kPlainClipColour) > 0.9;
+        return shareOfColour(shown, video.adjusted(6, 6, -6, -6), kColour) > 0.9;
       },
       30s);
   shown.save(QString::fromStdString(test::outputDir("preview") + "/resize.png"));
   ASSERT_TRUE(playing) << "the clip's colour never filled the screen; see "
                        << test::outputDir("preview") << "/resize.png";
+  const QRect screen = inWindow("Panel2");
+  const QRect leftOfVideo(screen.left() + 4, screen.top() + 4, video.left() - screen.left() - 8,
+                          screen.height() - 8);
+  EXPECT_LT(shareOfColour(shown, leftOfVideo, kColour), 0.05) << "the picture spills out";
   EXPECT_GT(shareOfDevicePicture(shown), 0.95);
-  EXPECT_LT(shareOfColour(shown, shown.rect(), test::media::kPlainClipColour), 0.5)
-      << "the picture spills out of the screen";
 
   // Narrowed by a held arrow and applied: the encode below keeps the
   // visible part.
+  previewControl<QSlider>("TrackBar1")->setValue(160);  // as wide as the screen
+  ASSERT_NO_FATAL_FAILURE(bringPreviewToFront());
   QWidget* narrow = previewControl("futureImage2");
   QTest::mousePress(narrow, Qt::LeftButton, {}, narrow->rect().center());
   ASSERT_TRUE(test::waitFor([&] { return previewControl("Panel4")->width() <= 290; }));

@@ -106,13 +106,21 @@ TEST_F(PreviewWindowTest, AHeldArrowCropsTheScreenAndApplyWritesTheSize) {
   QWidget* visible = previewControl("Panel4");
   ASSERT_EQ(visible->width(), 320);
 
+  // The clip (160 x 120) at its own size; then as wide as the screen.
   auto* bar = previewControl<QSlider>("TrackBar1");
-  const int position = bar->value();
-  bar->setValue(position - 10);
-  EXPECT_EQ(previewState().TrackBar1.position, position - 10);
   auto* label = previewControl<QLabel>("Label1");
-  EXPECT_EQ(label->text().toStdString(), previewState().Label1.text);
+  EXPECT_EQ(bar->value(), 80);
+  EXPECT_EQ(label->text(), "160");
+  EXPECT_EQ(previewControl("Panel1")->width(), 160);
+  bar->setValue(160);
+  EXPECT_EQ(previewState().TrackBar1.position, 160);
+  EXPECT_EQ(label->text(), "320");
+  EXPECT_EQ(previewControl("Panel1")->width(), 320);
+  EXPECT_EQ(previewControl<QSlider>("TrackBar2")->value(), previewState().TrackBar2.position)
+      << "the lock moves the other bar";
 
+  // Activating the window stops a repeat: the press comes after it.
+  ASSERT_TRUE(test::waitFor([&] { return preview().isForeground(); }));
   QWidget* narrow = previewControl("futureImage2");
   QTest::mousePress(narrow, Qt::LeftButton, {}, narrow->rect().center());
   // One step at the press, more at each tick of the repeat.
