@@ -54,14 +54,20 @@ struct PicturePlace {
   const char* hint;
   PreviewButton Controls::*state;
   int left;
-  int top;  // when the model gives none
+  int top;                                  // when the model gives none
+  void (PreviewModel::*click)() = nullptr;  // the arrows are pressed and released instead
 };
 const PicturePlace kPlaybackButtons[] = {
-    {"futureImage1", "Preview_back", "Back 8 seconds", &Controls::futureImage1, 10, 561},
-    {"futureImage7", "Preview_pause", "Pause", &Controls::futureImage7, 46, 561},
-    {"futureImage8", "Preview_play", "Play", &Controls::futureImage8, 46, 561},
-    {"futureImage6", "Preview_step", "One frame on", &Controls::futureImage6, 82, 561},
-    {"futureImage12", "Preview_forward", "Forward 8 seconds", &Controls::futureImage12, 118, 561},
+    {"futureImage1", "Preview_back", "Back 8 seconds", &Controls::futureImage1, 10, 561,
+     &PreviewModel::futureImage1Click},
+    {"futureImage7", "Preview_pause", "Pause", &Controls::futureImage7, 46, 561,
+     &PreviewModel::futureImage7Click},
+    {"futureImage8", "Preview_play", "Play", &Controls::futureImage8, 46, 561,
+     &PreviewModel::futureImage8Click},
+    {"futureImage6", "Preview_step", "One frame on", &Controls::futureImage6, 82, 561,
+     &PreviewModel::futureImage6Click},
+    {"futureImage12", "Preview_forward", "Forward 8 seconds", &Controls::futureImage12, 118, 561,
+     &PreviewModel::futureImage12Click},
 };
 struct ArrowPlace {
   PicturePlace place;
@@ -224,11 +230,7 @@ void PreviewWindow::buildControls() {
 
 void PreviewWindow::bindControls() {
   for (const TextButton& spec : kTextButtons) bindClick(spec.name, spec.click);
-  bindClick("futureImage1", &PreviewModel::futureImage1Click);
-  bindClick("futureImage7", &PreviewModel::futureImage7Click);
-  bindClick("futureImage8", &PreviewModel::futureImage8Click);
-  bindClick("futureImage6", &PreviewModel::futureImage6Click);
-  bindClick("futureImage12", &PreviewModel::futureImage12Click);
+  for (const PicturePlace& spec : kPlaybackButtons) bindClick(spec.name, spec.click);
   for (const ArrowPlace& spec : kArrowButtons) bindArrow(spec.place.name, spec.arrow);
 
   for (const SizeBar& spec : kSizeBars) {
