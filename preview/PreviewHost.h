@@ -1,10 +1,9 @@
 #pragma once
 
-// What the preview window's model asks of its surroundings. The Qt window
-// answers with a message box and the main window; tests record the calls.
-// Every call is made on the interface thread, from inside a model handler.
-
-#include <string>
+// What the preview window's model asks of its surroundings besides the shared
+// dialogs: the main window and whether the preview is in front; tests record
+// the calls. Every call is made on the interface thread, from inside a model
+// handler.
 
 namespace velmora {
 
@@ -12,8 +11,6 @@ class PreviewHost {
  public:
   virtual ~PreviewHost() = default;
 
-  // A message box with an OK button; lines are separated by "\r".
-  virtual void showMessage(const std::string& text) = 0;
   // Enables or disables the main window (disabled while the preview is open).
   virtual void setMainWindowEnabled(bool enabled) = 0;
   // True while the preview window is the active window of the desktop: the

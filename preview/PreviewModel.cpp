@@ -43,8 +43,8 @@ const char* timerName(PreviewTimer timer) {
   return "";
 }
 
-PreviewModel::PreviewModel(MainModel& main, Player& player, PreviewHost& host)
-    : main_(main), player_(player), host_(host) {
+PreviewModel::PreviewModel(MainModel& main, Player& player, PreviewHost& host, Dialogs& dialogs)
+    : main_(main), player_(player), host_(host), dialogs_(dialogs) {
   timerState(PreviewTimer::SeekTimer).intervalMs = kSeekTimerMs;
   for (PreviewTimer arrow :
        {PreviewTimer::Timer1, PreviewTimer::Timer2, PreviewTimer::Timer3, PreviewTimer::Timer4})
@@ -83,7 +83,7 @@ void PreviewModel::open(PreviewMode mode) {
   controls_.dxButton4.visible = mode == PreviewMode::Resize;
   const std::string& source = main_.settings().Edit1;
   if (source.empty()) {
-    host_.showMessage(Lang("Lang_EmptyField"));
+    dialogs_.showMessage(Lang("Lang_EmptyField"));
     return;
   }
   mode_ = mode;
@@ -438,7 +438,7 @@ void PreviewModel::dxButton2Click() {
   const int length = Selection2_ - Selection1_;
   if (length <= 0) {
     closeWindow();
-    host_.showMessage(Lang("Lang_SelectionFailed"));
+    dialogs_.showMessage(Lang("Lang_SelectionFailed"));
     return;
   }
   MainModel::Edit edit = main_.edit();

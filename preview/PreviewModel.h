@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/MainModel.h"
+#include "core/Dialogs.h"
 #include "core/Observable.h"
 #include "core/TimerState.h"
 #include "preview/Player.h"
@@ -64,7 +65,7 @@ class PreviewModel final : public Observable, public PlayerWindow {
  public:
   // All three must outlive the model. The model makes itself the player's
   // window.
-  PreviewModel(MainModel& main, Player& player, PreviewHost& host);
+  PreviewModel(MainModel& main, Player& player, PreviewHost& host, Dialogs& dialogs);
   ~PreviewModel() override;  // stops the player as FormDestroy() does
 
   PreviewModel(const PreviewModel&) = delete;
@@ -169,6 +170,7 @@ class PreviewModel final : public Observable, public PlayerWindow {
   MainModel& main_;
   Player& player_;
   PreviewHost& host_;
+  Dialogs& dialogs_;
   PreviewControls controls_;
   std::array<TimerState, kPreviewTimers.size()> timers_{};
   PreviewMode mode_ = PreviewMode::Resize;

@@ -15,6 +15,7 @@
 #include "preview/Core.h"
 #include "preview/PreviewModel.h"
 #include "tests/e2e/PreparedWorkDir.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakePreviewHost.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/QtEvents.h"
@@ -119,7 +120,8 @@ TEST_F(PlayerE2E, AStopAsksThePlayerToQuitAndASecondOneKillsIt) {
 // start and an end while the clip plays, and closing leaves no player.
 TEST_F(PlayerE2E, TwoMarksWhileTheClipPlaysCutItAndClosingEndsThePlayer) {
   SilentMainModelHost mainHost;
-  MainModel main{store_, mainHost};
+  test::FakeDialogs dialogs;
+  MainModel main{store_, mainHost, dialogs};
   main.setDevice("PDA");
   main.MAJDevice();
   main.edit().settings().Edit1 = media::mpeg2TwelveSeconds();
@@ -127,7 +129,7 @@ TEST_F(PlayerE2E, TwoMarksWhileTheClipPlaysCutItAndClosingEndsThePlayer) {
   main.edit().VidInfo().dsMediaVideoHeight = "120";
   main.edit().VidInfo().dsMediaDuration = 12;
   test::FakePreviewHost host;
-  PreviewModel preview{main, *core_, host};
+  PreviewModel preview{main, *core_, host, dialogs};
 
   // The window's timers, run by hand: the poll asks for the position.
   const auto playUntil = [&](int seconds) {
@@ -158,7 +160,7 @@ TEST_F(PlayerE2E, TwoMarksWhileTheClipPlaysCutItAndClosingEndsThePlayer) {
   ASSERT_TRUE(test::processEventsUntil([&] { return !core_->Running(); }));
   EXPECT_FALSE(core_->lastEndWasKill()) << "the player quit when asked";
   EXPECT_FALSE(processAlive(pid));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/Text.h"
 #include "platform/MemoryStore.h"
 #include "preview/PreviewSizing.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/FakePlayer.h"
 #include "tests/support/FakePreviewHost.h"
@@ -56,10 +57,11 @@ class PreviewModelTest : public ::testing::Test {
 
   MemoryStore store;
   test::FakeMainModelHost mainHost;
-  MainModel main{store, mainHost};
+  test::FakeDialogs dialogs;
+  MainModel main{store, mainHost, dialogs};
   test::FakePlayer player;
   test::FakePreviewHost host;
-  PreviewModel preview{main, player, host};
+  PreviewModel preview{main, player, host, dialogs};
 };
 
 // ---- Device pictures ------------------------------------------------------
@@ -240,7 +242,7 @@ TEST_F(PreviewModelTest, CutModeShowsOnlyTheMarkButtonAndSitsHigherExceptForTheP
 TEST_F(PreviewModelTest, AnEmptySourceIsRefusedAndNothingOpens) {
   main.edit().settings().Edit1.clear();
   preview.dxButton11Click();
-  EXPECT_EQ(host.messages, Strings{"A needed field is empty !"});
+  EXPECT_EQ(dialogs.messages, Strings{"A needed field is empty !"});
   EXPECT_FALSE(c().Visible);
   EXPECT_FALSE(host.mainWindowEnabled.has_value());
   EXPECT_TRUE(player.starts.empty());
@@ -474,7 +476,7 @@ TEST_F(PreviewModelTest, TwoMarksCutFromTheFirstToTheSecondPosition) {
   EXPECT_EQ(main.settings().Coup2, "65");
   EXPECT_EQ(main.controls().Label14.text, "Duration : 00:01:05");
   EXPECT_FALSE(c().Visible);
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(PreviewModelTest, AnEndMarkAtOrBeforeTheStartKeepsTheOldCutAndSaysSo) {
@@ -489,7 +491,7 @@ TEST_F(PreviewModelTest, AnEndMarkAtOrBeforeTheStartKeepsTheOldCutAndSaysSo) {
     EXPECT_FALSE(c().Visible);
     EXPECT_EQ(main.settings().Coup1, "5");
     EXPECT_EQ(main.settings().Coup2, "10");
-    EXPECT_EQ(host.messages.back(),
+    EXPECT_EQ(dialogs.messages.back(),
               "The selection was not saved :\rThe begining of the selection is placed after the "
               "end of the selection.");
   }
@@ -642,7 +644,7 @@ TEST_F(PreviewModelTest, ClosingStopsThePlayerAndGivesTheMainWindowBackAfterAMom
 
 TEST_F(PreviewModelTest, WhileTheApplicationEndsClosingIsQuietAndDestructionStopsThePlayer) {
   {
-    PreviewModel second{main, player, host};
+    PreviewModel second{main, player, host, dialogs};
     second.dxButton6Click();
     main.edit().controls().Caption = "Fermer";
     second.FormClose();
