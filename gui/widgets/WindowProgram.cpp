@@ -116,7 +116,7 @@ void WindowProgram::buildModels() {
   lifeTimers_->driveTimer([this] { return life_->playerTimer(); }, [this] { life_->playerTick(); });
   PreviewHost& windowsOfPreview = *this;
   previewPlayer_ = std::make_unique<Core>(workDir_);
-  preview_ = std::make_unique<PreviewModel>(*model_, *previewPlayer_, windowsOfPreview);
+  preview_ = std::make_unique<PreviewModel>(*model_, *previewPlayer_, windowsOfPreview, *dialogs_);
 
   // The file association is written at every start; it is the desktop's
   // business whether it works, so a failure is not reported.
@@ -221,9 +221,6 @@ void WindowProgram::openAudioStreamChooser(const std::vector<std::string>&) {}
 void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);
 }
-
-// The preview's messages are the shared dialogs' message boxes.
-void WindowProgram::showMessage(const std::string& text) { dialogs_->showMessage(text); }
 
 bool WindowProgram::isForegroundWindow() {
   return previewWindow_ && previewWindow_->isForeground();

@@ -138,7 +138,6 @@ class WindowProgram final : public QObject,
   // QueueRunnerHost, PreviewHost
   void setMainWindowEnabled(bool enabled) override;
   // PreviewHost
-  void showMessage(const std::string& text) override;
   bool isForegroundWindow() override;
   // MonitorHost
   bool applicationClosing() const override;

@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "app/widgets/PictureButton.h"
@@ -189,7 +192,8 @@ void PreviewWindow::buildControls() {
   const auto pictureButton = [this](const PicturePlace& spec) {
     auto* button = new PictureButton(this);
     button->setObjectName(spec.name);
-    button->setPictures(dataPicture(spec.picture), dataPicture(std::string(spec.picture) + "_over"));
+    button->setPictures(dataPicture(spec.picture),
+                        dataPicture(std::string(spec.picture) + "_over"));
     button->setToolTip(spec.hint);
     button->setGeometry(spec.left, spec.top, kPictureButtonSize, kPictureButtonSize);
   };
@@ -212,8 +216,7 @@ void PreviewWindow::buildControls() {
   seekFrame_->setObjectName("SeekBarFrame");
   seekFrame_->setFrameStyle(QFrame::Box | QFrame::Plain);
   seekFrame_->setLineWidth(1);
-  seekFrame_->setGeometry(kSeekTrackLeft, kDefaultSeekTrackTop, kSeekTrackWidth,
-                          kSeekTrackHeight);
+  seekFrame_->setGeometry(kSeekTrackLeft, kDefaultSeekTrackTop, kSeekTrackWidth, kSeekTrackHeight);
   panel5_ = new QFrame(seekFrame_);
   panel5_->setObjectName("Panel5");
   panel5_->setStyleSheet("background: #6080c0;");
@@ -405,7 +408,8 @@ bool PreviewWindow::seekBarEvent(QObject* watched, QEvent* event) {
       type != QEvent::MouseButtonRelease)
     return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  const QPoint inFrame = static_cast<QWidget*>(watched)->mapTo(seekFrame_, mouse->position().toPoint());
+  const QPoint inFrame =
+      static_cast<QWidget*>(watched)->mapTo(seekFrame_, mouse->position().toPoint());
   const int x = inFrame.x() - seekFrame_->contentsRect().left();
   if (watched == seekFrame_ && type == QEvent::MouseButtonPress &&
       mouse->button() == Qt::LeftButton) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "preview/widgets/PreviewWindow.h"
+#include "tests/e2e/PreparedWorkDir.h"
 #include "tests/gui/ProgramFixture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -22,7 +23,7 @@ class PreviewFixture : public ProgramFixture {
     model().futureImage1Click();  // PDA
     const std::string source = makeTempDir("films") + "/holiday.mpg";
     writeFile(source, readFile(clip));
-    dialogs_.sourceFiles.push_back({source});
+    dialogs_.openFilesAnswers.push_back({source});
     click("Button1");
     EXPECT_TRUE(waitFor([&] {
       return !program_->selection().busy() && !find<QLineEdit>("Edit5")->text().isEmpty();

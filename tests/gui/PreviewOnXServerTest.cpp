@@ -66,8 +66,7 @@ class PreviewOnXServerTest : public test::PreviewFixture {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string output =
         shell("xvfb-run -a -s '-screen 0 1024x768x24' env QT_QPA_PLATFORM=xcb " + sh.quote(self) +
-              " " + sh.quote(std::string("--gtest_filter=PreviewOnXServerTest.") + test) +
-              " 2>&1");
+              " " + sh.quote(std::string("--gtest_filter=PreviewOnXServerTest.") + test) + " 2>&1");
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   }
 
@@ -75,7 +74,8 @@ class PreviewOnXServerTest : public test::PreviewFixture {
   QImage grab() {
     PreviewWindow& window = preview();
     const QPoint at = window.mapToGlobal(QPoint(0, 0));
-    return window.screen()->grabWindow(0, at.x(), at.y(), window.width(), window.height())
+    return window.screen()
+        ->grabWindow(0, at.x(), at.y(), window.width(), window.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   }
@@ -117,7 +117,8 @@ class PreviewOnXServerTest : public test::PreviewFixture {
 };
 
 TEST_F(PreviewOnXServerTest, TheClipPlaysInsideTheDeviceScreenAndTheEncodeKeepsTheCropAndTheCut) {
-  if (!onXServer()) return runUnderXvfb("TheClipPlaysInsideTheDeviceScreenAndTheEncodeKeepsTheCropAndTheCut");
+  if (!onXServer())
+    return runUnderXvfb("TheClipPlaysInsideTheDeviceScreenAndTheEncodeKeepsTheCropAndTheCut");
   const std::string source = startWithSource(test::media::mpeg2PlainColour());
   ASSERT_FALSE(source.empty());
   Core& player = program_->previewPlayer();
@@ -191,9 +192,9 @@ TEST_F(PreviewOnXServerTest, TheClipPlaysInsideTheDeviceScreenAndTheEncodeKeepsT
       std::filesystem::path(source).replace_filename("holiday_PocketPC.avi").string();
   ASSERT_TRUE(test::fileExists(output)) << (dialogs_.messages.empty() ? "" : dialogs_.messages[0]);
   EXPECT_NEAR(mediaSeconds(output), length, 0.5);
-  const std::string size = shell(
-      "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " +
-      ScriptDialect::posix().quote(output) + " 2>/dev/null");
+  const std::string size =
+      shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " +
+            ScriptDialect::posix().quote(output) + " 2>/dev/null");
   EXPECT_EQ(size, width + "," + height + "\n");
 }
 

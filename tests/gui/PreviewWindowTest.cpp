@@ -89,9 +89,9 @@ TEST_F(PreviewWindowTest, EachModeOpensATopLevelWindowOverTheDeviceAndClosingEnd
 // The picture buttons are buttons to the keyboard and to a screen reader.
 TEST_F(PreviewWindowTest, PictureButtonsTakeTheFocusAndHaveNames) {
   start();
-  for (const char* name : {"futureImage1", "futureImage12", "futureImage6", "futureImage7",
-                           "futureImage8", "futureImage2", "futureImage3", "futureImage4",
-                           "futureImage5"}) {
+  for (const char* name :
+       {"futureImage1", "futureImage12", "futureImage6", "futureImage7", "futureImage8",
+        "futureImage2", "futureImage3", "futureImage4", "futureImage5"}) {
     QWidget* button = previewControl(name);
     EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << name;
     EXPECT_FALSE(button->accessibleName().isEmpty()) << name;
@@ -138,8 +138,7 @@ TEST_F(PreviewWindowTest, AHeldArrowCropsTheScreenAndApplyWritesTheSize) {
   EXPECT_FALSE(preview().isVisible());
   const JobSettings& job = model().settings();
   EXPECT_EQ(job.VidL + "/" + std::to_string(job.Crop1), shown);
-  EXPECT_EQ(model().controls().Label7.text,
-            "Output dimensions : " + job.VidL + "x" + job.VidH);
+  EXPECT_EQ(model().controls().Label7.text, "Output dimensions : " + job.VidL + "x" + job.VidH);
   EXPECT_TRUE(playerEnds());
   EXPECT_TRUE(test::waitFor([&] { return window_->isEnabled(); }));
 }
