@@ -27,4 +27,9 @@ QPixmap loadPicture(const std::string& workDir, const std::string& fileName) {
   return {};
 }
 
+QPixmap dataPicture(const std::string& resourceName) {
+  if (auto bytes = embeddedData(resourceName)) return fromBytes(*bytes);
+  return {};
+}
+
 }  // namespace velmora

@@ -15,4 +15,8 @@ namespace velmora {
 // A null pixmap when `fileName` is "" or found nowhere.
 QPixmap loadPicture(const std::string& workDir, const std::string& fileName);
 
+// A picture only the program's own data holds, by its item name
+// ("Preview_play"); a null pixmap when there is none.
+QPixmap dataPicture(const std::string& resourceName);
+
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "jobs/widgets/ProgressWindow.h"
 #include "media/ShellScriptRunner.h"
 #include "platform/RunLock.h"
+#include "preview/widgets/PreviewWindow.h"
 
 namespace velmora {
 
@@ -39,6 +40,7 @@ WindowProgram::WindowProgram(WindowProgramOptions options)
 
 WindowProgram::~WindowProgram() {
   // The windows go first: they watch the models.
+  previewWindow_.reset();
   logWindow_.reset();
   progressWindow_.reset();
   mainWindow_.reset();
@@ -124,6 +126,9 @@ void WindowProgram::buildModels() {
   lifeTimers_->driveTimer([this] { return life_->deviceChooserTimer(); },
                           [this] { life_->Timer5Timer(); });
   lifeTimers_->driveTimer([this] { return life_->playerTimer(); }, [this] { life_->playerTick(); });
+  PreviewHost& windowsOfPreview = *this;
+  previewPlayer_ = std::make_unique<Core>(workDir_);
+  preview_ = std::make_unique<PreviewModel>(*model_, *previewPlayer_, windowsOfPreview, *dialogs_);
 
   // The file association is written at every start; it is the desktop's
   // business whether it works, so a failure is not reported.
@@ -147,6 +152,8 @@ void WindowProgram::buildWindows() {
   };
   parts.actions["dxButton12"] = [this] { encodedFiles_->dxButton12Click(); };
   parts.actions["dxButton13"] = [this] { encodedFiles_->dxButton13Click(); };
+  parts.actions["dxButton6"] = [this] { preview_->dxButton6Click(); };
+  parts.actions["dxButton11"] = [this] { preview_->dxButton11Click(); };
   mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
   ownDialogs_.setParentWindow(mainWindow_.get());
   connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
@@ -154,6 +161,7 @@ void WindowProgram::buildWindows() {
   // The later windows are created here, in the order of the header.
   progressWindow_ = std::make_unique<ProgressWindow>(ProgressWindowParts{
       *monitor_, mainWindow_.get(), workDir_, model_->InterfaceGraphique, options_.trayAvailable});
+  previewWindow_ = std::make_unique<PreviewWindow>(*preview_, *previewPlayer_, workDir_);
   logWindow_ = std::make_unique<LogWindow>(*logModel_, workDir_, model_->InterfaceGraphique);
 
   language_->addListener([this] { applyLanguageToWindows(); });
@@ -172,6 +180,8 @@ void WindowProgram::applyLanguageToWindows() {
       form8.control("dxButton17").caption.value_or(""),
       language_->window(LanguageWindow::Form7).control("dxButton15").caption.value_or(""));
   logWindow_->applyTexts(form8);
+  applyWindowTexts(*previewWindow_, language_->window(LanguageWindow::Form3));
+  previewWindow_->refresh();
 }
 
 // ---- 5. Start -----------------------------------------------------------------
@@ -211,6 +221,10 @@ void WindowProgram::setMainWindowEnabled(bool enabled) {
 // A run's note is information the user should read before the run goes on.
 void WindowProgram::showNote(const std::string& text) { dialogs_->showMessage(text); }
 
+bool WindowProgram::isForegroundWindow() {
+  return previewWindow_ && previewWindow_->isForeground();
+}
+
 bool WindowProgram::applicationClosing() const { return life_->closed() || logWindowClosing_; }
 
 void WindowProgram::closeProgressQuietly() {
@@ -233,6 +247,7 @@ void WindowProgram::showLogWindowForPreview() { logModel_->showForPreview(); }
 // played while the program ends.
 void WindowProgram::closeSecondaryWindows() {
   if (!runner_->previewPending()) logModel_->close();
+  if (previewWindow_) previewWindow_->close();
   monitor_->close();
 }
 

@@ -64,12 +64,16 @@
 #include "platform/PowerOff.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
+#include "preview/Core.h"
+#include "preview/PreviewHost.h"
+#include "preview/PreviewModel.h"
 #include "preview/SyncRepair.h"
 
 namespace velmora {
 
 class LogWindow;
 class MainWindow;
+class PreviewWindow;
 class ProgressWindow;
 
 struct WindowProgramOptions {
@@ -90,6 +94,7 @@ class WindowProgram final : public QObject,
                             private QueueRunnerHost,
                             private MonitorHost,
                             private ApplicationLifeHost,
+                            private PreviewHost,
                             private FolderChooser {
   Q_OBJECT
 
@@ -111,6 +116,9 @@ class WindowProgram final : public QObject,
   LogWindow* logWindow() const { return logWindow_.get(); }
   LogWindowModel& logModel() { return *logModel_; }
   EncodedFileCommands& encodedFiles() { return *encodedFiles_; }
+  PreviewWindow* previewWindow() const { return previewWindow_.get(); }
+  PreviewModel& preview() { return *preview_; }
+  Core& previewPlayer() { return *previewPlayer_; }
   MainModel& model() { return *model_; }
   TaskListModel& taskList() { return *taskList_; }
   SourceSelection& selection() { return *selection_; }
@@ -141,9 +149,11 @@ class WindowProgram final : public QObject,
   void openFileInformation() override;
   // SourceSelectionHost
   void openAudioStreamChooser(const std::vector<std::string>& streams) override;
-  // QueueRunnerHost
+  // QueueRunnerHost, PreviewHost
   void setMainWindowEnabled(bool enabled) override;
   void showNote(const std::string& text) override;
+  // PreviewHost
+  bool isForegroundWindow() override;
   // MonitorHost
   bool applicationClosing() const override;
   std::string mainWindowTitle() const override;
@@ -188,10 +198,13 @@ class WindowProgram final : public QObject,
   ProcessWatchedPlayer watchedPlayer_;
   std::unique_ptr<ApplicationLife> life_;
   SystemDesktopTools desktopTools_;
+  std::unique_ptr<Core> previewPlayer_;
+  std::unique_ptr<PreviewModel> preview_;
 
   // ---- 3. Windows -----------------------------------------------------------
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<ProgressWindow> progressWindow_;
+  std::unique_ptr<PreviewWindow> previewWindow_;
   // Later windows, created right after the main window in this order, each
   // by its own developer:
   //   - the help window (dialogs/HelpModel). Until then dxButton15 shows nothing;
@@ -200,8 +213,7 @@ class WindowProgram final : public QObject,
   //   - (the log window comes here: logWindow_);
   //   - the device chooser (dialogs/DeviceChooserModel). Until then Timer5
   //     and the device-type button open nothing;
-  //   - the preview window (preview/). Until then dxButton6 and dxButton11
-  //     do nothing.
+  //   - the preview window (previewWindow_ above, showing preview_).
   std::unique_ptr<LogWindow> logWindow_;
   // The closing mark while the log window closes: the progress window then
   // closes quietly, as it does when the application ends.

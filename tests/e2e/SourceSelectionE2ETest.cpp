@@ -18,6 +18,7 @@
 #include "media/ShellScriptRunner.h"
 #include "media/SourceSelection.h"
 #include "platform/MemoryStore.h"
+#include "tests/e2e/PreparedWorkDir.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -35,25 +36,13 @@ class ScriptedHost final : public SourceSelectionHost {
   std::vector<Strings> choosers;
 };
 
-bool onPath(const std::string& program) {
-  for (const auto& folder : split(std::getenv("PATH") ? std::getenv("PATH") : "", ':'))
-    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 class SourceSelectionE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     if (::access((test::binDir() + "/vstrip").c_str(), X_OK) != 0)
       GTEST_SKIP() << "vstrip is not built in " << test::binDir();
-    if (!onPath("mplayer")) GTEST_SKIP() << "mplayer is not installed";
-    WorkingDirectoryConfig config;
-    config.systemTempDir = test::makeTempDir("systmp");
-    config.uid = ::getuid();
-    config.programDir = test::binDir();
-    config.homeDir = test::makeTempDir("home");
-    workingDirectory_ = std::make_unique<WorkingDirectory>(store_, config);
-    workingDirectory_->prepareAtStart();
+    if (!test::onPath("mplayer")) GTEST_SKIP() << "mplayer is not installed";
+    workingDirectory_ = test::preparedWorkingDirectory(store_);
     ASSERT_FALSE(workingDirectory_->tempRep().empty()) << workingDirectory_->problem();
     selection_ = std::make_unique<SourceSelection>(model_, launcher_, workingDirectory_->tempRep(),
                                                    host_, dialogs_);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -256,6 +257,26 @@ std::string mpeg2TwelveSeconds() {
               join({testPicture("160x120", 12),
                     tone(48000, 440, 12),
                     {"-c:v", "mpeg2video", "-c:a", "mp2", "-ac", "2", "-b:a", "64k"}}),
+              "vob");
+}
+
+std::string mpeg2PlainColour() {
+  char colour[16];
+  std::snprintf(colour, sizeof colour, "0x%06x", kPlainClipColour);
+  return clip("mpeg2-ps-plain-6s.mpg",
+              join({{"-f", "lavfi", "-i",
+                     std::string("color=c=") + colour + ":size=160x120:rate=25:duration=6"},
+                    tone(48000, 440, 6),
+                    {"-c:v", "mpeg2video", "-q:v", "2", "-c:a", "mp2", "-ac", "2", "-b:a", "64k"}}),
+              "vob");
+}
+
+std::string mpeg2StartingAtTwelveSeconds() {
+  return clip("mpeg2-ps-from-12s.mpg",
+              join({testPicture("160x120", 3),
+                    tone(48000, 440, 3),
+                    {"-c:v", "mpeg2video", "-c:a", "mp2", "-ac", "2", "-b:a", "64k",
+                     "-output_ts_offset", "12"}}),
               "vob");
 }
 

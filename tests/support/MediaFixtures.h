@@ -26,6 +26,14 @@ std::string mpeg2ProgramStream();
 // The same kind of clip, 12 s: long enough for a ten-second preview sample.
 std::string mpeg2TwelveSeconds();
 
+// The same kind of clip, 3 s, whose time stamps begin at 12 s (as a cut
+// from a broadcast or a DVD does): players report positions from 12 on.
+std::string mpeg2StartingAtTwelveSeconds();
+
+// The same kind of clip, 6 s, showing one plain colour, kPlainClipColour:
+// a player's picture of it is recognised on the screen.
+std::string mpeg2PlainColour();
+inline constexpr unsigned kPlainClipColour = 0x30c050;
 // H.264 video 160x120 at 25 fps, AAC 48000 Hz stereo, in MP4, 2 s.
 std::string h264AacMp4();
 

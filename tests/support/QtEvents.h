@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -26,9 +27,18 @@ inline bool processEventsUntil(const std::function<bool()>& condition,
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return condition();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // Sleeps in the loop until an event or the next check, so a waiting test
+    // costs no processor time.
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
   }
   return true;
+}
+
+// Runs the event loop for `span` (for checks that something does NOT happen).
+inline void processEventsFor(std::chrono::milliseconds span) {
+  processEventsUntil([] { return false; }, span);
 }
 
 }  // namespace velmora::test
