@@ -27,4 +27,9 @@ QPixmap loadPicture(const std::string& workDir, const std::string& fileName) {
   return {};
 }
 
+QPixmap programPicture(const std::string& resource) {
+  if (auto bytes = embeddedData(resource)) return fromBytes(*bytes);
+  return {};
+}
+
 }  // namespace velmora

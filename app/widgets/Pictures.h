@@ -15,4 +15,9 @@ namespace velmora {
 // A null pixmap when `fileName` is "" or found nowhere.
 QPixmap loadPicture(const std::string& workDir, const std::string& fileName);
 
+// A picture only the program's own data holds, by its item name
+// ("Verdict_accepted"): the windows' small buttons, never written into the
+// working directory. A null pixmap when there is no such item.
+QPixmap programPicture(const std::string& resource);
+
 }  // namespace velmora

@@ -2,14 +2,20 @@
 
 #include <langinfo.h>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 #include "app/ShellIntegration.h"
 #include "app/widgets/WindowTexts.h"
 #include "core/Clock.h"
+#include "dialogs/widgets/DeviceChooserWindow.h"
+#include "dialogs/widgets/HelpWindow.h"
+#include "dialogs/widgets/SubtitleWindow.h"
+#include "dialogs/widgets/WindowScreenshots.h"
 #include "gui/widgets/MainWindow.h"
 #include "jobs/RandomSource.h"
 #include "media/ShellScriptRunner.h"
+#include "media/widgets/FileInformationWindow.h"
 #include "platform/RunLock.h"
 
 namespace velmora {
@@ -42,6 +48,10 @@ WindowProgram::WindowProgram(WindowProgramOptions options)
 
 WindowProgram::~WindowProgram() {
   // The windows go first: they watch the models.
+  helpWindow_.reset();
+  deviceChooserWindow_.reset();
+  subtitleWindow_.reset();
+  fileInformationWindow_.reset();
   mainWindow_.reset();
 }
 
@@ -115,9 +125,10 @@ void WindowProgram::buildModels() {
 
   // The file association is written at every start; it is the desktop's
   // business whether it works, so a failure is not reported.
-  if (!life_->playOnly())
-    (void)ShellIntegration(ShellIntegrationConfig::forThisProgram(), desktopTools_)
-        .registerFileTypes();
+  desktopTools_ = options_.desktopTools ? options_.desktopTools : &systemDesktopTools_;
+  shell_ =
+      std::make_unique<ShellIntegration>(ShellIntegrationConfig::forThisProgram(), *desktopTools_);
+  if (!life_->playOnly()) (void)shell_->registerFileTypes();
 }
 
 // ---- 3. and 4. Windows and the language -------------------------------------
@@ -133,20 +144,92 @@ void WindowProgram::buildWindows() {
   parts.actions["dxButton16"] = [this] {
     runs_->start([this] { return runner_->dxButton16Click(); });
   };
+  parts.actions["dxButton21"] = [this] { subtitles_->dxButton21Click(); };
   mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
   ownDialogs_.setParentWindow(mainWindow_.get());
   connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
 
   // The later windows are created here, in the order of the header.
   followRunsWithoutProgressWindow();
+  buildFileInformationWindow();
+  buildSubtitleWindow();
+  buildDeviceChooser();
+  buildHelpWindow();
+  graphicsShown_ = model_->InterfaceGraphique;
+  model_->addListener([this](unsigned) { followGraphics(); });
 
   language_->addListener([this] {
     const WindowTexts& form1 = language_->window(LanguageWindow::Form1);
     applyWindowTexts(*mainWindow_, form1);
     taskList_->applyLanguage(form1);
     mainWindow_->refresh();
+    fileInformationWindow_->applyLanguage(language_->window(LanguageWindow::Form7));
+    subtitles_->applyLanguage(language_->window(LanguageWindow::Form5));
+    const WindowTexts& form11 = language_->window(LanguageWindow::Form11);
+    applyWindowTexts(*deviceChooserWindow_, form11);
+    chooser_->applyLanguage(form11);
+    applyWindowTexts(*helpWindow_, language_->window(LanguageWindow::Form6));
+    helpWindow_->applyLanguage();
   });
   language_->applyAtStart(options_.locale);
+}
+
+void WindowProgram::buildFileInformationWindow() {
+  FileInformationHost& windowsOfInformation = *this;
+  systemDescription_ = std::make_unique<LinuxSystemDescription>(workDir_);
+  fileInformation_ = std::make_unique<FileInformationModel>(
+      *model_, workDir_, *systemDescription_, fileInformationPlayer_, windowsOfInformation, *dialogs_);
+  fileInformationWindow_ = std::make_unique<FileInformationWindow>(*fileInformation_, workDir_);
+  fileInformationWindow_->applyGraphics(model_->InterfaceGraphique);
+}
+
+// The stream window: the subtitle button and identification (a source with
+// several audio streams) open it.
+void WindowProgram::buildSubtitleWindow() {
+  SubtitleWindowHost& windowsOfSubtitles = *this;
+  subtitles_ = std::make_unique<SubtitleWindowModel>(*model_, windowsOfSubtitles, *dialogs_);
+  subtitleWindow_ = std::make_unique<SubtitleWindow>(*subtitles_);
+}
+
+void WindowProgram::buildDeviceChooser() {
+  DeviceChooserHost& windowsOfChooser = *this;
+  chooser_ = std::make_unique<DeviceChooserModel>(*model_, windowsOfChooser);
+  deviceChooserWindow_ = std::make_unique<DeviceChooserWindow>(
+      *chooser_, workDir_, QCoreApplication::applicationFilePath().toStdString());
+  deviceChooserWindow_->applyGraphics(model_->InterfaceGraphique);
+}
+
+// The help window, and the screenshots of its help page taken from the live
+// windows.
+void WindowProgram::buildHelpWindow() {
+  HelpHost& windowsOfHelp = *this;
+  screenshots_ = std::make_unique<WindowScreenshots>(
+      [this](const std::string& name) { return windowNamed(name); });
+  help_ = std::make_unique<HelpModel>(*model_, *language_, windowsOfHelp, *dialogs_, *shell_,
+                                      *screenshots_, workDir_);
+  helpWindow_ =
+      std::make_unique<HelpWindow>(*help_, workDir_, [this] { setMainWindowEnabled(true); });
+  helpWindow_->applyGraphics(model_->InterfaceGraphique);
+}
+
+QWidget* WindowProgram::windowNamed(const std::string& objectName) const {
+  const QString name = QString::fromStdString(objectName);
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           mainWindow_.get(), helpWindow_.get(), fileInformationWindow_.get(),
+           subtitleWindow_.get(), deviceChooserWindow_.get()})
+    if (window && window->objectName() == name) return window;
+  return nullptr;
+}
+
+// The graphics switch of the help window changes every window's look.
+void WindowProgram::followGraphics() {
+  const bool on = model_->InterfaceGraphique;
+  if (on == graphicsShown_) return;
+  graphicsShown_ = on;
+  mainWindow_->applyGraphics();
+  fileInformationWindow_->applyGraphics(on);
+  deviceChooserWindow_->applyGraphics(on);
+  helpWindow_->applyGraphics(on);
 }
 
 // The progress window's part while it does not exist: its timers run, and
@@ -196,17 +279,42 @@ void WindowProgram::quit() {
 
 // ---- Hosts ----------------------------------------------------------------------
 
-// The device chooser, the help and file-information windows open here once
-// they exist.
-void WindowProgram::openDeviceChooser(bool) {}
-void WindowProgram::openArchosModelPage() {}
-void WindowProgram::closeDeviceChooser() { setMainWindowEnabled(true); }
-void WindowProgram::openHelp(bool) {}
-void WindowProgram::openFileInformation() {}
-void WindowProgram::openDeviceChooserAtStart() {}
+void WindowProgram::openDeviceChooser(bool dontShowAgainTicked) {
+  if (chooser_) chooser_->open(dontShowAgainTicked);
+}
 
-// The stream window opens here once it exists.
-void WindowProgram::openAudioStreamChooser(const std::vector<std::string>&) {}
+void WindowProgram::openArchosModelPage() {
+  if (chooser_) chooser_->showArchosStage();
+}
+
+void WindowProgram::closeDeviceChooser() {
+  if (chooser_ && chooser_->visible())
+    chooser_->close();
+  else
+    setMainWindowEnabled(true);
+}
+
+// The help window's model reads the graphics switch's state itself.
+void WindowProgram::openHelp(bool) {
+  setMainWindowEnabled(false);
+  helpWindow_->open();
+}
+
+void WindowProgram::closeMainWindow() {
+  if (helpWindow_) helpWindow_->hide();
+  if (mainWindow_) mainWindow_->close();
+}
+void WindowProgram::openFileInformation() {
+  if (fileInformation_) fileInformation_->show();
+}
+void WindowProgram::openDeviceChooserAtStart() {
+  if (chooser_) chooser_->openAtStart();
+}
+
+// Identification found several audio streams: the stream window chooses.
+void WindowProgram::openAudioStreamChooser(const std::vector<std::string>&) {
+  if (subtitles_) subtitles_->openAudio();
+}
 
 void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);
@@ -235,10 +343,16 @@ void WindowProgram::showLogWindowForPreview() {
 }
 
 // The other windows close here, in the close order (log, file information,
-// help, subtitle, preview, device chooser, progress), once they exist. The
+// help, subtitle, preview, device chooser, progress), each once it exists. The
 // progress monitor follows a run without its window: it stops following,
 // and the run goes on.
-void WindowProgram::closeSecondaryWindows() { monitor_->close(); }
+void WindowProgram::closeSecondaryWindows() {
+  if (fileInformation_ && fileInformation_->visible()) fileInformation_->close();
+  if (helpWindow_ && helpWindow_->isVisible()) helpWindow_->close();
+  if (subtitles_) subtitles_->close();
+  if (chooser_) chooser_->close();
+  monitor_->close();
+}
 
 std::optional<std::string> WindowProgram::chooseFolder(const std::string& title) {
   const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title));

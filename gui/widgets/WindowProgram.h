@@ -36,12 +36,16 @@
 #include "app/MainModel.h"
 #include "app/MainModelHost.h"
 #include "app/ModelBridge.h"
+#include "app/ShellIntegration.h"
 #include "app/SystemDesktopTools.h"
 #include "app/WorkingDirectory.h"
 #include "core/LanguageChoice.h"
 #include "core/Result.h"
 #include "core/StartArguments.h"
+#include "dialogs/DeviceChooserModel.h"
+#include "dialogs/HelpModel.h"
 #include "dialogs/LogWindowModel.h"
+#include "dialogs/SubtitleWindowModel.h"
 #include "dialogs/widgets/QtDialogs.h"
 #include "gui/ApplicationLife.h"
 #include "gui/ApplicationLifeHost.h"
@@ -55,6 +59,7 @@
 #include "jobs/QueueRunnerHost.h"
 #include "lists/TaskListModel.h"
 #include "media/BackgroundScriptLauncher.h"
+#include "media/FileInformationModel.h"
 #include "media/SourceSelection.h"
 #include "media/SourceSelectionHost.h"
 #include "media/WatchedPlayer.h"
@@ -65,6 +70,11 @@
 namespace velmora {
 
 class MainWindow;
+class FileInformationWindow;
+class SubtitleWindow;
+class DeviceChooserWindow;
+class HelpWindow;
+class WindowScreenshots;
 
 struct WindowProgramOptions {
   std::vector<std::string> arguments;  // without the program's name
@@ -72,6 +82,9 @@ struct WindowProgramOptions {
   // Tests answer the dialogs and keep the computer on; nullptr: the real ones.
   Dialogs* dialogs = nullptr;
   PowerOff* powerOff = nullptr;
+  // The desktop's caches and folder for the file association and the help
+  // window's commands; nullptr: the real ones.
+  DesktopTools* desktopTools = nullptr;
 };
 
 class WindowProgram final : public QObject,
@@ -80,6 +93,10 @@ class WindowProgram final : public QObject,
                             private QueueRunnerHost,
                             private MonitorHost,
                             private ApplicationLifeHost,
+                            private FileInformationHost,
+                            private SubtitleWindowHost,
+                            private DeviceChooserHost,
+                            private HelpHost,
                             private FolderChooser {
   Q_OBJECT
 
@@ -97,6 +114,10 @@ class WindowProgram final : public QObject,
   bool finished() const { return finished_; }
 
   MainWindow* mainWindow() const { return mainWindow_.get(); }
+  FileInformationWindow* fileInformationWindow() const { return fileInformationWindow_.get(); }
+  SubtitleWindow* subtitleWindow() const { return subtitleWindow_.get(); }
+  DeviceChooserWindow* deviceChooserWindow() const { return deviceChooserWindow_.get(); }
+  HelpWindow* helpWindow() const { return helpWindow_.get(); }
   MainModel& model() { return *model_; }
   TaskListModel& taskList() { return *taskList_; }
   SourceSelection& selection() { return *selection_; }
@@ -106,6 +127,8 @@ class WindowProgram final : public QObject,
   ApplicationLife& life() { return *life_; }
   InterfaceLanguage& language() { return *language_; }
   const std::string& workDir() const { return workDir_; }
+  // The windows source selection opens, as identification calls them.
+  SourceSelectionHost& windowsOfSelection() { return *this; }
 
  signals:
   void ended();
@@ -116,6 +139,12 @@ class WindowProgram final : public QObject,
   Status prepareWorkingDirectory();
   void buildModels();
   void buildWindows();
+  void buildFileInformationWindow();
+  void buildSubtitleWindow();
+  void buildDeviceChooser();
+  void buildHelpWindow();
+  void followGraphics();
+  QWidget* windowNamed(const std::string& objectName) const;
   void followRunsWithoutProgressWindow();
   std::string runLine() const;
 
@@ -139,6 +168,8 @@ class WindowProgram final : public QObject,
   void openDeviceChooserAtStart() override;
   void closeSecondaryWindows() override;
   void quit() override;
+  // HelpHost
+  void closeMainWindow() override;
   // FolderChooser (the working directory's fall-back folder)
   std::optional<std::string> chooseFolder(const std::string& title) override;
 
@@ -169,21 +200,32 @@ class WindowProgram final : public QObject,
   std::unique_ptr<LogWindowModel> logModel_;
   ProcessWatchedPlayer watchedPlayer_;
   std::unique_ptr<ApplicationLife> life_;
-  SystemDesktopTools desktopTools_;
+  SystemDesktopTools systemDesktopTools_;
+  DesktopTools* desktopTools_ = nullptr;
+  std::unique_ptr<ShellIntegration> shell_;
+  std::unique_ptr<LinuxSystemDescription> systemDescription_;
+  ProcessWatchedPlayer fileInformationPlayer_;
+  std::unique_ptr<FileInformationModel> fileInformation_;
+  std::unique_ptr<SubtitleWindowModel> subtitles_;
+  std::unique_ptr<DeviceChooserModel> chooser_;
+  std::unique_ptr<WindowScreenshots> screenshots_;
+  std::unique_ptr<HelpModel> help_;
 
   // ---- 3. Windows -----------------------------------------------------------
   std::unique_ptr<MainWindow> mainWindow_;
-  // Later windows, created right after the main window in this order, each
-  // by its own developer:
+  // The secondary windows, created right after the main window: help, file
+  // information, stream and subtitle, device chooser. Top-level windows of
+  // their own, each shown when its model says so.
+  std::unique_ptr<HelpWindow> helpWindow_;
+  std::unique_ptr<FileInformationWindow> fileInformationWindow_;
+  std::unique_ptr<SubtitleWindow> subtitleWindow_;
+  std::unique_ptr<DeviceChooserWindow> deviceChooserWindow_;
+  bool graphicsShown_ = true;  // the InterfaceGraphique the windows show
+  // Later windows, each by its own developer:
   //   - the progress window (follows monitor_). Until it exists the monitor's
   //     timers are driven here and the main window's status bar shows the run;
-  //   - the help window (dialogs/HelpModel). Until then dxButton15 shows nothing;
-  //   - the file-information window (media/FileInformationModel);
-  //   - the subtitle and audio-stream window (dialogs/SubtitleWindowModel);
   //   - the log window (shows logModel_). Until it exists a report closes
   //     it at once, which enables the main window again and ends a preview;
-  //   - the device chooser (dialogs/DeviceChooserModel). Until then Timer5
-  //     and the device-type button open nothing;
   //   - the preview window (preview/). Until then dxButton6 and dxButton11
   //     do nothing.
   std::unique_ptr<ModelBridge> monitorBridge_;
