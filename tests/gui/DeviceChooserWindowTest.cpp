@@ -25,15 +25,9 @@ class DeviceChooserWindowTest : public test::ProgramFixture {
   DeviceChooserWindow* chooser() { return program_->deviceChooserWindow(); }
   template <typename Widget = QWidget>
   Widget* in(const char* name) {
-    auto* widget = chooser()->control<Widget>(name);
-    EXPECT_TRUE(widget) << name;
-    return widget;
+    return findIn<Widget>(chooser(), name);
   }
-  void clickIn(const char* name, QPoint at = {}) {
-    QWidget* widget = in(name);
-    ASSERT_TRUE(widget->isVisible()) << name;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
-  }
+  void clickIn(const char* name, QPoint at = {}) { ProgramFixture::clickIn(chooser(), name, at); }
   void moveOver(QWidget* widget, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);

@@ -55,13 +55,9 @@ class FileInformationWindowTest : public test::ProgramFixture {
     QCoreApplication::processEvents();  // the activation that follows the show
     ASSERT_EQ(field("Edit5"), QString::fromStdString(info.dsMediaVideoFourCC));
   }
-  QString field(const char* name) { return info_->control<QLineEdit>(name)->text(); }
-  PictureButton* picture(const char* name) { return info_->control<PictureButton>(name); }
-  void clickIn(const char* name) {
-    QWidget* widget = info_->control(name);
-    ASSERT_TRUE(widget && widget->isVisible()) << name;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-  }
+  QString field(const char* name) { return findIn<QLineEdit>(info_, name)->text(); }
+  PictureButton* picture(const char* name) { return findIn<PictureButton>(info_, name); }
+  void clickIn(const char* name) { ProgramFixture::clickIn(info_, name); }
 
   FileInformationWindow* info_ = nullptr;
 };

@@ -31,15 +31,9 @@ class HelpWindowTest : public test::ProgramFixture {
   }
   template <typename Widget = QWidget>
   Widget* in(const char* name) {
-    auto* widget = help_->control<Widget>(name);
-    EXPECT_TRUE(widget) << name;
-    return widget;
+    return findIn<Widget>(help_, name);
   }
-  void clickIn(const char* name) {
-    QWidget* widget = in(name);
-    ASSERT_TRUE(widget->isVisible() && widget->isEnabled()) << name;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-  }
+  void clickIn(const char* name) { ProgramFixture::clickIn(help_, name); }
   QString memo() { return in<QPlainTextEdit>("Memo1")->toPlainText(); }
 
   HelpWindow* help_ = nullptr;

@@ -99,6 +99,23 @@ class ProgramFixture : public ::testing::Test {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
   }
 
+  // A control of a secondary window, by object name.
+  template <typename Widget = QWidget>
+  Widget* findIn(const QWidget* window, const char* name) {
+    auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
+  }
+
+  // A real click on a control of a secondary window, in its middle unless
+  // `at` says where.
+  void clickIn(const QWidget* window, const char* name, QPoint at = {}) {
+    QWidget* widget = findIn(window, name);
+    ASSERT_TRUE(widget && widget->isVisible()) << name << " is hidden";
+    ASSERT_TRUE(widget->isEnabled()) << name << " is disabled";
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+  }
+
   // Runs the event loop until the panels stopped moving.
   bool animationsEnd() {
     return waitFor([this] { return !program_->model().animating(); }, std::chrono::seconds(20));

@@ -30,9 +30,7 @@ class SubtitleWindowTest : public test::ProgramFixture {
   }
   template <typename Widget = QWidget>
   Widget* in(const char* name) {
-    auto* widget = subtitles_->control<Widget>(name);
-    EXPECT_TRUE(widget) << name;
-    return widget;
+    return findIn<Widget>(subtitles_, name);
   }
   bool shown(const char* name) { return in(name)->isVisible(); }
   void pick(const char* list, int row) {
