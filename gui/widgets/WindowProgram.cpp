@@ -177,8 +177,9 @@ void WindowProgram::buildWindows() {
 void WindowProgram::buildFileInformationWindow() {
   FileInformationHost& windowsOfInformation = *this;
   systemDescription_ = std::make_unique<LinuxSystemDescription>(workDir_);
-  fileInformation_ = std::make_unique<FileInformationModel>(
-      *model_, workDir_, *systemDescription_, fileInformationPlayer_, windowsOfInformation, *dialogs_);
+  fileInformation_ = std::make_unique<FileInformationModel>(*model_, workDir_, *systemDescription_,
+                                                            fileInformationPlayer_,
+                                                            windowsOfInformation, *dialogs_);
   fileInformationWindow_ = std::make_unique<FileInformationWindow>(*fileInformation_, workDir_);
   fileInformationWindow_->applyGraphics(model_->InterfaceGraphique);
 }

@@ -112,7 +112,7 @@ TEST_F(SubtitleWindowTest, EmbeddedStreamsWithTheFontControls) {
 TEST_F(SubtitleWindowTest, ASubtitleFileOpensTheFontLayoutAndANameWithAQuoteIsRefused) {
   startWithSubtitleButton();
   dialogs_.openFilesAnswers = {{"/films/the \"cut\".srt"},
-                            {"/films/it's $HOME; rm.srt", "/films/second.srt"}};
+                               {"/films/it's $HOME; rm.srt", "/films/second.srt"}};
   click("dxButton21");
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0], Lang("Lang_SubtitleQuote") + "\r/films/the \"cut\".srt");
