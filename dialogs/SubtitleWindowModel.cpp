@@ -117,6 +117,7 @@ void SubtitleWindowModel::applyLanguage(const WindowTexts& texts) {
     if (t.caption) control->text = *t.caption;
     if (t.hint) control->hint = *t.hint;
   }
+  applyDialogTexts(texts.control("OpenDialog5"), OpenDialog5);
   setCaption();
 }
 
@@ -268,7 +269,7 @@ void SubtitleWindowModel::dxButton3Click() {
 }
 
 void SubtitleWindowModel::dxButton5Click() {
-  FileDialogSpec dialog;  // any file: no filter
+  FileDialogSpec dialog = OpenDialog5;
   dialog.fileName = main_.FontFile;
   auto font = dialogs_.openFile(dialog);
   if (!font) return;

@@ -100,7 +100,8 @@ class SubtitleWindowModel final : public Observable {
   void ComboBox2Change(const std::string& text);  // code page
   void close();                                   // any way the window closes
   // The interface language's texts of this window ([Form5]): the controls'
-  // captions and hints, and with them the layout's caption.
+  // captions and hints, and with them the layout's caption; the font
+  // dialog's texts.
   void applyLanguage(const WindowTexts& texts);
 
   // ---- state ---------------------------------------------------------------
@@ -116,6 +117,7 @@ class SubtitleWindowModel final : public Observable {
   SubtitleControl Label27, Label1;            // audio and subtitle prompts
   SubtitleControl dxButton1, dxButton2, dxButton3, dxButton5;
   SubtitleControl Label11, Edit1, Label12, Label2;  // font prompt, font path, "Size:", "CP:"
+  FileDialogSpec OpenDialog5;                       // the font dialog: any file
 
  private:
   void layOut(SubtitleLayout layout);

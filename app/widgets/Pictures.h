@@ -16,7 +16,8 @@ namespace velmora {
 QPixmap loadPicture(const std::string& workDir, const std::string& fileName);
 
 // A picture only the program's own data holds, by its item name
-// ("Preview_play"); a null pixmap when there is none.
+// ("Preview_play", "Verdict_accepted"): the windows' small buttons, never
+// written into the working directory. A null pixmap when there is none.
 QPixmap dataPicture(const std::string& resourceName);
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "dialogs/widgets/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -39,21 +40,28 @@ QString QtDialogs::titleOr(const std::string& title) const {
   return qt(title.empty() ? applicationName_ : title);
 }
 
+QWidget* QtDialogs::dialogParent() const {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isEnabled()) return active;
+  if (parent_ && parent_->isEnabled()) return parent_;
+  return nullptr;
+}
+
 void QtDialogs::showMessage(const std::string& text, const std::string& title) {
-  QMessageBox::information(parent_, titleOr(title), boxText(text));
+  QMessageBox::information(dialogParent(), titleOr(title), boxText(text));
 }
 
 void QtDialogs::showError(const std::string& text) {
-  QMessageBox::critical(parent_, titleOr(""), boxText(text));
+  QMessageBox::critical(dialogParent(), titleOr(""), boxText(text));
 }
 
 bool QtDialogs::askYesNo(const std::string& text, const std::string& title) {
-  return QMessageBox::question(parent_, titleOr(title), boxText(text),
+  return QMessageBox::question(dialogParent(), titleOr(title), boxText(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtDialogs::openFile(const FileDialogSpec& dialog) {
-  QFileDialog qtDialog(parent_);
+  QFileDialog qtDialog(dialogParent());
   setUp(qtDialog, dialog);
   qtDialog.setFileMode(QFileDialog::ExistingFile);
   const std::vector<std::string> files = chosenFiles(qtDialog);
@@ -62,14 +70,14 @@ std::optional<std::string> QtDialogs::openFile(const FileDialogSpec& dialog) {
 }
 
 std::vector<std::string> QtDialogs::openFiles(const FileDialogSpec& dialog) {
-  QFileDialog qtDialog(parent_);
+  QFileDialog qtDialog(dialogParent());
   setUp(qtDialog, dialog);
   qtDialog.setFileMode(QFileDialog::ExistingFiles);
   return chosenFiles(qtDialog);
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialogSpec& dialog) {
-  QFileDialog qtDialog(parent_);
+  QFileDialog qtDialog(dialogParent());
   setUp(qtDialog, dialog);
   qtDialog.setAcceptMode(QFileDialog::AcceptSave);
   qtDialog.setFileMode(QFileDialog::AnyFile);

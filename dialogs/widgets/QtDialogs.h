@@ -2,8 +2,10 @@
 
 // The dialogs of the windows: Qt message boxes and file dialogs, addresses
 // through xdg-open (dialogs/XdgOpener.h). One object serves every model; the
-// boxes and dialogs are modal to the window set with setParentWindow() (the
-// one the user is working in), or to no window.
+// boxes and dialogs are modal to the window in front, else to the window set
+// with setParentWindow(), or to no window. A disabled window is never their
+// parent: a secondary window keeps the main window disabled while it is
+// open, and a dialog of a disabled window would be disabled with it.
 
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +33,7 @@ class QtDialogs final : public Dialogs {
 
  private:
   QString titleOr(const std::string& title) const;
+  QWidget* dialogParent() const;
 
   std::string applicationName_;
   QPointer<QWidget> parent_;

@@ -2,17 +2,23 @@
 
 #include <langinfo.h>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 #include "app/SettingsStore.h"
 #include "app/ShellIntegration.h"
 #include "app/widgets/WindowTexts.h"
 #include "core/Clock.h"
+#include "dialogs/widgets/DeviceChooserWindow.h"
+#include "dialogs/widgets/HelpWindow.h"
 #include "dialogs/widgets/LogWindow.h"
+#include "dialogs/widgets/SubtitleWindow.h"
+#include "dialogs/widgets/WindowScreenshots.h"
 #include "gui/widgets/MainWindow.h"
 #include "jobs/RandomSource.h"
 #include "jobs/widgets/ProgressWindow.h"
 #include "media/ShellScriptRunner.h"
+#include "media/widgets/FileInformationWindow.h"
 #include "platform/RunLock.h"
 #include "preview/widgets/PreviewWindow.h"
 
@@ -43,6 +49,10 @@ WindowProgram::~WindowProgram() {
   previewWindow_.reset();
   logWindow_.reset();
   progressWindow_.reset();
+  helpWindow_.reset();
+  deviceChooserWindow_.reset();
+  subtitleWindow_.reset();
+  fileInformationWindow_.reset();
   mainWindow_.reset();
 }
 
@@ -132,9 +142,10 @@ void WindowProgram::buildModels() {
 
   // The file association is written at every start; it is the desktop's
   // business whether it works, so a failure is not reported.
-  if (!life_->playOnly())
-    (void)ShellIntegration(ShellIntegrationConfig::forThisProgram(), desktopTools_)
-        .registerFileTypes();
+  desktopTools_ = options_.desktopTools ? options_.desktopTools : &systemDesktopTools_;
+  shell_ =
+      std::make_unique<ShellIntegration>(ShellIntegrationConfig::forThisProgram(), *desktopTools_);
+  if (!life_->playOnly()) (void)shell_->registerFileTypes();
 }
 
 // ---- 3. and 4. Windows and the language -------------------------------------
@@ -154,6 +165,7 @@ void WindowProgram::buildWindows() {
   parts.actions["dxButton13"] = [this] { encodedFiles_->dxButton13Click(); };
   parts.actions["dxButton6"] = [this] { preview_->dxButton6Click(); };
   parts.actions["dxButton11"] = [this] { preview_->dxButton11Click(); };
+  parts.actions["dxButton21"] = [this] { subtitles_->dxButton21Click(); };
   mainWindow_ = std::make_unique<MainWindow>(std::move(parts));
   ownDialogs_.setParentWindow(mainWindow_.get());
   connect(mainWindow_.get(), &MainWindow::closed, this, [this] { quit(); });
@@ -163,6 +175,12 @@ void WindowProgram::buildWindows() {
       *monitor_, mainWindow_.get(), workDir_, model_->InterfaceGraphique, options_.trayAvailable});
   previewWindow_ = std::make_unique<PreviewWindow>(*preview_, *previewPlayer_, workDir_);
   logWindow_ = std::make_unique<LogWindow>(*logModel_, workDir_, model_->InterfaceGraphique);
+  buildFileInformationWindow();
+  buildSubtitleWindow();
+  buildDeviceChooser();
+  buildHelpWindow();
+  graphicsShown_ = model_->InterfaceGraphique;
+  model_->addListener([this](unsigned) { followGraphics(); });
 
   language_->addListener([this] { applyLanguageToWindows(); });
   language_->applyAtStart(options_.locale);
@@ -182,6 +200,75 @@ void WindowProgram::applyLanguageToWindows() {
   logWindow_->applyTexts(form8);
   applyWindowTexts(*previewWindow_, language_->window(LanguageWindow::Form3));
   previewWindow_->refresh();
+  fileInformationWindow_->applyLanguage(language_->window(LanguageWindow::Form7));
+  subtitles_->applyLanguage(language_->window(LanguageWindow::Form5));
+  const WindowTexts& form11 = language_->window(LanguageWindow::Form11);
+  applyWindowTexts(*deviceChooserWindow_, form11);
+  chooser_->applyLanguage(form11);
+  applyWindowTexts(*helpWindow_, language_->window(LanguageWindow::Form6));
+  helpWindow_->applyLanguage();
+}
+
+void WindowProgram::buildFileInformationWindow() {
+  FileInformationHost& windowsOfInformation = *this;
+  systemDescription_ = std::make_unique<LinuxSystemDescription>(workDir_);
+  fileInformation_ = std::make_unique<FileInformationModel>(*model_, workDir_, *systemDescription_,
+                                                            fileInformationPlayer_,
+                                                            windowsOfInformation, *dialogs_);
+  fileInformationWindow_ = std::make_unique<FileInformationWindow>(*fileInformation_, workDir_);
+  fileInformationWindow_->applyGraphics(model_->InterfaceGraphique);
+}
+
+// The stream window: the subtitle button and identification (a source with
+// several audio streams) open it.
+void WindowProgram::buildSubtitleWindow() {
+  SubtitleWindowHost& windowsOfSubtitles = *this;
+  subtitles_ = std::make_unique<SubtitleWindowModel>(*model_, windowsOfSubtitles, *dialogs_);
+  subtitleWindow_ = std::make_unique<SubtitleWindow>(*subtitles_);
+}
+
+void WindowProgram::buildDeviceChooser() {
+  DeviceChooserHost& windowsOfChooser = *this;
+  chooser_ = std::make_unique<DeviceChooserModel>(*model_, windowsOfChooser);
+  deviceChooserWindow_ = std::make_unique<DeviceChooserWindow>(
+      *chooser_, workDir_, QCoreApplication::applicationFilePath().toStdString());
+  deviceChooserWindow_->applyGraphics(model_->InterfaceGraphique);
+}
+
+// The help window, and the screenshots of its help page taken from the live
+// windows.
+void WindowProgram::buildHelpWindow() {
+  HelpHost& windowsOfHelp = *this;
+  screenshots_ = std::make_unique<WindowScreenshots>(
+      [this](const std::string& name) { return windowNamed(name); });
+  help_ = std::make_unique<HelpModel>(*model_, *language_, windowsOfHelp, *dialogs_, *shell_,
+                                      *screenshots_, workDir_);
+  helpWindow_ =
+      std::make_unique<HelpWindow>(*help_, workDir_, [this] { setMainWindowEnabled(true); });
+  helpWindow_->applyGraphics(model_->InterfaceGraphique);
+}
+
+QWidget* WindowProgram::windowNamed(const std::string& objectName) const {
+  const QString name = QString::fromStdString(objectName);
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           mainWindow_.get(), progressWindow_.get(), logWindow_.get(), previewWindow_.get(),
+           helpWindow_.get(), fileInformationWindow_.get(), subtitleWindow_.get(),
+           deviceChooserWindow_.get()})
+    if (window && window->objectName() == name) return window;
+  return nullptr;
+}
+
+// The graphics switch of the help window changes every window's look.
+void WindowProgram::followGraphics() {
+  const bool on = model_->InterfaceGraphique;
+  if (on == graphicsShown_) return;
+  graphicsShown_ = on;
+  mainWindow_->applyGraphics();
+  progressWindow_->setGraphics(on);
+  logWindow_->setGraphics(on);
+  fileInformationWindow_->applyGraphics(on);
+  deviceChooserWindow_->applyGraphics(on);
+  helpWindow_->applyGraphics(on);
 }
 
 // ---- 5. Start -----------------------------------------------------------------
@@ -202,17 +289,42 @@ void WindowProgram::quit() {
 
 // ---- Hosts ----------------------------------------------------------------------
 
-// The device chooser, the help and file-information windows open here once
-// they exist.
-void WindowProgram::openDeviceChooser(bool) {}
-void WindowProgram::openArchosModelPage() {}
-void WindowProgram::closeDeviceChooser() { setMainWindowEnabled(true); }
-void WindowProgram::openHelp(bool) {}
-void WindowProgram::openFileInformation() {}
-void WindowProgram::openDeviceChooserAtStart() {}
+void WindowProgram::openDeviceChooser(bool dontShowAgainTicked) {
+  if (chooser_) chooser_->open(dontShowAgainTicked);
+}
 
-// The stream window opens here once it exists.
-void WindowProgram::openAudioStreamChooser(const std::vector<std::string>&) {}
+void WindowProgram::openArchosModelPage() {
+  if (chooser_) chooser_->showArchosStage();
+}
+
+void WindowProgram::closeDeviceChooser() {
+  if (chooser_ && chooser_->visible())
+    chooser_->close();
+  else
+    setMainWindowEnabled(true);
+}
+
+// The help window's model reads the graphics switch's state itself.
+void WindowProgram::openHelp(bool) {
+  setMainWindowEnabled(false);
+  helpWindow_->open();
+}
+
+void WindowProgram::closeMainWindow() {
+  if (helpWindow_) helpWindow_->hide();
+  if (mainWindow_) mainWindow_->close();
+}
+void WindowProgram::openFileInformation() {
+  if (fileInformation_) fileInformation_->show();
+}
+void WindowProgram::openDeviceChooserAtStart() {
+  if (chooser_) chooser_->openAtStart();
+}
+
+// Identification found several audio streams: the stream window chooses.
+void WindowProgram::openAudioStreamChooser(const std::vector<std::string>&) {
+  if (subtitles_) subtitles_->openAudio();
+}
 
 void WindowProgram::setMainWindowEnabled(bool enabled) {
   if (mainWindow_) mainWindow_->setEnabled(enabled);
@@ -247,7 +359,11 @@ void WindowProgram::showLogWindowForPreview() { logModel_->showForPreview(); }
 // played while the program ends.
 void WindowProgram::closeSecondaryWindows() {
   if (!runner_->previewPending()) logModel_->close();
+  if (fileInformation_ && fileInformation_->visible()) fileInformation_->close();
+  if (helpWindow_ && helpWindow_->isVisible()) helpWindow_->close();
+  if (subtitles_) subtitles_->close();
   if (previewWindow_) previewWindow_->close();
+  if (chooser_) chooser_->close();
   monitor_->close();
 }
 

@@ -36,13 +36,17 @@
 #include "app/MainModel.h"
 #include "app/MainModelHost.h"
 #include "app/ModelBridge.h"
+#include "app/ShellIntegration.h"
 #include "app/SystemDesktopTools.h"
 #include "app/WorkingDirectory.h"
 #include "core/LanguageChoice.h"
 #include "core/Result.h"
 #include "core/StartArguments.h"
+#include "dialogs/DeviceChooserModel.h"
+#include "dialogs/HelpModel.h"
 #include "dialogs/LogWindowModel.h"
 #include "dialogs/MailReport.h"
+#include "dialogs/SubtitleWindowModel.h"
 #include "dialogs/XdgMailHandOff.h"
 #include "dialogs/widgets/QtDialogs.h"
 #include "gui/ApplicationLife.h"
@@ -58,6 +62,7 @@
 #include "jobs/QueueRunnerHost.h"
 #include "lists/TaskListModel.h"
 #include "media/BackgroundScriptLauncher.h"
+#include "media/FileInformationModel.h"
 #include "media/SourceSelection.h"
 #include "media/SourceSelectionHost.h"
 #include "media/WatchedPlayer.h"
@@ -73,8 +78,13 @@ namespace velmora {
 
 class LogWindow;
 class MainWindow;
+class DeviceChooserWindow;
+class FileInformationWindow;
+class HelpWindow;
 class PreviewWindow;
 class ProgressWindow;
+class SubtitleWindow;
+class WindowScreenshots;
 
 struct WindowProgramOptions {
   std::vector<std::string> arguments;  // without the program's name
@@ -86,6 +96,9 @@ struct WindowProgramOptions {
   MailHandOff* mail = nullptr;
   // Whether the desktop has a notification area; empty: Qt tells.
   std::function<bool()> trayAvailable;
+  // The desktop's caches and folder for the file association and the help
+  // window's commands; nullptr: the real ones.
+  DesktopTools* desktopTools = nullptr;
 };
 
 class WindowProgram final : public QObject,
@@ -95,6 +108,10 @@ class WindowProgram final : public QObject,
                             private MonitorHost,
                             private ApplicationLifeHost,
                             private PreviewHost,
+                            private FileInformationHost,
+                            private SubtitleWindowHost,
+                            private DeviceChooserHost,
+                            private HelpHost,
                             private FolderChooser {
   Q_OBJECT
 
@@ -119,6 +136,10 @@ class WindowProgram final : public QObject,
   PreviewWindow* previewWindow() const { return previewWindow_.get(); }
   PreviewModel& preview() { return *preview_; }
   Core& previewPlayer() { return *previewPlayer_; }
+  FileInformationWindow* fileInformationWindow() const { return fileInformationWindow_.get(); }
+  SubtitleWindow* subtitleWindow() const { return subtitleWindow_.get(); }
+  DeviceChooserWindow* deviceChooserWindow() const { return deviceChooserWindow_.get(); }
+  HelpWindow* helpWindow() const { return helpWindow_.get(); }
   MainModel& model() { return *model_; }
   TaskListModel& taskList() { return *taskList_; }
   SourceSelection& selection() { return *selection_; }
@@ -128,6 +149,8 @@ class WindowProgram final : public QObject,
   ApplicationLife& life() { return *life_; }
   InterfaceLanguage& language() { return *language_; }
   const std::string& workDir() const { return workDir_; }
+  // The windows source selection opens, as identification calls them.
+  SourceSelectionHost& windowsOfSelection() { return *this; }
 
  signals:
   void ended();
@@ -140,6 +163,12 @@ class WindowProgram final : public QObject,
   void buildWindows();
   void applyLanguageToWindows();
   void closeProgressQuietly();
+  void buildFileInformationWindow();
+  void buildSubtitleWindow();
+  void buildDeviceChooser();
+  void buildHelpWindow();
+  void followGraphics();
+  QWidget* windowNamed(const std::string& objectName) const;
 
   // MainModelHost
   void openDeviceChooser(bool dontShowAgainTicked) override;
@@ -164,6 +193,8 @@ class WindowProgram final : public QObject,
   void openDeviceChooserAtStart() override;
   void closeSecondaryWindows() override;
   void quit() override;
+  // HelpHost
+  void closeMainWindow() override;
   // FolderChooser (the working directory's fall-back folder)
   std::optional<std::string> chooseFolder(const std::string& title) override;
 
@@ -197,24 +228,31 @@ class WindowProgram final : public QObject,
   std::unique_ptr<EncodedFileCommands> encodedFiles_;
   ProcessWatchedPlayer watchedPlayer_;
   std::unique_ptr<ApplicationLife> life_;
-  SystemDesktopTools desktopTools_;
+  SystemDesktopTools systemDesktopTools_;
+  DesktopTools* desktopTools_ = nullptr;
+  std::unique_ptr<ShellIntegration> shell_;
+  std::unique_ptr<LinuxSystemDescription> systemDescription_;
+  ProcessWatchedPlayer fileInformationPlayer_;
+  std::unique_ptr<FileInformationModel> fileInformation_;
+  std::unique_ptr<SubtitleWindowModel> subtitles_;
+  std::unique_ptr<DeviceChooserModel> chooser_;
+  std::unique_ptr<WindowScreenshots> screenshots_;
+  std::unique_ptr<HelpModel> help_;
   std::unique_ptr<Core> previewPlayer_;
   std::unique_ptr<PreviewModel> preview_;
 
   // ---- 3. Windows -----------------------------------------------------------
+  // The main window, then the secondary windows: top-level windows of their
+  // own, each shown when its model says so.
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<ProgressWindow> progressWindow_;
   std::unique_ptr<PreviewWindow> previewWindow_;
-  // Later windows, created right after the main window in this order, each
-  // by its own developer:
-  //   - the help window (dialogs/HelpModel). Until then dxButton15 shows nothing;
-  //   - the file-information window (media/FileInformationModel);
-  //   - the subtitle and audio-stream window (dialogs/SubtitleWindowModel);
-  //   - (the log window comes here: logWindow_);
-  //   - the device chooser (dialogs/DeviceChooserModel). Until then Timer5
-  //     and the device-type button open nothing;
-  //   - the preview window (previewWindow_ above, showing preview_).
+  std::unique_ptr<HelpWindow> helpWindow_;
+  std::unique_ptr<FileInformationWindow> fileInformationWindow_;
+  std::unique_ptr<SubtitleWindow> subtitleWindow_;
+  std::unique_ptr<DeviceChooserWindow> deviceChooserWindow_;
   std::unique_ptr<LogWindow> logWindow_;
+  bool graphicsShown_ = true;  // the InterfaceGraphique the windows show
   // The closing mark while the log window closes: the progress window then
   // closes quietly, as it does when the application ends.
   bool logWindowClosing_ = false;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/LanguageFile.h"
+#include "core/LangTexts.h"
 
 namespace velmora {
 namespace {
@@ -103,6 +104,7 @@ TEST(LanguageTextsTest, MissingKeysTakeTheirBuiltInDefaults) {
       {"Lang_KO", "This parameter is not compatible with your"},
       {"Help_title", "Velmora help"},
       {"Lang_BarOriginal", "original"},
+      {"Lang_SubtitleQuote", englishLang("Lang_SubtitleQuote").c_str()},
       {"Caption_Streams", "Streams :"},
       {"GraphicsOffHint",
        "Disable the graphical elements such as background images and \"glass\" effects"},

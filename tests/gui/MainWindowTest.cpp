@@ -405,6 +405,7 @@ TEST_F(MainWindowTest, TheInterruptedTaskListIsOfferedAtStart) {
 }
 
 TEST_F(MainWindowTest, TheFirstArgumentIsLoadedAtTheFirstActivation) {
+  deviceChooserAtStart_ = true;
   const std::string dir = test::makeTempDir("args");
   test::writeFile(dir + "/phone.vlms", "[AdvancedOptions]\r\nDevice=Smartphone\r\nXviD=1\r\n");
   start({dir + "/phone.vlms"});

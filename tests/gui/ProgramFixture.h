@@ -5,7 +5,9 @@
 // root with every real model and window, dialogs answered by the test and a
 // power-off that never happens. The per-user folders are the test's own
 // (tests/support/TestMain.cpp), so the store and the working directory start
-// empty, as on a first start.
+// empty, as on a first start, except that the device chooser does not open
+// by itself (it would disable the main window) unless a test sets
+// deviceChooserAtStart_.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,16 @@
 #include <memory>
 #include <optional>
 
+#include "app/SettingsStore.h"
 #include "gui/widgets/Application.h"
 #include "gui/widgets/MainWindow.h"
 #include "gui/widgets/WindowProgram.h"
+#include "platform/SqliteStore.h"
+#include "tests/engine/FakeDesktopTools.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeMailClient.h"
 #include "tests/support/MonitorFakes.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace velmora::test {
 
@@ -61,12 +67,16 @@ class ProgramFixture : public ::testing::Test {
   // Opens and starts the program with `arguments`, and waits for its first
   // activation. English unless a locale is given.
   void start(std::vector<std::string> arguments = {}, LocaleEnvironment locale = {}) {
+    if (!deviceChooserAtStart_) {
+      ASSERT_TRUE(SqliteStore::openUserStore()->writeInt(kVelmoraKey, "SeenDeviceWarning", 1));
+    }
     WindowProgramOptions options;
     options.arguments = std::move(arguments);
     options.locale = locale;
     options.dialogs = &dialogs_;
     options.powerOff = &powerOff_;
     options.mail = &mail_;
+    options.desktopTools = &desktopTools_;
     auto opened = WindowProgram::open(std::move(options));
     ASSERT_TRUE(opened.ok()) << opened.error();
     program_ = std::move(opened.value());
@@ -91,6 +101,23 @@ class ProgramFixture : public ::testing::Test {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
   }
 
+  // A control of a secondary window, by object name.
+  template <typename Widget = QWidget>
+  Widget* findIn(const QWidget* window, const char* name) {
+    auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
+  }
+
+  // A real click on a control of a secondary window, in its middle unless
+  // `at` says where.
+  void clickIn(const QWidget* window, const char* name, QPoint at = {}) {
+    QWidget* widget = findIn(window, name);
+    ASSERT_TRUE(widget && widget->isVisible()) << name << " is hidden";
+    ASSERT_TRUE(widget->isEnabled()) << name << " is disabled";
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+  }
+
   // Runs the event loop until the panels stopped moving.
   bool animationsEnd() {
     return waitFor([this] { return !program_->model().animating(); }, std::chrono::seconds(20));
@@ -98,9 +125,11 @@ class ProgramFixture : public ::testing::Test {
 
   MainModel& model() { return program_->model(); }
 
+  bool deviceChooserAtStart_ = false;
   FakeDialogs dialogs_;
   FakePowerOff powerOff_;
   FakeMailClient mail_;
+  FakeDesktopTools desktopTools_{makeTempDir("desktop")};  // the real desktop is never touched
   std::unique_ptr<WindowProgram> program_;
   MainWindow* window_ = nullptr;
 };
