@@ -163,7 +163,10 @@ TEST(AddJobTest, TheFreeSpaceNeededCountsEveryTaskOfTheJob) {
        384,
        "Free space needed : 385 MB"},
       {"three sources, room enough", {5400000, 2700000, 10800000}, " ", 386, ""},
-      {"the same cut of each", {5400000, 2700000, 10800000}, "600", 329,
+      {"the same cut of each",
+       {5400000, 2700000, 10800000},
+       "600",
+       329,
        "Free space needed : 330 MB"},
       {"sources not identified weigh as the first", {}, " ", 219, "Free space needed : 220 MB"},
   };

@@ -36,7 +36,8 @@ TEST(LostWritesTest, AShortFileIsNamedByItsCause) {
        {768049, 204800, 900 * kMB, 900 * kMB, {}},
        "a write to the output failed: the output holds 204800 of the 768049 bytes the encoder "
        "wrote; free space 900.0 MB before the encoder started, 900.0 MB after"},
-      {"an empty file", {5000, 0, {}, {}, {}},
+      {"an empty file",
+       {5000, 0, {}, {}, {}},
        "a write to the output failed: the output holds 0 of the 5000 bytes the encoder wrote"},
   };
   for (const auto& c : cases) EXPECT_EQ(lostWritesProblem(c.written), c.problem) << c.what;

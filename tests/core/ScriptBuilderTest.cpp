@@ -249,16 +249,20 @@ TEST(ScriptBuilderTest, EveryEncoderLineOfAnShScriptNotesAFailedRun) {
     int encoderLines;
   } cases[] = {
       {"one pass", pdaJob(), "PDA", 1},
-      {"two passes and the container step", [] {
+      {"two passes and the container step",
+       [] {
          EncoderOptions o = pdaJob();
          o.twoPass = true;
          return o;
-       }(), "Archos AV400/PMA400 series", 3},
-      {"a title set through cat, two passes", [] {
+       }(),
+       "Archos AV400/PMA400 series", 3},
+      {"a title set through cat, two passes",
+       [] {
          EncoderOptions o = dvdJob();
          o.twoPass = true;
          return o;
-       }(), "PDA", 2},
+       }(),
+       "PDA", 2},
   };
   for (const auto& c : cases) {
     int noted = 0;

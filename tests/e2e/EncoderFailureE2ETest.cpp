@@ -39,8 +39,8 @@ const EncoderFault kFaults[] = {
      "( while [ ! -s \"$out\" ]; do sleep 0.01; done; kill -9 $$ ) &\n"
      "exec \"$MENCODER\" \"$@\"",
      0, "the encoder was killed by signal 9 (Killed)"},
-    {"killed as it closed a whole file", media::mpeg4AspAvi, "\"$MENCODER\" \"$@\"\nkill -9 $$",
-     0, "the encoder was killed by signal 9 (Killed)"},
+    {"killed as it closed a whole file", media::mpeg4AspAvi, "\"$MENCODER\" \"$@\"\nkill -9 $$", 0,
+     "the encoder was killed by signal 9 (Killed)"},
     {"the encoder wrapper itself killed", media::mpeg4AspAvi, "kill -9 $PPID", 0,
      "the encoder was killed by signal 9 (Killed)"},
     {"a file-size limit ends the encoder", media::mpeg4AspAvi,
@@ -101,7 +101,8 @@ TEST_P(EncoderFailureE2ETest, DecidesTheTask) {
 
   const CliResult result = encodeUnder(
       fault.runLimit, {"encode", "--device", "PDA", "--output", output, fault.clip()}, environment);
-  const std::string logs = result.all() + "\n--- 2.txt\n" + test::readFile(test::cliWorkDir() + "2.txt");
+  const std::string logs =
+      result.all() + "\n--- 2.txt\n" + test::readFile(test::cliWorkDir() + "2.txt");
   if (*fault.problem == '\0') {
     EXPECT_EQ(result.status, 0) << logs;
     EXPECT_TRUE(result.out.ends_with("1 tasks have been encoded\n")) << logs;

@@ -232,11 +232,7 @@ TEST_F(MencoderWrapperTest, AFailedRunIsNamedAndRecordedForTheTasksCheck) {
   const Case cases[] = {
       {"a whole output", "0", "", "25400", 0, std::nullopt},
       {"an error status", "3", "", "25400", 3, "the encoder ended with status 3"},
-      {"killed, however whole the output",
-       "0",
-       "KILL",
-       "25400",
-       128 + SIGKILL,
+      {"killed, however whole the output", "0", "KILL", "25400", 128 + SIGKILL,
        "the encoder was killed by signal 9 (Killed)"},
       {"over a file-size limit", "0", "XFSZ", "4096", 128 + SIGXFSZ,
        "File too large: the encoder was killed by signal 25 (File size limit exceeded)"},
