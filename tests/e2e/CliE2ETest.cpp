@@ -388,7 +388,10 @@ TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
   // The closing line counts only the outputs that passed.
   EXPECT_TRUE(result.out.ends_with("\n1 of 2 tasks encoded, 1 failed\n")) << result.all();
   // The log report closes with the verdicts, the failure with its reason.
-  EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos) << result.out;
+  // The AAC copy's encoder run itself failed, and the verdict says so first.
+  EXPECT_NE(result.out.find(failed + "the encoder ended with status 1; the output file is empty"),
+            std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find("Output check: " + out + "/mp3_PocketPC.avi: ok (video "),
             std::string::npos)
       << result.out;
