@@ -80,7 +80,9 @@ void MainModel::MAJTaille() {
   in.sourceFileSize = sourceFileBytes(VidInfo_);
   in.french = french();
   const SizeEstimate estimate = velmora::MAJTaille(in);
-  if (estimate.Taille_estimee) settings_.Taille_estimee = *estimate.Taille_estimee;
+  // Without a duration there is no estimate of this source: the free-space
+  // check must not weigh it by an earlier source's figure, so it needs 0.
+  settings_.Taille_estimee = estimate.Taille_estimee.value_or(0);
   controls_.Label8.text = estimate.label;
 }
 

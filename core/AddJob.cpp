@@ -122,6 +122,24 @@ std::string freeSpaceMessage(long long freeMb, double neededMb) {
          std::to_string(static_cast<long long>(std::ceil(neededMb - 1e-6))) + " MB";
 }
 
+// The output size the whole job needs, MB. Taille_estimee is the first
+// source's; each further source of a multiple selection makes a task of its
+// own, whose estimate grows with the length it encodes: its own length when
+// known, or the same cut as the first.
+double jobEstimate(const JobSettings& s, size_t tasks) {
+  double total = s.Taille_estimee;
+  const bool ownValues = s.sourceValues.size() == tasks;
+  const bool cut = isWholeNumber(trim(s.Coup2));
+  for (size_t i = 1; i < tasks; ++i) {
+    if (ownValues && !cut && s.Vidsize > 1)
+      total += s.Taille_estimee * static_cast<double>(std::max(s.sourceValues[i].Vidsize, 0LL)) /
+               static_cast<double>(s.Vidsize);
+    else
+      total += s.Taille_estimee;
+  }
+  return total;
+}
+
 }  // namespace
 
 AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long long freeSpaceMb) {
@@ -132,7 +150,7 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
     return refused(std::move(s), Lang("Lang_EmptyField"));
   if (auto r = alignSizes(s, device)) return refused(settings, r->message);
 
-  const double needed = s.Taille_estimee * 1.1;
+  const double needed = jobEstimate(s, s.modeDVD ? 1 : sources.size()) * 1.1;
   if (static_cast<double>(freeSpaceMb) < needed)
     return refused(std::move(s), freeSpaceMessage(freeSpaceMb, needed));
 

@@ -34,7 +34,12 @@ struct AddJobOutcome {
 //    destination, or the forced frame rate is on with an empty frame-rate box
 //    (Lang_EmptyField);
 //  - VidL or VidH, or a slider text, is not a whole number.
-// Refused after the rounding: free space below Taille_estimee x 1.1.
+// Refused after the rounding: free space below the job's estimate x 1.1,
+// the estimate being Taille_estimee (the first source's) plus, for each
+// further source of a multiple selection, the same scaled to that source's
+// length (or Taille_estimee again under a cut, or when its length is not
+// known). The refusal shows the free space rounded down and the need
+// rounded up, so the two figures never read alike.
 // An empty frame-rate box with the forced frame rate off is written as a
 // single space (an absent value): it is never used then.
 // A normal-form job with an empty source list takes the source and

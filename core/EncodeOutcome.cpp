@@ -85,8 +85,10 @@ void EncodeOutcome::onOutputLine(std::string_view line) {
   if (line.find("Video stream:") != std::string_view::npos) {
     videoSeconds_ = numberBeforeWord<double>(line, " secs");
     videoFrames_ = numberBeforeWord<long long>(line, " frames").value_or(0);
+    videoBytes_ = numberBeforeWord<unsigned long long>(line, " bytes").value_or(0);
   } else if (line.find("Audio stream:") != std::string_view::npos) {
     audioSeconds_ = numberBeforeWord<double>(line, " secs");
+    audioBytes_ = numberBeforeWord<unsigned long long>(line, " bytes").value_or(0);
   }
 }
 

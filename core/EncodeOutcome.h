@@ -27,9 +27,14 @@ class EncodeOutcome {
   long long videoFrames() const { return videoFrames_; }
   // Frames reported repeated: the number of "duplicate frame(s)!" messages.
   long long duplicatedFrames() const { return duplicatedFrames_; }
+  // What the run says it wrote of its streams ("size: N bytes" of both
+  // closing lines), without the container's own bytes: an output file
+  // smaller than this lost some of its writes. 0 without closing lines.
+  unsigned long long streamBytes() const { return videoBytes_ + audioBytes_; }
 
  private:
   std::optional<double> videoSeconds_, audioSeconds_;
+  unsigned long long videoBytes_ = 0, audioBytes_ = 0;
   long long videoFrames_ = 0;
   long long duplicatedFrames_ = 0;
 };

@@ -35,7 +35,7 @@ class ScriptLines {
   // Normal form: the encoder reads the source file.
   void encode(const std::string& options, std::string_view logs) {
     add(d_.program("mencoder") + " " + d_.quote(o_.Fichier_depart) + " " + options +
-        std::string(logs));
+        std::string(logs) + encoderEndNote(d_));
   }
 
   // DVD form: cat joins the title set's VOB parts into the encoder's input.
@@ -47,7 +47,8 @@ class ScriptLines {
       line +=
           d_.quote(resolved ? o_.vobParts[i - 1] : o_.vobBase + "_" + std::to_string(i) + ".vob");
     }
-    add(line + " | " + d_.program("mencoder") + " " + options + std::string(kPipeLogs));
+    add(line + " | " + d_.program("mencoder") + " " + options + std::string(kPipeLogs) +
+        encoderEndNote(d_));
   }
 
   // Re-multiplexes the encoded file into a new AVI next to it ("_.avi").
@@ -56,7 +57,8 @@ class ScriptLines {
     const std::string timing =
         containerWithoutPreload_ ? " -noodml" : " -noodml -audio-preload 1.0 -delay 0.1";
     add(d_.program("mencoder") + " " + output_ + timing + " -ovc copy -oac copy -ffourcc " +
-        o_.FourCCenc + " -o " + d_.quote(containerCopyPath(o_.fich)) + std::string(kLogs));
+        o_.FourCCenc + " -o " + d_.quote(containerCopyPath(o_.fich)) + std::string(kLogs) +
+        encoderEndNote(d_));
   }
 
   void blanks() {
@@ -164,6 +166,11 @@ std::string containerCopyPath(std::string_view path) {
     return std::string(path.substr(0, path.size() - 4)) + "_.avi";
   // Never the encoded file itself: the copy would overwrite what it reads.
   return std::string(path) + "_.avi";
+}
+
+std::string encoderEndNote(const ScriptDialect& dialect) {
+  if (!dialect.isPosix()) return "";
+  return " || " + dialect.program("VidIzo") + " ended \"$?\"";
 }
 
 std::string checkLine(const ScriptDialect& dialect, const std::vector<std::string>& words) {

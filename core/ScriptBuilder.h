@@ -52,6 +52,12 @@ bool usesContainerStep(std::string_view device, bool preview);
 // "a.avi.files/b.avi" stays in its folder.
 std::string containerCopyPath(std::string_view path);
 
+// What follows an encoder line in the sh dialect so that a failed run is
+// noted for the task's check: " || ./VidIzo ended \"$?\"" (the shell's
+// status of the line, the encoder's). The batch dialect's lines stay as
+// they always were: "".
+std::string encoderEndNote(const ScriptDialect& dialect);
+
 // The output check's script line: the step runner's check form with `words`,
 // its report appended to the logs.
 std::string checkLine(const ScriptDialect& dialect, const std::vector<std::string>& words);

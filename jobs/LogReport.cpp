@@ -9,6 +9,8 @@
 
 #include "core/LangTexts.h"
 #include "core/Sarouk.h"
+#include "core/ScriptBuilder.h"
+#include "core/ScriptDialect.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -37,7 +39,11 @@ void addScript(std::vector<std::string>& lines, const LogReportInput& in) {
     lines.push_back(warningLine(in.scriptPath));
     return;
   }
-  for (const auto& line : splitLogLines(Sar_TextFromOem(in.script.text))) {
+  // The sh script's note of a failed encoder run is the system's own step,
+  // not part of the encoder's command: the command is shown without it.
+  const std::string endNote = encoderEndNote(ScriptDialect::posix());
+  for (auto line : splitLogLines(Sar_TextFromOem(in.script.text))) {
+    line = replaceAll(line, endNote, "");
     if (Sar_StringInString(line, "echo") || Sar_StringInString(line, "VidIzo")) continue;
     lines.push_back(">  " + replaceAllIgnoreCase(line, kRedirections, ""));
   }

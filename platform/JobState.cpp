@@ -54,6 +54,17 @@ void JobState::publishVerdict(const TaskVerdict& verdict) {
   store_.writeString(kVelmoraKey, kVerdict, (verdict.ok ? "ok " : "failed ") + verdict.line, true);
 }
 
+void JobState::publishEncoderFailure(const std::string& problem) {
+  if (store_.readString(kVelmoraKey, kEncoderEnd)) return;
+  store_.writeString(kVelmoraKey, kEncoderEnd, problem, true);
+}
+
+std::optional<std::string> JobState::takeEncoderFailure() {
+  auto problem = store_.readString(kVelmoraKey, kEncoderEnd);
+  if (problem) store_.deleteValue(kVelmoraKey, kEncoderEnd);
+  return problem;
+}
+
 std::optional<TaskVerdict> JobState::takeVerdict() {
   auto text = store_.readString(kVelmoraKey, kVerdict);
   if (!text) return std::nullopt;
@@ -76,10 +87,11 @@ void JobState::startRun() {
   store_.deleteValue(kVelmoraKey, kNumEtape);
   store_.deleteValue(kVelmoraKey, kStopper);
   store_.deleteValue(kVelmoraKey, kVerdict);
+  store_.deleteValue(kVelmoraKey, kEncoderEnd);
 }
 
 void JobState::clearAtExit() {
-  for (const auto* name : {&kEtat, &kNumEtape, &kStopper, &kVerdict})
+  for (const auto* name : {&kEtat, &kNumEtape, &kStopper, &kVerdict, &kEncoderEnd})
     store_.deleteValue(kVelmoraKey, *name);
   for (const auto* name : {&kMencoderPos, &kMencoderSize, &kMencoderTrem, &kMencoderSpeed})
     store_.deleteValue(kEncoderKey, *name);

@@ -14,6 +14,13 @@
 //                 "failed " followed by the check's line. Written by the
 //                 check step before the task's end; consumed by the
 //                 progress window when it sees the task end.
+//   EncoderEnd    why an encoder run of the task under way failed: how it
+//                 ended (platform/EncoderEnd.h) or the writes it lost
+//                 (core/LostWrites.h). Written by the encoder wrapper, or by
+//                 the script when the wrapper itself failed; the task's
+//                 first failure is kept, as the later ones follow from it.
+//                 Consumed by the check step, which then fails the task;
+//                 deleted at the end of each task and the start of a run.
 // Encoder values: 32-bit integers at the root of the store (key ""), written by
 // the encoder, never deleted by it, so they outlive the run:
 //   MencoderPos   position of the current encoder run, hundredths of a percent (0..10000)
@@ -38,6 +45,7 @@ inline const std::string kEtapeEnCours = "EtapeEnCours";
 inline const std::string kStopper = "Stopper";
 inline const std::string kStopperOui = "oui";
 inline const std::string kVerdict = "Verdict";
+inline const std::string kEncoderEnd = "EncoderEnd";
 inline const std::string kStepKindRunning = "1";
 inline const std::string kStepKindTaskEnded = "5";
 
@@ -84,6 +92,12 @@ class JobState {
   // --- Output check (a step of the job's script) ---------------------------
   void publishVerdict(const TaskVerdict& verdict);
 
+  // --- A failed encoder run (wrapper, script, check step) --------------------
+  // Records `problem` unless the task already has one.
+  void publishEncoderFailure(const std::string& problem);
+  // The task's recorded failure, read and deleted.
+  std::optional<std::string> takeEncoderFailure();
+
   // --- Progress window -----------------------------------------------------
   // Opens the settings key, creating it when missing, as every poll does
   // before it reads the step values.
@@ -109,10 +123,10 @@ class JobState {
   // Stop button or window closed during a run: Stopper = "oui".
   void requestStop();
   bool stopRequested();
-  // Start of a run (queue runner, sync repair): deletes NumEtape, Stopper
-  // and a verdict no task claimed.
+  // Start of a run (queue runner, sync repair): deletes NumEtape, Stopper,
+  // a verdict no task claimed and an encoder failure left by an earlier run.
   void startRun();
-  // Application exit: deletes Etat, NumEtape, Stopper, Verdict and the four encoder
+  // Application exit: deletes Etat, NumEtape, Stopper, Verdict, EncoderEnd and the four encoder
   // values wherever they exist, creating nothing.
   void clearAtExit();
 

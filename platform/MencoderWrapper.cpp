@@ -1,6 +1,7 @@
 #include "platform/MencoderWrapper.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,15 +11,19 @@
 
 #include "core/EncodeOutcome.h"
 #include "core/LineSplitter.h"
+#include "core/LostWrites.h"
 #include "core/MencoderRewrite.h"
 #include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
 #include "platform/BatchedProgressPublisher.h"
+#include "platform/EncoderEnd.h"
+#include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
 #include "platform/PlayerProbe.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
+#include "platform/SystemUtils.h"
 
 namespace velmora {
 namespace {
@@ -158,6 +163,28 @@ std::string mendCopiedAudio(const MencoderCommand& command) {
   return *mended ? std::string(kWrapperNoticePrefix) + **mended + "\n" : "";
 }
 
+// A failed run: said in the error log and recorded for the task's check.
+void failTask(KeyValueStore& store, const MencoderWrapperConfig& config,
+              const std::string& problem) {
+  say(config, std::string(kWrapperNoticePrefix) + problem + "\n");
+  JobState(store).publishEncoderFailure(problem);
+}
+
+// The writes a run that ended well lost (core/LostWrites.h). An output that
+// is no regular file (/dev/null for a first pass) is not measured.
+std::optional<std::string> lostWrites(const std::string& output, const EncodeOutcome& outcome,
+                                      std::optional<unsigned long long> freeBefore) {
+  struct stat info {};
+  if (::stat(output.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  WrittenOutput written;
+  written.streamBytes = outcome.streamBytes();
+  written.fileBytes = static_cast<unsigned long long>(info.st_size);
+  written.freeBefore = freeBefore;
+  written.freeAfter = freeSpaceBytes(output);
+  written.sizeLimit = fileSizeLimit();
+  return lostWritesProblem(written);
+}
+
 }  // namespace
 
 MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
@@ -194,14 +221,26 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).
   for (int attempt = 0;; ++attempt) {
+    const auto output = command.optionValue("-o");
+    const auto freeBefore = output ? freeSpaceBytes(*output) : std::nullopt;
     auto run = runEncoder(command, store, config);
     if (!run) {
-      say(config, std::string(kWrapperNoticePrefix) + run.error() + "\n");
+      failTask(store, config, run.error());
       return 127;
     }
     const RelayedExit& exit = run->exit;
-    if (exit.status == 0 && exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
-    if (!fileSource || exit.status != 0 || exit.forwardedSignal != 0) return exit.status;
+    if (exit.status != 0) {
+      failTask(store, config, encoderEndProblem(exit.status, fileSizeLimit()));
+      return exit.status;
+    }
+    if (output) {
+      if (auto lost = lostWrites(*output, run->outcome, freeBefore)) {
+        failTask(store, config, *lost);
+        return 1;
+      }
+    }
+    if (exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
+    if (!fileSource || exit.forwardedSignal != 0) return exit.status;
     const RetryDecision retry = decideRetry(run->outcome, command, source.lengthSeconds);
     if (!retry.retry()) return exit.status;
     if (attempt == 2) {

@@ -11,6 +11,14 @@
 // is numbered again without gaps when it has any (core/TwoPassLog.h), so that
 // the pass does not abort; this too is named in the notice line.
 //
+// A run that failed (an exit status other than 0, a signal, or an output
+// file shorter than what MEncoder says it wrote: MEncoder ignores failed
+// writes, so a full disk or a file-size limit leaves it ending well with a
+// short file) is named in one line on standard error and recorded for the
+// task's check step (JobState EncoderEnd), which fails the task; the free
+// space of the output's file system before the run goes with a lost write.
+// The wrapper then ends with MEncoder's status, or 1 for lost writes.
+//
 // After a run that succeeded, the closing lines are checked
 // (core/EncodeOutcome.h): a run that lost its video or its audio is done a
 // second time with the other reader or without "-delay", announced by one

@@ -12,6 +12,7 @@
 
 #include "core/Sarouk.h"
 #include "core/Text.h"
+#include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
 #include "platform/OutputChecker.h"
 #include "platform/PrivateFolder.h"
@@ -76,6 +77,8 @@ void StepRunner::run(const std::vector<std::string>& args) {
     deleteFile(arg(1));
   else if (args[0] == "check")
     checkOutput({args.begin() + 1, args.end()});
+  else if (args[0] == "ended")
+    recordEncoderEnd(arg(1));
   else
     publishStep(arg(0), arg(1), arg(2));
 }
@@ -123,6 +126,8 @@ void StepRunner::deleteFile(const std::string& path) {
 void StepRunner::publishStep(const std::string& etat, const std::string& kind,
                              const std::string& label) {
   JobState(store_).publishStep(etat, kind, label);
+  // A task without a check step leaves no failure to the next one.
+  if (kind == kStepKindTaskEnded) (void)JobState(store_).takeEncoderFailure();
   // The end of a task names its output by an absolute path; a bare name
   // cleans nothing, as there is no folder to clean.
   if (kind != kStepKindTaskEnded || label.size() < 2 || label[0] != '/') return;
@@ -131,14 +136,27 @@ void StepRunner::publishStep(const std::string& etat, const std::string& kind,
   for (const auto& file : taskTemporaryFiles(label, dir)) (void)::unlink(file.c_str());
 }
 
+void StepRunner::recordEncoderEnd(const std::string& status) {
+  const auto number = parseWholeNumber(status);
+  const int code = number && *number > 0 && *number < 256 ? static_cast<int>(*number) : 1;
+  JobState(store_).publishEncoderFailure(encoderEndProblem(code, fileSizeLimit()));
+}
+
 TaskVerdict StepRunner::checkOutput(const std::vector<std::string>& words) {
   TaskVerdict verdict;
+  const auto encoderFailure = JobState(store_).takeEncoderFailure();
   auto expectation = parseCheckArguments(words);
   if (!expectation) {
     verdict.line = "Output check: " + expectation.error();
+    if (encoderFailure) verdict.line += "; " + *encoderFailure;
   } else {
-    const OutputVerdict judged =
-        velmora::checkOutput(*expectation, OutputCheckConfig::fromEnvironment());
+    OutputVerdict judged = velmora::checkOutput(*expectation, OutputCheckConfig::fromEnvironment());
+    // What was written may look whole (the encoder was ended as it closed
+    // the file, say), but a task whose encoder failed has not succeeded.
+    if (encoderFailure) {
+      judged.ok = false;
+      judged.problems.insert(judged.problems.begin(), *encoderFailure);
+    }
     verdict = {judged.ok, judged.line(expectation->output)};
   }
   std::printf("%s\n", verdict.line.c_str());

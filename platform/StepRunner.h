@@ -18,14 +18,21 @@
 //                              what the task asked (core/OutputCheck.h),
 //                              prints the verdict line (on standard error
 //                              too when it failed, so both logs hold it) and
-//                              publishes it as the Verdict value.
+//                              publishes it as the Verdict value. A failed
+//                              encoder run of the task (the EncoderEnd
+//                              value) fails the check whatever the file
+//                              shows, and comes first in the line.
+//   VidIzo ended <status>      the script's note that an encoder line ended
+//                              with <status> other than 0 (128 + N: killed by
+//                              signal N): recorded as the task's EncoderEnd
+//                              unless the wrapper recorded why already.
 //   VidIzo <etat> <kind> <label>
 //                              step form (any other first argument): publishes
 //                              Etat, NumEtape, EtapeEnCours verbatim; with kind
 //                              "5" and an absolute output path as label, also
 //                              deletes the task's temporary files.
 //
-// Apart from the check's verdict nothing is ever reported: every failure is
+// Apart from the check's verdict and the encoder's end nothing is ever reported: every failure is
 // skipped and the program always ends with status 0. The working directory is the store value
 // TempRep of the settings key.
 
@@ -52,6 +59,8 @@ class StepRunner {
   // The check form, with the words after "check". Returns the verdict it
   // published.
   TaskVerdict checkOutput(const std::vector<std::string>& words);
+  // The "ended" form: `status` as the shell gave it.
+  void recordEncoderEnd(const std::string& status);
 
   // TempRep with a trailing "/", or "" when it is unset, empty, not a folder
   // or not private to this user (checkPrivateFolder). Opens the settings key

@@ -69,18 +69,22 @@ bool nameMatches(const std::string& dir, std::string_view name) {
 
 }  // namespace
 
-long long Sar_EspaceLibreMo(std::string_view path) {
-  if (path.empty() || path.front() != '/') return 0;
+std::optional<unsigned long long> freeSpaceBytes(std::string_view path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
   std::string dir(path);
   while (!exists(dir)) {
     dir = Sar_ReductionChemin(dir);
     if (dir.empty()) dir.push_back('/');
   }
   struct statvfs fs {};
-  if (::statvfs(dir.c_str(), &fs) != 0) return 0;
-  const unsigned long long bytes =
-      static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
-  return static_cast<long long>(bytes / 1048576ULL);
+  if (::statvfs(dir.c_str(), &fs) != 0) return std::nullopt;
+  const auto blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+  return static_cast<unsigned long long>(blocks) * static_cast<unsigned long long>(fs.f_frsize);
+}
+
+long long Sar_EspaceLibreMo(std::string_view path) {
+  const auto bytes = freeSpaceBytes(path);
+  return bytes ? static_cast<long long>(*bytes / 1048576ULL) : 0;
 }
 
 std::string Sar_WindowsRep() { return "/usr/share/"; }

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ namespace velmora {
 // path (a Windows-style "C:\..." or "\\server" path included) or a failing
 // statvfs.
 long long Sar_EspaceLibreMo(std::string_view path);
+
+// The same in bytes; nullopt when it cannot be measured. "Available to this
+// user": the blocks kept back for the superuser count only for the
+// superuser, who may fill them.
+std::optional<unsigned long long> freeSpaceBytes(std::string_view path);
 
 // The system's shared data directory, "/usr/share/", ending in "/". It takes
 // the place of the Windows directory for the callers that looked there for

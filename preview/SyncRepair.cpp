@@ -46,7 +46,8 @@ std::vector<std::string> repairScriptLines(const ScriptDialect& d, const std::st
   std::vector<std::string> lines = {
       stepLine(d, "1", "AVI resynchronization"),
       d.program("mencoder") + " " + d.quote(source) + " -noodml" + delay +
-          " -ovc copy -oac copy -ffourcc XVID -o " + d.quote(repaired) + kRedirect,
+          " -ovc copy -oac copy -ffourcc XVID -o " + d.quote(repaired) + kRedirect +
+          encoderEndNote(d),
       rien,
       rien,
       "echo " + rule + " >> 1.txt",

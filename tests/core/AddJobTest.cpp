@@ -145,6 +145,50 @@ TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
             std::string::npos);
 }
 
+TEST(AddJobTest, TheFreeSpaceNeededCountsEveryTaskOfTheJob) {
+  // The estimate (100 MB) is the first source's (5400 s); every further
+  // source adds its own, by its length or by the same cut.
+  const struct {
+    const char* what;
+    std::vector<long long> lengths;  // ms, one per source; empty: not identified
+    const char* cut;
+    long long freeMb;
+    const char* needed;  // in the refusal; "" when the job is added
+  } cases[] = {
+      {"one source", {5400000}, " ", 109, "Free space needed : 110 MB"},
+      {"one source, room enough", {5400000}, " ", 111, ""},
+      {"three sources of their own lengths",
+       {5400000, 2700000, 10800000},
+       " ",
+       384,
+       "Free space needed : 385 MB"},
+      {"three sources, room enough", {5400000, 2700000, 10800000}, " ", 386, ""},
+      {"the same cut of each",
+       {5400000, 2700000, 10800000},
+       "600",
+       329,
+       "Free space needed : 330 MB"},
+      {"sources not identified weigh as the first", {}, " ", 219, "Free space needed : 220 MB"},
+  };
+  for (const auto& c : cases) {
+    JobSettings s = referenceJob();
+    const size_t count = c.lengths.empty() ? 2 : c.lengths.size();
+    s.ListBox5.clear();
+    s.ListBox6.clear();
+    for (size_t i = 0; i < count; ++i) {
+      s.ListBox5.push_back("/films/" + std::to_string(i) + ".avi");
+      s.ListBox6.push_back("/out/" + std::to_string(i) + ".avi");
+      if (!c.lengths.empty()) s.sourceValues.push_back({"320", "240", c.lengths[i]});
+    }
+    s.Coup2 = c.cut;
+    const AddJobOutcome out = addJob(s, "PDA", c.freeMb);
+    EXPECT_EQ(out.added, *c.needed == '\0') << c.what << ": " << out.message;
+    if (*c.needed) {
+      EXPECT_TRUE(out.message.ends_with(c.needed)) << c.what << ": " << out.message;
+    }
+  }
+}
+
 TEST(AddJobTest, SourceWithoutDurationWeighsAThousandSeconds) {
   for (long long vidsize : {0LL, 1LL, 999LL, -5000LL}) {
     JobSettings s = referenceJob();

@@ -121,10 +121,23 @@ TEST(EncodeOutcomeTest, ReadsTheClosingFigures) {
   EXPECT_DOUBLE_EQ(*outcome.videoSeconds(), 29.96);
   EXPECT_EQ(outcome.videoFrames(), 751);
   EXPECT_DOUBLE_EQ(*outcome.audioSeconds(), 30.067);
+  EXPECT_EQ(outcome.streamBytes(), 5739532u + 351918u);
   // Messages are counted, not their figures: the ASF reader repeats a running
   // "39 duplicate frame(s)!" on every frame.
   EXPECT_EQ(outcome.duplicatedFrames(), 2);
   EXPECT_FALSE(decideRetry(outcome, MencoderCommand(words(kPda))).retry());
+}
+
+TEST(EncodeOutcomeTest, StreamBytesComeOnlyFromTheClosingLines) {
+  EncodeOutcome outcome;
+  EXPECT_EQ(outcome.streamBytes(), 0u);
+  outcome.onOutputLine("Pos:   3.0s     76f (100%)  0.00fps Trem:   0min   0mb  A-V:-0.046 [18:0]");
+  outcome.onOutputLine("Writing index...");
+  EXPECT_EQ(outcome.streamBytes(), 0u);
+  // A run without audio has one closing line.
+  outcome.onOutputLine(
+      "Video stream:  151.913 kbit/s  (18989 B/s)  size: 379022 bytes  19.960 secs  501 frames");
+  EXPECT_EQ(outcome.streamBytes(), 379022u);
 }
 
 }  // namespace

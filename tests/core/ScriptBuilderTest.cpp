@@ -213,10 +213,11 @@ TEST(ScriptBuilderTest, PosixScriptQuotesEveryValue) {
   const Lines lines = build(o, "Archos AV400/PMA400 series", false, ScriptDialect::posix());
   const Lines expected = {
       "./VidIzo 92 1 'Encoding streams'",
-      R"(./mencoder '/films/it'\''s $HOME.mpg'  -oac copy -o '/out/clip.avi' >> 1.txt 2>> 2.txt)",
+      R"(./mencoder '/films/it'\''s $HOME.mpg'  -oac copy -o '/out/clip.avi' >> 1.txt 2>> 2.txt)"
+      R"( || ./VidIzo ended "$?")",
       "./VidIzo 100 1 'AVI container creation'",
       "./mencoder '/out/clip.avi' -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy "
-      "-ffourcc DX50 -o '/out/clip_.avi' >> 1.txt 2>> 2.txt",
+      "-ffourcc DX50 -o '/out/clip_.avi' >> 1.txt 2>> 2.txt || ./VidIzo ended \"$?\"",
       kBlank,
       kBlank,
       "./VidIzo VDub '/out/clip.avi'",
@@ -235,7 +236,46 @@ TEST(ScriptBuilderTest, PosixScriptQuotesEveryValue) {
   o.vobBase = "/dvd/VTS_01";
   EXPECT_EQ(build(o, "PDA", false, ScriptDialect::posix())[1],
             "./cat '/dvd/VTS_01_1.vob' '/dvd/VTS_01_2.vob' | ./mencoder  -oac copy -o "
-            "'/out/clip.avi' - >> 1.txt 2>> 2.txt");
+            "'/out/clip.avi' - >> 1.txt 2>> 2.txt || ./VidIzo ended \"$?\"");
+}
+
+TEST(ScriptBuilderTest, EveryEncoderLineOfAnShScriptNotesAFailedRun) {
+  const ScriptDialect& sh = ScriptDialect::posix();
+  const std::string note = R"( || ./VidIzo ended "$?")";
+  const struct {
+    const char* what;
+    EncoderOptions options;
+    const char* device;
+    int encoderLines;
+  } cases[] = {
+      {"one pass", pdaJob(), "PDA", 1},
+      {"two passes and the container step",
+       [] {
+         EncoderOptions o = pdaJob();
+         o.twoPass = true;
+         return o;
+       }(),
+       "Archos AV400/PMA400 series", 3},
+      {"a title set through cat, two passes",
+       [] {
+         EncoderOptions o = dvdJob();
+         o.twoPass = true;
+         return o;
+       }(),
+       "PDA", 2},
+  };
+  for (const auto& c : cases) {
+    int noted = 0;
+    for (const std::string& line : build(c.options, c.device, false, sh)) {
+      const bool encodes = line.find("./mencoder ") != std::string::npos;
+      EXPECT_EQ(encodes, line.ends_with(note)) << c.what << ": " << line;
+      noted += encodes;
+    }
+    EXPECT_EQ(noted, c.encoderLines) << c.what;
+    // The reference spelling never has it.
+    for (const std::string& line : build(c.options, c.device))
+      EXPECT_EQ(line.find("ended"), std::string::npos) << c.what << ": " << line;
+  }
 }
 
 TEST(ScriptBuilderTest, LastTaskEndsAtOneHundred) {

@@ -42,57 +42,14 @@ using Args = std::vector<std::string>;
 
 using test::CliResult;
 
-// The environment of this process with `changes` made: "NAME=value" sets,
-// a bare "NAME" removes.
-std::vector<std::string> environmentWith(const Args& changes) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
-  for (const std::string& change : changes) {
-    const std::string name = change.substr(0, change.find('='));
-    std::erase_if(entries, [&](const std::string& e) { return startsWith(e, name + "="); });
-    if (change.find('=') != std::string::npos) entries.push_back(change);
-  }
-  return entries;
-}
-
-pid_t spawnCli(const Args& args, const std::string& outPath, const std::string& errPath,
-               const Args& environmentChanges = {}) {
-  std::vector<std::string> environment = environmentWith(environmentChanges);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> words{test::binDir() + "/velmora-cli"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
-}
+using test::spawnCli;
 
 CliResult finish(pid_t pid, const std::string& outPath, const std::string& errPath) {
-  CliResult result;
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = test::readFile(outPath);
-  result.err = test::readFile(errPath);
-  return result;
+  return test::finishCli(pid, outPath, errPath);
 }
 
 CliResult cli(const Args& args, const Args& environmentChanges = {}) {
-  const std::string dir = test::makeTempDir("cli-run");
-  const pid_t pid = spawnCli(args, dir + "/out", dir + "/err", environmentChanges);
-  return finish(pid, dir + "/out", dir + "/err");
+  return test::runCli(args, environmentChanges);
 }
 
 // ---- what an output is -----------------------------------------------------
@@ -431,7 +388,10 @@ TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
   // The closing line counts only the outputs that passed.
   EXPECT_TRUE(result.out.ends_with("\n1 of 2 tasks encoded, 1 failed\n")) << result.all();
   // The log report closes with the verdicts, the failure with its reason.
-  EXPECT_NE(result.out.find(failed + "the output file is empty"), std::string::npos) << result.out;
+  // The AAC copy's encoder run itself failed, and the verdict says so first.
+  EXPECT_NE(result.out.find(failed + "the encoder ended with status 1; the output file is empty"),
+            std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find("Output check: " + out + "/mp3_PocketPC.avi: ok (video "),
             std::string::npos)
       << result.out;

@@ -46,6 +46,20 @@ TEST(LogReportTest, BuildsTheLogStepByStep) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST(LogReportTest, TheShScriptShowsItsEncoderCommandsWithoutTheirFailureNote) {
+  auto in = sampleInput();
+  in.script = loaded(
+      "./VidIzo 100 1 'Encoding streams'\n"
+      "./mencoder '/v/a.avi' -o '/v/b.avi' >> 1.txt 2>> 2.txt || ./VidIzo ended \"$?\"\n"
+      "./cat '/d/VTS_01_1.vob' | ./mencoder -o '/v/c.avi' - >> 1.txt 2>> 2.txt"
+      " || ./VidIzo ended \"$?\"\n"
+      "./VidIzo 100 5 '/v/b.avi'\n");
+  const auto lines = buildLogLines(in);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 6),
+            (std::vector<std::string>{">  ./mencoder '/v/a.avi' -o '/v/b.avi'",
+                                      ">  ./cat '/d/VTS_01_1.vob' | ./mencoder -o '/v/c.avi' -"}));
+}
+
 TEST(LogReportTest, StoppedRunGetsItsWarningLine) {
   auto in = sampleInput();
   in.stoppedBeforeEnd = true;

@@ -401,6 +401,12 @@ TEST_F(MainModelTest, SizeEstimateFollowsTheSliders) {
   EXPECT_NEAR(model.settings().Taille_estimee, 180.9, 0.05);
   model.setSliderPosition(Slider::ScrollBar1, 13);
   EXPECT_GT(model.settings().Taille_estimee, 181.0);
+  // A next source without a duration has no estimate: the free space it
+  // needs is not the previous source's.
+  model.edit().settings().Vidsize = 1;
+  model.MAJTaille();
+  EXPECT_EQ(model.controls().Label8.text, "");
+  EXPECT_EQ(model.settings().Taille_estimee, 0);
 }
 
 TEST_F(MainModelTest, FrameRateBox) {

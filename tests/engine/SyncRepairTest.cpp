@@ -62,7 +62,8 @@ TEST(SyncRepairTest, PosixScriptQuotesThePaths) {
   EXPECT_EQ(lines[0], "./VidIzo 100 1 'AVI resynchronization'");
   EXPECT_EQ(lines[1],
             "./mencoder '/v/it'\\''s $x.avi' -noodml -audio-preload 1.0 -delay 0.2 -ovc copy "
-            "-oac copy -ffourcc XVID -o '/v/it'\\''s $x_resynched.avi' >> 1.txt 2>> 2.txt");
+            "-oac copy -ffourcc XVID -o '/v/it'\\''s $x_resynched.avi' >> 1.txt 2>> 2.txt"
+            " || ./VidIzo ended \"$?\"");
   EXPECT_EQ(lines[8], "./VidIzo 100 5 '/v/it'\\''s $x_resynched.avi'");
 }
 

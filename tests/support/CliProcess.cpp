@@ -13,8 +13,23 @@ extern char** environ;
 
 namespace velmora::test {
 
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+    if (change.find('=') != std::string::npos) entries.push_back(change);
+  }
+  return entries;
+}
+
 pid_t spawnCli(const std::vector<std::string>& args, const std::string& outPath,
-               const std::string& errPath) {
+               const std::string& errPath, const std::vector<std::string>& environmentChanges) {
+  std::vector<std::string> environment = environmentWith(environmentChanges);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   std::vector<std::string> words{binDir() + "/velmora-cli"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -28,7 +43,7 @@ pid_t spawnCli(const std::vector<std::string>& args, const std::string& outPath,
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
 }
@@ -43,9 +58,10 @@ CliResult finishCli(pid_t pid, const std::string& outPath, const std::string& er
   return result;
 }
 
-CliResult runCli(const std::vector<std::string>& args) {
+CliResult runCli(const std::vector<std::string>& args,
+                 const std::vector<std::string>& environmentChanges) {
   const std::string dir = makeTempDir("cli-run");
-  const pid_t pid = spawnCli(args, dir + "/out", dir + "/err");
+  const pid_t pid = spawnCli(args, dir + "/out", dir + "/err", environmentChanges);
   return finishCli(pid, dir + "/out", dir + "/err");
 }
 

@@ -18,13 +18,19 @@ struct CliResult {
   std::string all() const { return "--- stdout\n" + out + "--- stderr\n" + err; }
 };
 
-// Starts velmora-cli with `args`; -1 when it could not start.
+// The environment of this process with `changes` made: "NAME=value" sets,
+// a bare "NAME" removes.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes);
+
+// Starts velmora-cli with `args` in this process's environment with
+// `environmentChanges` made (as environmentWith); -1 when it could not start.
 pid_t spawnCli(const std::vector<std::string>& args, const std::string& outPath,
-               const std::string& errPath);
+               const std::string& errPath, const std::vector<std::string>& environmentChanges = {});
 // Waits for it and collects what it printed.
 CliResult finishCli(pid_t pid, const std::string& outPath, const std::string& errPath);
 // Both in one.
-CliResult runCli(const std::vector<std::string>& args);
+CliResult runCli(const std::vector<std::string>& args,
+                 const std::vector<std::string>& environmentChanges = {});
 
 // The working directory the program uses in this test process
 // ($TMPDIR/velmora-<uid>/).

@@ -105,11 +105,30 @@ TEST(JobState, ExitRemovesEveryRunValueAndCreatesNothing) {
   state.publishStep("100", "1", "Encoding streams");
   state.requestStop();
   state.writeEncoder({10000, 0, 4, 300}, true);
+  state.publishEncoderFailure("the encoder ended with status 1");
   store.writeString(kVelmoraKey, "Langue", "fr");
   state.clearAtExit();
   EXPECT_EQ(store.valueNames(""), std::vector<std::string>{});
   // Settings stay; so does the label, which its reader consumes instead.
   EXPECT_EQ(store.valueNames(kVelmoraKey), (std::vector<std::string>{"EtapeEnCours", "Langue"}));
+}
+
+TEST(JobState, ATaskKeepsItsFirstEncoderFailureUntilItIsTaken) {
+  MemoryStore store;
+  JobState state(store);
+  EXPECT_EQ(state.takeEncoderFailure(), std::nullopt);
+  // The wrapper names the cause; the script's note of the status that
+  // follows from it must not replace it.
+  state.publishEncoderFailure("No space left on device: the output holds 0 of the 5 bytes");
+  state.publishEncoderFailure("the encoder ended with status 1");
+  EXPECT_EQ(state.takeEncoderFailure(),
+            "No space left on device: the output holds 0 of the 5 bytes");
+  EXPECT_EQ(state.takeEncoderFailure(), std::nullopt);
+
+  // One a failed run left behind never reaches the next run's first task.
+  state.publishEncoderFailure("the encoder was killed by signal 9 (Killed)");
+  state.startRun();
+  EXPECT_EQ(state.takeEncoderFailure(), std::nullopt);
 }
 
 }  // namespace

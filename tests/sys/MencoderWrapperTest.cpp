@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 #include "platform/JobState.h"
@@ -21,7 +23,9 @@ namespace {
 // status lines and closing line, and misbehaves as the environment asks:
 // FAKE_DUPLICATES reports duplicated frames unless read with -demuxer lavf,
 // FAKE_EXIT sets the exit code, FAKE_STILL prints a status line at 0 % only,
-// FAKE_WAIT waits for a signal and reports it with exit code 7.
+// FAKE_WAIT waits for a signal and reports it with exit code 7,
+// FAKE_OUTPUT_BYTES leaves that many bytes in the file FAKE_OUTPUT (whatever
+// its closing line says it wrote), FAKE_SIGNAL ends it by that signal.
 constexpr const char* kFakeMencoder = R"sh(#!/bin/sh
 echo "$*" >> "$FAKE_LOG"
 if [ -n "$FAKE_WAIT" ]; then
@@ -44,6 +48,8 @@ case " $* " in
        i=0; while [ $i -lt 40 ]; do echo "1 duplicate frame(s)!" >&2; i=$((i+1)); done
      fi;;
 esac
+if [ -n "$FAKE_OUTPUT" ]; then head -c "$FAKE_OUTPUT_BYTES" /dev/zero > "$FAKE_OUTPUT"; fi
+if [ -n "$FAKE_SIGNAL" ]; then kill -"$FAKE_SIGNAL" $$; fi
 exit ${FAKE_EXIT:-0}
 )sh";
 
@@ -62,7 +68,8 @@ class MencoderWrapperTest : public ::testing::Test {
     source_ = dir_ + "/clip.avi";
     test::writeFile(source_, "a source file");
     ::setenv("FAKE_LOG", (dir_ + "/calls").c_str(), 1);
-    for (const char* name : {"FAKE_DUPLICATES", "FAKE_EXIT", "FAKE_STILL", "FAKE_WAIT"})
+    for (const char* name : {"FAKE_DUPLICATES", "FAKE_EXIT", "FAKE_STILL", "FAKE_WAIT",
+                             "FAKE_OUTPUT", "FAKE_OUTPUT_BYTES", "FAKE_SIGNAL"})
       ::unsetenv(name);
   }
   void TearDown() override {
@@ -208,6 +215,50 @@ TEST_F(MencoderWrapperTest, AnEncoderThatCannotStartEndsWith127AndAMessage) {
   config_.realMencoder = dir_ + "/missing";
   EXPECT_EQ(run({source_, "-o", "out.avi"}), 127);
   EXPECT_NE(stderrText().find(dir_ + "/missing"), std::string::npos);
+  EXPECT_NE(JobState(store_).takeEncoderFailure()->find(dir_ + "/missing"), std::string::npos);
+}
+
+// The fake's closing line says it wrote 25000 bytes of video.
+TEST_F(MencoderWrapperTest, AFailedRunIsNamedAndRecordedForTheTasksCheck) {
+  const std::string output = dir_ + "/out.avi";
+  struct Case {
+    const char* what;
+    const char* exitCode;
+    const char* signal;
+    const char* bytesLeft;  // in the output; "" leaves none
+    int status;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {"a whole output", "0", "", "25400", 0, std::nullopt},
+      {"an error status", "3", "", "25400", 3, "the encoder ended with status 3"},
+      {"killed, however whole the output", "0", "KILL", "25400", 128 + SIGKILL,
+       "the encoder was killed by signal 9 (Killed)"},
+      {"over a file-size limit", "0", "XFSZ", "4096", 128 + SIGXFSZ,
+       "File too large: the encoder was killed by signal 25 (File size limit exceeded)"},
+      // A full disk or a limit it survives: the encoder ends well, short.
+      {"lost writes", "0", "", "4096", 1,
+       "a write to the output failed: the output holds 4096 of the 25000 bytes the encoder "
+       "wrote; free space "},
+  };
+  for (const auto& c : cases) {
+    ::unlink(output.c_str());
+    ::setenv("FAKE_EXIT", c.exitCode, 1);
+    ::setenv("FAKE_SIGNAL", c.signal, 1);
+    ::setenv("FAKE_OUTPUT", output.c_str(), 1);
+    ::setenv("FAKE_OUTPUT_BYTES", c.bytesLeft, 1);
+    EXPECT_EQ(run({source_, "-ovc", "lavc", "-o", output}), c.status) << c.what;
+    const auto recorded = JobState(store_).takeEncoderFailure();
+    if (!c.problem) {
+      EXPECT_EQ(recorded, std::nullopt) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(recorded) << c.what;
+    EXPECT_EQ(recorded->rfind(*c.problem, 0), 0u) << c.what << ": " << *recorded;
+    EXPECT_NE(stderrText().find("velmora-mencoder: " + *recorded + "\n"), std::string::npos)
+        << c.what;
+  }
+  EXPECT_EQ(calls().size(), std::size(cases));  // a failed run is never redone
 }
 
 }  // namespace

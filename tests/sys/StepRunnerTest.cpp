@@ -91,6 +91,53 @@ TEST_F(StepRunnerTest, FirstArgumentsThatSelectNoOtherFormAreSteps) {
   EXPECT_EQ(state.peekEtapeEnCours(), "");
 }
 
+TEST_F(StepRunnerTest, EndedFormNamesHowTheEncoderEnded) {
+  const struct {
+    const char* status;
+    const char* problem;
+  } cases[] = {
+      {"1", "the encoder ended with status 1"},
+      {"137", "the encoder was killed by signal 9 (Killed)"},
+      {"143", "the encoder was killed by signal 15 (Terminated)"},
+      {"153", "File too large: the encoder was killed by signal 25 (File size limit exceeded)"},
+      {"127", "the encoder could not be started (status 127)"},
+      {"", "the encoder ended with status 1"},
+      {"nonsense", "the encoder ended with status 1"},
+  };
+  for (const auto& c : cases) {
+    run({"ended", c.status});
+    EXPECT_EQ(state.takeEncoderFailure(), c.problem) << c.status;
+  }
+  // The wrapper's finding is the cause; the status the script saw follows.
+  state.publishEncoderFailure("No space left on device: the output holds 0 of the 5 bytes");
+  run({"ended", "1"});
+  EXPECT_EQ(state.takeEncoderFailure(),
+            "No space left on device: the output holds 0 of the 5 bytes");
+}
+
+TEST_F(StepRunnerTest, AFailedEncoderFailsTheCheckAndLeavesNothingToTheNextTask) {
+  run({"ended", "137"});
+  const TaskVerdict verdict = StepRunner(store).checkOutput({outDir + "/clip.avi"});
+  EXPECT_FALSE(verdict.ok);
+  EXPECT_EQ(verdict.line.rfind("Output check: " + outDir +
+                                   "/clip.avi: FAILED: the encoder was killed by signal 9 "
+                                   "(Killed); ",
+                               0),
+            0u)
+      << verdict.line;
+  EXPECT_EQ(state.takeEncoderFailure(), std::nullopt);  // the check took it
+
+  // Unreadable check arguments still carry it.
+  run({"ended", "2"});
+  EXPECT_NE(StepRunner(store).checkOutput({}).line.find("; the encoder ended with status 2"),
+            std::string::npos);
+
+  // A task without a check step drops it at its end.
+  run({"ended", "1"});
+  run({"100", "5", outDir + "/clip.avi"});
+  EXPECT_EQ(state.takeEncoderFailure(), std::nullopt);
+}
+
 TEST_F(StepRunnerTest, EndOfTaskDeletesTheTemporaryFilesOfBothFolders) {
   const auto files = makeTemporaryFiles();
   ASSERT_EQ(files.size(), 4u + 2 + 9 + 1 + 9);
