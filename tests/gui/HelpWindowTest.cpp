@@ -132,7 +132,9 @@ TEST_F(HelpWindowTest, TheHelpPageShowsScreenshotsOfTheLiveWindows) {
       {"1.bmp", {369, 65}},
       {"4_1.bmp", {46, 41}},
       {"7.bmp", {FileInformationWindow::kWidth, FileInformationWindow::kHeight}},
-      {"8_2.bmp", {272, 32}}};
+      {"8_2.bmp", {272, 32}},
+      {"8_6.bmp", {200, 32}},
+      {"Form12.bmp", {850, 685}}};
   for (const auto& [name, size] : pictures) {
     const QImage picture(QString::fromStdString(program_->workDir() + name));
     EXPECT_EQ(picture.size(), size) << name;
