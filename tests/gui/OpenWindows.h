@@ -72,7 +72,7 @@ class OpenWindowsFixture : public ProgramFixture {
     auto store = SqliteStore::openUserStore();
     store->writeInt("", "MencoderPos", 4567);
     store->writeInt("", "MencoderSpeed", 124);
-    store->writeInt("", "MencoderSize", 1234);
+    store->writeInt("", "MencoderSize", 700);
     monitor.pollTick();
     return program_->progressWindow();
   }
