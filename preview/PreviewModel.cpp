@@ -100,9 +100,8 @@ void PreviewModel::open(PreviewMode mode) {
 void PreviewModel::beginStill(PreviewMode mode) {
   ChangeScope scope(*this, kPreviewChanged);
   if (!beforeStill_)
-    beforeStill_ = Held{controls_, mode_,        LMax_,     HMax_,
-                        coeff1_,   coeff2_,      Coefficient_, Selection1_,
-                        Position_, waitingForEndMark_};
+    beforeStill_ = Held{controls_, mode_,        LMax_,       HMax_,     coeff1_,
+                        coeff2_,   Coefficient_, Selection1_, Position_, waitingForEndMark_};
   mode_ = mode;
   controls_.dxButton4.visible = mode == PreviewMode::Resize;
   SetupForm12();

@@ -179,8 +179,8 @@ echo "exit=$? size=${w}x${h}"
     std::remove(picture.c_str());
     const std::string output =
         shell("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") + " " +
-              sh.quote(program()) + " " + sh.quote(picture) + " " +
-              sh.quote(dir + "/velmora.log") + " 2>&1");
+              sh.quote(program()) + " " + sh.quote(picture) + " " + sh.quote(dir + "/velmora.log") +
+              " 2>&1");
     EXPECT_NE(output.find("exit=0 size=810x578"), std::string::npos)
         << name << ": " << output << test::readFile(dir + "/velmora.log");
     EXPECT_TRUE(test::fileExists(picture)) << name;

@@ -31,6 +31,9 @@ class OpenWindowsFixture : public ProgramFixture {
     QWidget* (OpenWindowsFixture::*show)();
     // Controls showing values, names or figures the language does not give.
     std::set<std::string> notTranslated;
+    // Whether its hidden controls count too: the main window keeps every
+    // control in place and only hides what the device does not use.
+    bool hiddenToo = false;
   };
 
   static const std::vector<WindowState>& windowStates() {
@@ -38,13 +41,20 @@ class OpenWindowsFixture : public ProgramFixture {
         {"main window",
          &OpenWindowsFixture::mainWindow,
          {"Label5", "Label8", "Label9", "Label13", "Label18", "Label21", "Label25", "Label29",
-          "Label30", "Label32", "Label33", "StaticText1", "StaticText2", "StaticText3"}},
+          "Label30", "Label32", "Label33", "StaticText1", "StaticText2", "StaticText3"},
+         true},
         {"progress window during a run",
          &OpenWindowsFixture::progressDuringARun,
          {"Label2", "StatusBar1Panel0", "StatusBar1Panel3"}},
-        {"preview window resizing", &OpenWindowsFixture::previewResizing, {"Label1", "Label2", "Label8"}},
-        {"preview window before the start mark", &OpenWindowsFixture::previewBeforeTheStartMark, {"Label8"}},
-        {"preview window before the end mark", &OpenWindowsFixture::previewBeforeTheEndMark, {"Label8"}},
+        {"preview window resizing",
+         &OpenWindowsFixture::previewResizing,
+         {"Label1", "Label2", "Label8"}},
+        {"preview window before the start mark",
+         &OpenWindowsFixture::previewBeforeTheStartMark,
+         {"Label8"}},
+        {"preview window before the end mark",
+         &OpenWindowsFixture::previewBeforeTheEndMark,
+         {"Label8"}},
         {"stream window choosing the audio", &OpenWindowsFixture::streamWindowForAudio, {}},
         {"stream window choosing a subtitle", &OpenWindowsFixture::streamWindowForSubtitles, {}},
         {"stream window choosing the font", &OpenWindowsFixture::streamWindowForTheFont, {}},

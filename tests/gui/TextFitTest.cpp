@@ -64,8 +64,8 @@ Fit fitOf(QWidget& widget) {
     option.initFrom(box);
     option.text = box->title();
     option.subControls = QStyle::SC_GroupBoxLabel;
-    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                     QStyle::SC_GroupBoxLabel, box);
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     return {metrics.horizontalAdvance(box->title()) + label.left(), box->width()};
   }
   if (auto* list = qobject_cast<QComboBox*>(&widget)) {
@@ -91,7 +91,8 @@ class TextFitTest : public test::OpenWindowsFixture {
       QWidget* window = (this->*state.show)();
       for (QWidget* widget : window->findChildren<QWidget*>()) {
         const std::string name = widget->objectName().toStdString();
-        if (name.empty() || state.notTranslated.count(name) || !widget->isVisibleTo(window))
+        if (name.empty() || state.notTranslated.count(name) ||
+            (!state.hiddenToo && !widget->isVisibleTo(window)))
           continue;
         const Fit fit = fitOf(*widget);
         if (fit.needed > fit.available)
