@@ -97,6 +97,47 @@ void PreviewModel::open(PreviewMode mode) {
   DoOpen(mediaFiles());
 }
 
+void PreviewModel::beginStill(PreviewMode mode) {
+  ChangeScope scope(*this, kPreviewChanged);
+  if (!beforeStill_)
+    beforeStill_ = Held{controls_, mode_,        LMax_,       HMax_,     coeff1_,
+                        coeff2_,   Coefficient_, Selection1_, Position_, waitingForEndMark_};
+  mode_ = mode;
+  controls_.dxButton4.visible = mode == PreviewMode::Resize;
+  SetupForm12();
+  setTrackBarMaxima();
+  setTrackBarsFromScaleSize();
+}
+
+void PreviewModel::endStill() {
+  ChangeScope scope(*this, kPreviewChanged);
+  if (!beforeStill_) return;
+  const Held& held = *beforeStill_;
+  controls_ = held.controls;
+  mode_ = held.mode;
+  LMax_ = held.LMax;
+  HMax_ = held.HMax;
+  coeff1_ = held.coeff1;
+  coeff2_ = held.coeff2;
+  Coefficient_ = held.Coefficient;
+  Selection1_ = held.Selection1;
+  Position_ = held.Position;
+  waitingForEndMark_ = held.waitingForEndMark;
+  beforeStill_.reset();
+}
+
+void PreviewModel::applyLanguage() {
+  ChangeScope scope(*this, kPreviewChanged);
+  if (mode_ == PreviewMode::Resize) {
+    controls_.Caption = Lang("Lang_ResizeVideo");
+    return;
+  }
+  controls_.Caption = Lang("Lang_CuttingVideo");
+  controls_.dxButton2.caption = Lang(waitingForEndMark_ ? "Lang_MarkEnding" : "Lang_MarkBegining");
+  controls_.dxButton2.hint =
+      Lang(waitingForEndMark_ ? "Lang_DeleteVideoAfterMark" : "Lang_DeleteVideoBeforeMark");
+}
+
 void PreviewModel::SetupForm12() {
   controls_.Top = 0;
   controls_.Panel5Left = -1;

@@ -23,6 +23,7 @@
 // Single-threaded: everything runs on the interface thread.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,19 @@ class PreviewModel final : public Observable, public PlayerWindow {
   void dxButton11Click();  // "Cut clip": the cut mode
   // Stops the current player and plays `files` once it has ended.
   void DoOpen(std::vector<std::string> files);
+
+  // ---- A still of a mode (the help page's picture of the window) ----------
+  // Lays the controls out as opening in `mode` would, for the chosen device,
+  // the size controls from the current settings, without the player, the
+  // main window or showing the window; endStill() puts back what the window
+  // held before. Nothing of the main window's settings changes.
+  void beginStill(PreviewMode mode);
+  void endStill();
+
+  // The interface language changed: the captions this model keeps (the
+  // window's caption, the cut mark button's caption and hint) are taken
+  // again from the language's texts.
+  void applyLanguage();
 
   // ---- Window events -------------------------------------------------------
   void FormActivate();  // stops the arrow repeats
@@ -190,6 +204,15 @@ class PreviewModel final : public Observable, public PlayerWindow {
   bool waitingForEndMark_ = false;
   // DoOpen asked for a start while the previous player was still ending.
   bool startWhenStopped_ = false;
+
+  // What a still replaced, put back by endStill().
+  struct Held {
+    PreviewControls controls;
+    PreviewMode mode;
+    int LMax, HMax, coeff1, coeff2, Coefficient, Selection1, Position;
+    bool waitingForEndMark;
+  };
+  std::optional<Held> beforeStill_;
 };
 
 }  // namespace velmora

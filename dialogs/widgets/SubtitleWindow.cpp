@@ -36,8 +36,10 @@ const ControlPlace kControls[] = {
     {"Label11", &SubtitleWindowModel::Label11, kLeft, kInnerWidth, 16},
     {"Edit1", &SubtitleWindowModel::Edit1, kLeft, kInnerWidth - 40, 22},
     {"dxButton5", &SubtitleWindowModel::dxButton5, kLeft + kInnerWidth - 33, 33, 34},
-    {"Label12", &SubtitleWindowModel::Label12, kLeft, 40, 18},
-    {"Label2", &SubtitleWindowModel::Label2, 140, 32, 18},
+    // The size and code-page row: each caption as wide as the row allows
+    // beside its list, so that every language's word fits.
+    {"Label12", &SubtitleWindowModel::Label12, kLeft, 52, 18},
+    {"Label2", &SubtitleWindowModel::Label2, 130, 51, 18},
 };
 
 struct ListPlace {
@@ -54,9 +56,9 @@ const ListPlace kLists[] = {
      SubtitleWindowModel::kListHeight, &SubtitleWindowModel::selectDvdSubtitle, nullptr},
     {"ListBox3", &SubtitleWindowModel::ListBox3, kLeft, kInnerWidth,
      SubtitleWindowModel::kListHeight, &SubtitleWindowModel::selectEmbeddedSubtitle, nullptr},
-    {"ComboBox3", &SubtitleWindowModel::ComboBox3, 58, 72, 24, nullptr,
+    {"ComboBox3", &SubtitleWindowModel::ComboBox3, 70, 52, 24, nullptr,
      &SubtitleWindowModel::ComboBox3Change},
-    {"ComboBox2", &SubtitleWindowModel::ComboBox2, 174, 99, 24, nullptr,
+    {"ComboBox2", &SubtitleWindowModel::ComboBox2, 183, 90, 24, nullptr,
      &SubtitleWindowModel::ComboBox2Change},
 };
 

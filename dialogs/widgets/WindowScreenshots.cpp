@@ -72,11 +72,15 @@ void WindowScreenshots::begin() {
 }
 
 std::optional<std::string> WindowScreenshots::capture(const HelpScreenshot& shot) {
-  // The preview in its resize role is a window of its own run; without it
-  // there is nothing to show.
-  if (shot.arrangement == Arrangement::ResizeRole) return std::nullopt;
   QWidget* window = windows_(shot.window);
   if (!window) return std::nullopt;
+  if (shot.arrangement == Arrangement::ResizeRole) {
+    if (!resizeRole_) return std::nullopt;
+    const std::function<void()> putBack = resizeRole_();
+    auto picture = bmpBytes(window->grab());
+    putBack();
+    return picture;
+  }
   Arranged arranged(*window, shot.arrangement);
   if (shot.area == Area::Window) return bmpBytes(window->grab());
   QWidget* control = window->findChild<QWidget*>(QString::fromStdString(shot.control));

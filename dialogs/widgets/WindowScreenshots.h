@@ -5,8 +5,9 @@
 // platform plugin, offscreen too), written as a BMP file's bytes. The
 // arrangements a picture asks for (the audio panel unfolded, the task-list
 // panel out of the way) are made on the widgets for the grab and undone
-// right after; the models are not touched. A window that does not exist
-// (yet) gives no picture.
+// right after; the models are not touched, except the preview's, which lays
+// its window out in the resize role and puts it back. A window that does
+// not exist (yet) gives no picture.
 //
 // begin() brings the main window forward, enabled, in place of the help
 // window; end() puts the help window back in front of a disabled main
@@ -24,8 +25,15 @@ class WindowScreenshots final : public ScreenshotProvider {
   // The window of an object name ("Form1"), or nullptr.
   using WindowFinder = std::function<QWidget*(const std::string& objectName)>;
 
-  // The main window is "Form1", the help window "Form6".
-  explicit WindowScreenshots(WindowFinder windows) : windows_(std::move(windows)) {}
+  // Lays a window out in a role of its own for the picture (its model does
+  // it, no player or process starts) and returns what puts it back.
+  using RoleArranger = std::function<std::function<void()>()>;
+
+  // The main window is "Form1", the help window "Form6"; `resizeRole` lays
+  // the preview window ("Form12") out in its resize role. Without it that
+  // picture is not taken.
+  explicit WindowScreenshots(WindowFinder windows, RoleArranger resizeRole = {})
+      : windows_(std::move(windows)), resizeRole_(std::move(resizeRole)) {}
 
   void begin() override;
   std::optional<std::string> capture(const HelpScreenshot& shot) override;
@@ -33,6 +41,7 @@ class WindowScreenshots final : public ScreenshotProvider {
 
  private:
   WindowFinder windows_;
+  RoleArranger resizeRole_;
 };
 
 }  // namespace velmora

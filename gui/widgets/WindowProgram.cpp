@@ -199,6 +199,7 @@ void WindowProgram::applyLanguageToWindows() {
       language_->window(LanguageWindow::Form7).control("dxButton15").caption.value_or(""));
   logWindow_->applyTexts(form8);
   applyWindowTexts(*previewWindow_, language_->window(LanguageWindow::Form3));
+  preview_->applyLanguage();
   previewWindow_->refresh();
   fileInformationWindow_->applyLanguage(language_->window(LanguageWindow::Form7));
   subtitles_->applyLanguage(language_->window(LanguageWindow::Form5));
@@ -240,7 +241,11 @@ void WindowProgram::buildDeviceChooser() {
 void WindowProgram::buildHelpWindow() {
   HelpHost& windowsOfHelp = *this;
   screenshots_ = std::make_unique<WindowScreenshots>(
-      [this](const std::string& name) { return windowNamed(name); });
+      [this](const std::string& name) { return windowNamed(name); },
+      [this] {
+        preview_->beginStill(PreviewMode::Resize);
+        return [this] { preview_->endStill(); };
+      });
   help_ = std::make_unique<HelpModel>(*model_, *language_, windowsOfHelp, *dialogs_, *shell_,
                                       *screenshots_, workDir_);
   helpWindow_ =

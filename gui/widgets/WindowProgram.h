@@ -137,8 +137,11 @@ class WindowProgram final : public QObject,
   PreviewModel& preview() { return *preview_; }
   Core& previewPlayer() { return *previewPlayer_; }
   FileInformationWindow* fileInformationWindow() const { return fileInformationWindow_.get(); }
+  FileInformationModel& fileInformation() { return *fileInformation_; }
   SubtitleWindow* subtitleWindow() const { return subtitleWindow_.get(); }
+  SubtitleWindowModel& subtitles() { return *subtitles_; }
   DeviceChooserWindow* deviceChooserWindow() const { return deviceChooserWindow_.get(); }
+  DeviceChooserModel& deviceChooser() { return *chooser_; }
   HelpWindow* helpWindow() const { return helpWindow_.get(); }
   MainModel& model() { return *model_; }
   TaskListModel& taskList() { return *taskList_; }

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/PrivateTempDir.h"
 #include "app/SettingsStore.h"
@@ -131,17 +133,11 @@ TEST(WindowProgramE2ETest, PlayOnlyPlaysTheFileAndEnds) {
 }
 
 // On a real X server: the window appears, is grabbed to a PNG for a reader
-// to look at (build/test-output/window/main-window.png), and closes cleanly.
+// to look at (build/test-output/window/main-window.png; main-window-fr.png
+// and main-window-ru.png in French and in Russian), and closes cleanly.
 TEST(WindowProgramE2ETest, TheWindowOnARealXServerIsGrabbedAndClosesCleanly) {
-  {
-    auto store = SqliteStore::openUserStore();
-    ASSERT_TRUE(store->writeString(kVelmoraKey, "Device", "PDA"));
-    ASSERT_TRUE(store->writeInt(kVelmoraKey, "SeenDeviceWarning", 1));
-  }
-  const std::string picture = test::outputDir("window") + "/main-window.png";
-  std::remove(picture.c_str());
-  const std::string dir = test::makeTempDir("xvfb");
   const ScriptDialect& sh = ScriptDialect::posix();
+  const std::string dir = test::makeTempDir("xvfb");
   // Waits for the window, then grabs it until its picture holds more than a
   // blank window would (the pictures and texts are drawn), then closes it.
   test::writeFile(dir + "/session.sh", R"sh(
@@ -166,15 +162,36 @@ kill -TERM $pid
 wait $pid
 echo "exit=$? size=${w}x${h}"
 )sh");
-  const std::string output =
-      shell("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") + " " +
-            sh.quote(program()) + " " + sh.quote(picture) + " " + sh.quote(dir + "/velmora.log") +
-            " 2>&1");
-  EXPECT_NE(output.find("exit=0 size=810x578"), std::string::npos)
-      << output << test::readFile(dir + "/velmora.log");
-  EXPECT_TRUE(test::fileExists(picture));
-  EXPECT_GT(test::readFile(picture).size(), 40000u);
-  EXPECT_FALSE(test::fileExists(workDir() + "PDA_gauche.bmp"));
+  // The language stored by the help window's list; none: the locale's (English).
+  const std::pair<const char*, const char*> languages[] = {
+      {"", "main-window.png"}, {"fr", "main-window-fr.png"}, {"ru", "main-window-ru.png"}};
+  std::vector<std::string> pictures;
+  for (const auto& [language, name] : languages) {
+    {
+      auto store = SqliteStore::openUserStore();
+      ASSERT_TRUE(store->writeString(kVelmoraKey, "Device", "PDA"));
+      ASSERT_TRUE(store->writeInt(kVelmoraKey, "SeenDeviceWarning", 1));
+      if (*language) {
+        ASSERT_TRUE(store->writeString(kVelmoraKey, "Locale", language));
+      }
+    }
+    const std::string picture = test::outputDir("window") + "/" + name;
+    std::remove(picture.c_str());
+    const std::string output =
+        shell("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") + " " +
+              sh.quote(program()) + " " + sh.quote(picture) + " " + sh.quote(dir + "/velmora.log") +
+              " 2>&1");
+    EXPECT_NE(output.find("exit=0 size=810x578"), std::string::npos)
+        << name << ": " << output << test::readFile(dir + "/velmora.log");
+    EXPECT_TRUE(test::fileExists(picture)) << name;
+    pictures.push_back(test::readFile(picture));
+    EXPECT_GT(pictures.back().size(), 40000u) << name;
+    EXPECT_FALSE(test::fileExists(workDir() + "PDA_gauche.bmp"));
+  }
+  // Each language's texts are drawn: no two pictures are alike.
+  EXPECT_NE(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[0], pictures[2]);
+  EXPECT_NE(pictures[1], pictures[2]);
 }
 
 }  // namespace

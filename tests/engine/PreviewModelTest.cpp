@@ -621,6 +621,68 @@ TEST_F(PreviewModelTest, PositionsReachTheTimeLabelAndPlaybackEndsADrag) {
   EXPECT_FALSE(preview.Seeking());
 }
 
+// ---- A still of a mode, a language switch -----------------------------------
+
+TEST_F(PreviewModelTest, AStillOfTheResizeModeStartsNothingAndPutsTheOpenCutModeBack) {
+  preview.dxButton11Click();
+  player.reportPosition(30);
+  preview.dxButton2Click();  // waiting for the end mark
+  const PreviewControls open = c();
+  const size_t starts = player.starts.size();
+  const int stops = player.forceStops;
+  host.mainWindowEnabled.reset();
+
+  main.setDevice("Smartphone");
+  preview.beginStill(PreviewMode::Resize);
+  EXPECT_EQ(c().Caption, "Video dimensions");
+  EXPECT_TRUE(c().dxButton4.visible && c().dxButton1.visible && c().TrackBar1.visible &&
+              c().futureImage2.visible && c().dxCheckbox1Visible && c().Panel3Visible);
+  EXPECT_FALSE(c().dxButton2.visible);
+  EXPECT_EQ(c().Height, 685);
+  EXPECT_EQ(c().Image1.picture, "Fond_Smartphone.jpg");
+  EXPECT_EQ(c().Panel2, (Rect{283, 113, 220, 176}));
+  EXPECT_EQ(c().TrackBar1.position, 160) << "the size controls follow the settings";
+  EXPECT_EQ(c().Label1.text, "220/320");
+  EXPECT_EQ(player.starts.size(), starts);
+  EXPECT_EQ(player.forceStops, stops);
+  EXPECT_FALSE(host.mainWindowEnabled.has_value());
+
+  preview.endStill();
+  EXPECT_EQ(c(), open);
+  EXPECT_EQ(preview.mode(), PreviewMode::Cut);
+  EXPECT_EQ(preview.Selection1(), 30);
+  player.reportPosition(95);
+  preview.dxButton2Click();
+  EXPECT_EQ(main.settings().Coup2, "65") << "the end mark is still the next one";
+}
+
+TEST_F(PreviewModelTest, ALanguageSwitchRecaptionsTheOpenWindowInItsStage) {
+  preview.dxButton11Click();
+  setLang("Lang_CuttingVideo", "Couper la video");
+  setLang("Lang_MarkBegining", "Marquer le debut");
+  setLang("Lang_MarkEnding", "Marquer la fin");
+  setLang("Lang_DeleteVideoAfterMark", "Ne pas garder la suite");
+  setLang("Lang_ResizeVideo", "Dimensions de la video");
+  preview.applyLanguage();
+  EXPECT_EQ(c().Caption, "Couper la video");
+  EXPECT_EQ(c().dxButton2.caption, "Marquer le debut");
+  preview.dxButton2Click();
+  resetLangToEnglish();
+  setLang("Lang_MarkEnding", "Marquer la fin");
+  setLang("Lang_DeleteVideoAfterMark", "Ne pas garder la suite");
+  preview.applyLanguage();
+  EXPECT_EQ(c().Caption, "Video cutting");
+  EXPECT_EQ(c().dxButton2.caption, "Marquer la fin") << "waiting for the end mark still";
+  EXPECT_EQ(c().dxButton2.hint, "Ne pas garder la suite");
+
+  preview.dxButton3Click();
+  preview.dxButton6Click();
+  setLang("Lang_ResizeVideo", "Dimensions de la video");
+  preview.applyLanguage();
+  EXPECT_EQ(c().Caption, "Dimensions de la video");
+  resetLangToEnglish();
+}
+
 // ---- Closing --------------------------------------------------------------
 
 TEST_F(PreviewModelTest, ClosingStopsThePlayerAndGivesTheMainWindowBackAfterAMoment) {

@@ -16,6 +16,7 @@
 #include "dialogs/HelpScreenshots.h"
 #include "dialogs/widgets/HelpWindow.h"
 #include "media/widgets/FileInformationWindow.h"
+#include "preview/widgets/PreviewWindow.h"
 #include "tests/gui/ProgramFixture.h"
 
 namespace velmora {
@@ -122,6 +123,8 @@ TEST_F(HelpWindowTest, ALanguageChosenInTheListReachesEveryWindow) {
 
 TEST_F(HelpWindowTest, TheHelpPageShowsScreenshotsOfTheLiveWindows) {
   openHelp();
+  model().futureImage1Click();  // the Pocket PC
+  const PreviewControls preview = program_->preview().controls();
   clickIn("dxButton15");
   ASSERT_EQ(dialogs_.addresses.size(), 1u);
   const std::string page = dialogs_.addresses[0];
@@ -132,11 +135,27 @@ TEST_F(HelpWindowTest, TheHelpPageShowsScreenshotsOfTheLiveWindows) {
       {"1.bmp", {369, 65}},
       {"4_1.bmp", {46, 41}},
       {"7.bmp", {FileInformationWindow::kWidth, FileInformationWindow::kHeight}},
-      {"8_2.bmp", {272, 32}}};
+      {"8_2.bmp", {272, 32}},
+      {"8_6.bmp", {200, 32}},
+      {"Form12.bmp", {850, 685}}};
   for (const auto& [name, size] : pictures) {
     const QImage picture(QString::fromStdString(program_->workDir() + name));
     EXPECT_EQ(picture.size(), size) << name;
   }
+  // The preview window was laid out in its resize role for its picture, on
+  // the chosen device's picture, and put back as it was, closed. The picture
+  // is kept for a reader to look at (build/test-output/help/Form12.png).
+  const QImage still(QString::fromStdString(program_->workDir() + "Form12.bmp"));
+  still.save(QString::fromStdString(test::outputDir("help") + "/Form12.png"));
+  const QImage device(QString::fromStdString(program_->workDir() + "Fond_PocketPC.jpg"));
+  ASSERT_FALSE(device.isNull());
+  // A corner of the device's picture, as it is or under the darkened overlay.
+  const QColor shown = still.pixelColor(59 + 10, 65 + 10);
+  const QColor corner = device.pixelColor(10, 10);
+  const QColor darkened(corner.red() * 95 >> 8, corner.green() * 95 >> 8, corner.blue() * 95 >> 8);
+  EXPECT_TRUE(shown == corner || shown == darkened) << shown.name().toStdString();
+  EXPECT_EQ(program_->preview().controls(), preview);
+  EXPECT_FALSE(program_->previewWindow()->isVisible());
   // The help window is in front again, over a disabled main window.
   EXPECT_TRUE(help_->isVisible());
   EXPECT_FALSE(window_->isEnabled());

@@ -1,29 +1,27 @@
-// The main window's texts fit their fixed boxes in every interface language,
-// at the window font's size. A text that does not fit is reported with its
-// language, control and the width it needs, so that the translators can
+// The texts of every window fit their fixed boxes in every interface
+// language, at the window font's size: each window is put in the states a
+// user meets (tests/gui/OpenWindows.h) and every control showing a language
+// text is measured. A text that does not fit is reported with its language,
+// window, control and the width it needs, so that the translators can
 // shorten it; nothing is clipped silently.
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
-#include <set>
+#include <algorithm>
 
 #include "core/LanguageChoice.h"
-#include "tests/gui/ProgramFixture.h"
+#include "tests/gui/OpenWindows.h"
 
 namespace velmora {
 namespace {
-
-// Controls whose texts the language does not give: values, the status bar,
-// the size estimate, the audio panel's toggle.
-const std::set<std::string> kNotTranslated = {
-    "Label5",  "Label8",  "Label9",  "Label13", "Label18",     "Label21",     "Label25",
-    "Label29", "Label30", "Label32", "Label33", "StaticText1", "StaticText2", "StaticText3"};
 
 // The room a control gives its text, and the room its text takes.
 struct Fit {
@@ -40,7 +38,8 @@ Fit fitOf(QWidget& widget) {
           metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text());
       return {used.height(), room.height()};
     }
-    return {metrics.horizontalAdvance(label->text()), room.width()};
+    const int indent = label->indent() > 0 ? label->indent() : 0;
+    return {metrics.horizontalAdvance(label->text()) + indent, room.width()};
   }
   if (auto* box = qobject_cast<QCheckBox*>(&widget)) {
     QStyleOptionButton option;
@@ -56,23 +55,50 @@ Fit fitOf(QWidget& widget) {
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
     return {metrics.horizontalAdvance(button->text()) + icon, button->width() - 2 * margin};
   }
+  if (auto* link = qobject_cast<QToolButton*>(&widget)) {
+    if (link->toolButtonStyle() == Qt::ToolButtonIconOnly && !link->icon().isNull()) return {};
+    return {metrics.horizontalAdvance(link->text()), link->contentsRect().width()};
+  }
+  if (auto* box = qobject_cast<QGroupBox*>(&widget)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    return {metrics.horizontalAdvance(box->title()) + label.left(), box->width()};
+  }
+  if (auto* list = qobject_cast<QComboBox*>(&widget)) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+      widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+    return {widest, field.width()};
+  }
   return {0, 0};
 }
 
-class TextFitTest : public test::ProgramFixture {
+class TextFitTest : public test::OpenWindowsFixture {
  protected:
-  // Every text of the main window in `code` that needs more room than it has.
+  // Every text of every window in `code` that needs more room than it has.
   std::vector<std::string> overflows(const std::string& code) {
     program_->language().ComboBox1Change(code);
     std::vector<std::string> found;
-    for (QWidget* widget : window_->findChildren<QWidget*>()) {
-      const std::string name = widget->objectName().toStdString();
-      if (name.empty() || kNotTranslated.count(name) || widget->parent() == nullptr) continue;
-      if (qobject_cast<QToolButton*>(widget)) continue;  // picture-only list buttons
-      const Fit fit = fitOf(*widget);
-      if (fit.needed > fit.available)
-        found.push_back(code + " " + name + ": needs " + std::to_string(fit.needed) + ", has " +
-                        std::to_string(fit.available));
+    for (const WindowState& state : windowStates()) {
+      QWidget* window = (this->*state.show)();
+      for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const std::string name = widget->objectName().toStdString();
+        if (name.empty() || state.notTranslated.count(name) ||
+            (!state.hiddenToo && !widget->isVisibleTo(window)))
+          continue;
+        const Fit fit = fitOf(*widget);
+        if (fit.needed > fit.available)
+          found.push_back(code + " " + state.name + " " + name + ": needs " +
+                          std::to_string(fit.needed) + ", has " + std::to_string(fit.available));
+      }
     }
     return found;
   }
