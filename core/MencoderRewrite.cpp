@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "core/EncodeOutcome.h"
+#include "core/PictureWork.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -129,6 +130,48 @@ void applyCutStart(const MencoderFixes& fixes, MencoderCommand& command,
   }
 }
 
+// The lighter picture work, wherever the call asks for the heavier one.
+void decidePictureWork(const MencoderCommand& command, const SourceDescription& source,
+                       MencoderFixes& fixes) {
+  if (!encodesVideo(command)) return;
+  const auto lavc = command.optionValue("-lavcopts");
+  fixes.oneEncoderThread =
+      command.optionValue("-ovc") == "lavc" && lavc && oneEncoderThread(*lavc).has_value();
+  const auto filters = command.optionValue("-vf");
+  if (filters && deblockAfterScale(*filters, true)) {
+    const auto bitsPerPixel = source.identified() && source.fileBytes > 0
+                                  ? videoBitsPerPixel(source, source.fileBytes)
+                                  : std::nullopt;
+    fixes.deblock = deblockingHelps(source.videoCodec, bitsPerPixel);
+  }
+  fixes.bicubicScaler = command.optionValue("-sws") == kLanczosScaler;
+}
+
+void applyPictureWork(const MencoderFixes& fixes, MencoderCommand& command,
+                      std::vector<std::string>& changes) {
+  std::vector<std::string> done;
+  if (fixes.oneEncoderThread) {
+    if (auto lavc = oneEncoderThread(command.optionValue("-lavcopts").value_or(""))) {
+      command.setOptionValue("-lavcopts", *lavc);
+      done.push_back("the encoder on one thread");
+    }
+  }
+  if (fixes.deblock) {
+    if (auto filters = deblockAfterScale(command.optionValue("-vf").value_or(""), *fixes.deblock)) {
+      command.setOptionValue("-vf", *filters);
+      done.push_back(*fixes.deblock ? "pp=ac after the scale" : "no pp=ac (not a blocky source)");
+    }
+  }
+  if (fixes.bicubicScaler && command.optionValue("-sws") == kLanczosScaler) {
+    command.setOptionValue("-sws", kBicubicScaler);
+    done.push_back("the bicubic scaler");
+  }
+  if (done.empty()) return;
+  std::string note = "picture work: ";
+  for (size_t i = 0; i < done.size(); ++i) note += (i ? ", " : "") + done[i];
+  changes.push_back(note + " (the same picture for less CPU)");
+}
+
 }  // namespace
 
 bool copiesAudio(const MencoderCommand& command) {
@@ -169,8 +212,13 @@ std::optional<std::string> translateDivx4(MencoderCommand& command) {
 
 MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescription& source,
                           int cores) {
-  if (command.readsStandardInput()) return pipeFixes(command);
+  if (command.readsStandardInput()) {
+    MencoderFixes fixes = pipeFixes(command);
+    decidePictureWork(command, source, fixes);
+    return fixes;
+  }
   MencoderFixes fixes;
+  decidePictureWork(command, source, fixes);
   if (!source.identified()) return fixes;
   const bool video = encodesVideo(command);
   const bool copyBoth = !video && copiesAudio(command);
@@ -253,6 +301,7 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
       command.prependOption("-lavdopts", threads);
     changes.push_back("decoding with -lavdopts " + threads);
   }
+  applyPictureWork(fixes, command, changes);
   return changes;
 }
 

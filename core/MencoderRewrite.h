@@ -48,6 +48,10 @@
 //   kept only there.
 // - MEncoder decodes on one core; the H.264 and HEVC decoders use
 //   "-lavdopts threads=N".
+// - The picture work of an encode is made as cheap as it can be without a
+//   measurable loss of picture (core/PictureWork.h): the MPEG-4 encoder on
+//   one thread, the deblocking "pp=ac" after the scale and only for a
+//   source likely to be blocky, the bicubic scaler instead of Lanczos.
 
 #include <cstdint>
 #include <optional>
@@ -84,6 +88,11 @@ struct MencoderFixes {
   bool dumpAudio = false;
   std::string audioFile;
 
+  // The lighter picture work: set when the call asks for the heavier one.
+  bool oneEncoderThread = false;  // -lavcopts threads=N becomes threads=1
+  std::optional<bool> deblock;    // the leading pp=ac: after the scale (true) or left out
+  bool bicubicScaler = false;     // -sws 9 becomes -sws 2
+
   bool any() const { return useLavfDemuxer || dropDelay || decoderThreads > 0; }
 };
 
@@ -101,7 +110,8 @@ std::optional<std::string> translateDivx4(MencoderCommand& command);
 // identification failed) gets none; a title set piped on standard input gets
 // the ones its reader ("-demuxer 2") calls for. Options the call already
 // sets ("-demuxer", "threads=" in "-lavdopts", "-ac", "-mc", "-sb") are
-// respected.
+// respected. Whether a source is blocky needs its `fileBytes`; without it,
+// or unidentified, it counts as blocky.
 MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescription& source,
                           int cores);
 

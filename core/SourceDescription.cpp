@@ -13,6 +13,14 @@ int parseDimension(std::string_view text) {
   return value && *value > 0 && *value <= 100000 ? static_cast<int>(*value) : 0;
 }
 
+// A rate of bits per second: the player states the last stream's (it may
+// give 0 first); a figure beyond 100 Mb/s is not an audio stream's.
+int parseBitrate(std::string_view text) {
+  const auto value = parseWholeNumber(text);
+  return value && *value > 0 && *value <= 100000000 ? static_cast<int>(*value) : 0;
+}
+
+// A positive decimal number (seconds, frames per second); 0 otherwise.
 double parseSeconds(std::string_view text) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -40,6 +48,10 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.width = parseDimension(value);
   else if (name == "ID_VIDEO_HEIGHT")
     out.height = parseDimension(value);
+  else if (name == "ID_VIDEO_FPS")
+    out.fps = parseSeconds(value);
+  else if (name == "ID_AUDIO_BITRATE")
+    out.audioBitrate = parseBitrate(value) ? parseBitrate(value) : out.audioBitrate;
   else if (name == "VELMORA_LAVF_PROBED")
     out.lavfProbed = value == "1";
   else if (name == "VELMORA_STAMPED_LENGTH")
@@ -48,6 +60,13 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.needsLavfDemuxer = value == "1";
   else if (name == "VELMORA_DELAY_CUTS_AUDIO")
     out.delayCutsAudio = value == "1";
+}
+
+// to_chars, not printf: the point must not follow the process's locale.
+std::string fixed3(double value) {
+  char buffer[32];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  return std::string(buffer, written.ptr);
 }
 
 }  // namespace
@@ -61,11 +80,7 @@ SourceDescription parseSourceDescription(std::string_view identifyOutput,
 }
 
 std::string formatSourceDescription(const SourceDescription& s) {
-  // to_chars, not printf: the point must not follow the process's locale.
-  char buffer[32];
-  auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, s.lengthSeconds, std::chars_format::fixed, 3);
-  const std::string length(buffer, written.ptr);
+  const std::string length = fixed3(s.lengthSeconds);
   std::string out;
   auto add = [&out](const char* name, const std::string& value) {
     if (!value.empty()) out += std::string(name) + "=" + value + "\n";
@@ -78,6 +93,8 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("ID_LENGTH", length);
   add("ID_VIDEO_WIDTH", s.width > 0 ? std::to_string(s.width) : "");
   add("ID_VIDEO_HEIGHT", s.height > 0 ? std::to_string(s.height) : "");
+  add("ID_VIDEO_FPS", s.fps > 0 ? fixed3(s.fps) : "");
+  add("ID_AUDIO_BITRATE", s.audioBitrate > 0 ? std::to_string(s.audioBitrate) : "");
   add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");
   add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");
   add("VELMORA_LAVF_PROBED", s.lavfProbed ? "1" : "");

@@ -7,6 +7,7 @@
 // lines serve as the cache format, so a cached description reads back
 // through the same parser.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ struct SourceDescription {
   double lengthSeconds = 0;  // ID_LENGTH; 0 when unknown
   int width = 0;             // ID_VIDEO_WIDTH
   int height = 0;            // ID_VIDEO_HEIGHT
+  double fps = 0;            // ID_VIDEO_FPS; 0 when unknown
+  int audioBitrate = 0;      // ID_AUDIO_BITRATE, bits per second; 0 when unknown
+  // The file's size, set by whoever reads the file (not a player line, not
+  // cached): with the length, picture size and rate, how blocky it may be.
+  uint64_t fileBytes = 0;
 
   // Learned from an earlier run whose result had to be redone.
   bool needsLavfDemuxer = false;  // VELMORA_NEEDS_LAVF=1

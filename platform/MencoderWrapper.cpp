@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -212,6 +213,11 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   const bool fileSource = sourcePath && *sourcePath != "-";
   SourceIdentifier identifier(config.player, config.cacheDir);
   SourceDescription source = fileSource ? identifier.identify(*sourcePath) : SourceDescription{};
+  if (fileSource) {
+    std::error_code error;  // a size that cannot be read leaves the source counted as blocky
+    const auto bytes = std::filesystem::file_size(*sourcePath, error);
+    source.fileBytes = error ? 0 : bytes;
+  }
   MencoderFixes fixes = decideFixes(command, source, config.cores);
   TemporaryFile audioDump;
   if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);

@@ -239,5 +239,69 @@ TEST(MencoderRewriteTest, AppliesTheFixesAndSaysSoInOneLine) {
   EXPECT_EQ(rewriteNotice({}), "");
 }
 
+// The line the PDA profile writes, and what the wrapper runs for each kind
+// of source.
+TEST(MencoderRewriteTest, RunsTheLighterPictureWorkThatKeepsThePicture) {
+  const std::string line =
+      "in -oac mp3lame -noodml -vf pp=ac,scale=300:240,harddup -sws 9 -ovc lavc -lavcopts "
+      "vcodec=mpeg4:mbd=1:vstrict=1:threads=2:vbitrate=248 -ffourcc DX50 -o out.avi";
+  auto blocky = source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80");
+  blocky.width = 720;
+  blocky.height = 576;
+  blocky.fps = 25;
+  blocky.lengthSeconds = 60;
+  blocky.fileBytes = 6'000'000;
+  auto dvd = blocky;
+  dvd.fileBytes = 45'000'000;
+  auto h264 = blocky;
+  h264.videoCodec = "ffh264";
+  struct Case {
+    const char* what;
+    std::string command;
+    SourceDescription source;
+    const char* after;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"blocky MPEG-2", line, blocky,
+       "in -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup -sws 2 -ovc lavc -lavcopts "
+       "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
+       "picture work: the encoder on one thread, pp=ac after the scale, the bicubic scaler"},
+      {"DVD", line, dvd,
+       "in -oac mp3lame -noodml -vf scale=300:240,harddup -sws 2 -ovc lavc -lavcopts "
+       "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
+       "no pp=ac"},
+      {"H.264", line, h264, nullptr, "no pp=ac"},
+      // Nothing known of the source: it may be blocky.
+      {"unidentified", line, SourceDescription{}, nullptr, "pp=ac after the scale"},
+      {"title set on standard input", replaceAll(line, "in ", "- "), SourceDescription{},
+       "- -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup -sws 2 -ovc lavc -lavcopts "
+       "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
+       "pp=ac after the scale"},
+      // XviD's threads were not measured: they stay.
+      {"XviD", "in -vf pp=ac,scale=300:240,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
+               "profile=asp5:threads=2:bitrate=248 -o out.avi",
+       dvd,
+       "in -vf scale=300:240,dsize=-1,harddup -sws 2 -ovc xvid -xvidencopts "
+       "profile=asp5:threads=2:bitrate=248 -o out.avi",
+       "picture work: no pp=ac (not a blocky source), the bicubic scaler"},
+      {"video copy", "in -vf pp=ac,scale=300:240 -sws 9 -ovc copy -oac copy -o out.avi", dvd,
+       "-mc 0 in -vf pp=ac,scale=300:240 -sws 9 -ovc copy -oac copy -o out.avi", nullptr},
+  };
+  for (const auto& c : cases) {
+    MencoderCommand command(words(c.command));
+    const auto fixes = decideFixes(command, c.source, 1);
+    const std::string notice = rewriteNotice(applyFixes(fixes, c.source, command));
+    if (c.after) {
+      EXPECT_EQ(joined(command.args()), c.after) << c.what;
+    }
+    if (c.notice) {
+      EXPECT_NE(notice.find(c.notice), std::string::npos) << c.what << ": " << notice;
+    } else {
+      EXPECT_EQ(notice.find("picture work"), std::string::npos) << c.what << ": " << notice;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

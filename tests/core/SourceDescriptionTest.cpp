@@ -8,14 +8,18 @@ namespace {
 TEST(SourceDescriptionTest, ReadsThePlayersIdentifyLines) {
   const auto s = parseSourceDescription(
       "ID_VIDEO_ID=0\nID_AUDIO_ID=1\nID_FILENAME=asp.avi\nID_DEMUXER=avi\n"
-      "ID_VIDEO_FORMAT=XVID\nID_VIDEO_BITRATE=0\nID_AUDIO_FORMAT=85\nID_LENGTH=3.04\n"
-      "ID_VIDEO_CODEC=ffodivx\nID_AUDIO_CODEC=mpg123\nID_EXIT=EOF\n");
+      "ID_VIDEO_FORMAT=XVID\nID_VIDEO_BITRATE=0\nID_VIDEO_FPS=23.976\nID_AUDIO_BITRATE=0\n"
+      "ID_AUDIO_FORMAT=85\nID_LENGTH=3.04\nID_VIDEO_CODEC=ffodivx\nID_AUDIO_CODEC=mpg123\n"
+      "ID_AUDIO_BITRATE=128000\nID_AUDIO_BITRATE=0\nID_EXIT=EOF\n");
   EXPECT_EQ(s.demuxer, "avi");
   EXPECT_EQ(s.videoFormat, "XVID");
   EXPECT_EQ(s.videoCodec, "ffodivx");
   EXPECT_EQ(s.audioFormat, "85");
   EXPECT_EQ(s.audioCodec, "mpg123");
   EXPECT_DOUBLE_EQ(s.lengthSeconds, 3.04);
+  EXPECT_DOUBLE_EQ(s.fps, 23.976);
+  // The player states the rate before the decoder starts (0) and after.
+  EXPECT_EQ(s.audioBitrate, 128000);
   EXPECT_TRUE(s.identified() && s.hasVideo() && s.hasAudio());
   EXPECT_FALSE(s.needsLavfDemuxer || s.delayCutsAudio);
 }
@@ -51,12 +55,16 @@ TEST(SourceDescriptionTest, TheCacheFormatReadsBackUnchanged) {
   s.audioFormat = "MP4A";
   s.audioCodec = "ffaac";
   s.lengthSeconds = 12.5;
+  s.fps = 29.97;
+  s.audioBitrate = 96000;
   s.needsLavfDemuxer = true;
   s.delayCutsAudio = true;
   const auto back = parseSourceDescription(formatSourceDescription(s));
   EXPECT_EQ(formatSourceDescription(back), formatSourceDescription(s));
   EXPECT_TRUE(back.needsLavfDemuxer && back.delayCutsAudio);
   EXPECT_DOUBLE_EQ(back.lengthSeconds, 12.5);
+  EXPECT_DOUBLE_EQ(back.fps, 29.97);
+  EXPECT_EQ(back.audioBitrate, 96000);
 }
 
 }  // namespace
