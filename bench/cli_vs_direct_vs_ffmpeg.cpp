@@ -1,21 +1,27 @@
 // What the command-line front end costs, and how it compares with ffmpeg.
 //
 // For a 60-second 720x576 MPEG-2 source and a 60-second 1280x720 H.264
-// source, and for the PDA and the Archos AV400 targets:
+// source, for the PDA and the Archos AV400 targets, and for a queue of four
+// 15-second 720x576 MPEG-2 files for the PDA:
 //   - velmora-cli encode (identification, the job built through the window's
 //     models, the step runner, the encoder wrapper, the progress polling);
-//   - the same MEncoder command lines run directly (taken from the job's
-//     script printed by --dry-run), which is the floor Velmora adds to;
+//   - the same MEncoder command lines run directly, as the encoder wrapper
+//     runs them (taken from the job's script printed by --dry-run, with the
+//     wrapper's lighter picture work), which is the floor Velmora adds to;
 //   - ffmpeg making the same target (same picture size, MPEG-4 video at the
 //     same bitrate and FourCC, MP3 audio at the same rate, bitrate and
 //     channels), once with its own defaults and once asked for the same
-//     picture work as MEncoder (post-processing, Lanczos scaler, macroblock
-//     decision), which tells the cost of the encoder from that of the flags.
-// The three run one after the other in each round (paired), so a change of
+//     picture work as MEncoder (post-processing where the line has it,
+//     the line's scaler, macroblock decision), which tells the cost of the
+//     encoder from that of the flags;
+//   - MEncoder running the profile's line as written (post-processing of the
+//     full-size source, Lanczos, the encoder on two threads), which tells
+//     what the wrapper's lighter picture work saves.
+// The runs follow one another in each round (paired), so a change of
 // machine load hits all of them alike; the figures are the medians over the
 // rounds. Wall time and CPU time (user + system of the whole process tree).
-// For each target it also times MEncoder without the post-processing and
-// with the default scaler, which tells what the chosen picture work costs.
+// Each output of the last round is scored (SSIM, PSNR; bench/support/
+// PictureScore.h) against the source brought to the output's size.
 //
 // Before that, the fixed cost of a job: a 1-second clip encoded by
 // velmora-cli and by its MEncoder lines run directly, paired over 9 rounds;
@@ -27,92 +33,35 @@
 // Everything runs in a private temporary folder with its own XDG folders, so
 // the user's settings and working directory are never touched.
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/ScriptDialect.h"
+#include "bench/support/PictureScore.h"
+#include "bench/support/ShellBench.h"
+#include "bench/support/WrapperView.h"
 #include "core/Text.h"
-
-extern char** environ;
 
 namespace {
 
-using velmora::ScriptDialect;
-using velmora::split;
-using velmora::startsWith;
-using velmora::trim;
+using namespace velmora::bench;
+using velmora::replaceAll;
 
-struct Timing {
-  double wall = 0;  // seconds
-  double cpu = 0;   // user + system of the process and its descendants
-  int status = -1;
-};
-
-std::string quote(const std::string& text) { return ScriptDialect::posix().quote(text); }
-
-// Runs `command` through /bin/sh, output to `log`, and measures it.
-Timing timed(const std::string& command, const std::string& log) {
-  const std::string full = "{ " + command + "; } >" + quote(log) + " 2>&1";
-  const char* argv[] = {"/bin/sh", "-c", full.c_str(), nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  Timing t;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return t;
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // wait4 gives the child's own figures and those of its waited-for
-  // descendants; the step runner is detached, so RUSAGE_CHILDREN below is
-  // not enough either: the CPU of a Velmora run is read from its log.
-  t.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-          usage.ru_stime.tv_usec / 1e6;
-  t.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return t;
-}
-
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string programDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-}
-
-// The value after `key` in an option text, up to the next separator.
-std::string after(const std::string& text, const std::string& key, const std::string& stops) {
-  const auto at = text.find(key);
-  if (at == std::string::npos) return "";
-  const auto start = at + key.size();
-  return text.substr(start, text.find_first_of(stops, start) - start);
-}
-
+// One source's job: the commands of each way of making its output.
 struct Job {
-  std::vector<std::string> mencoderLines;  // as run directly, logs dropped
-  std::string ffmpeg;                      // the same target by ffmpeg
-  std::string ffmpegSameFilters;           // and with MEncoder's filters and flags
-  std::string output;                      // the final file of the direct run
-  std::string direct;                      // the MEncoder lines as one shell command
-  std::string directPlain;                 // the same without post-processing, default scaler
+  std::string direct;             // the MEncoder lines as the wrapper runs them
+  std::string asWritten;          // the lines as the profile writes them
+  std::string ffmpeg;             // the same target by ffmpeg
+  std::string ffmpegSameFilters;  // and with MEncoder's filters and flags
+  std::string geometry;           // the ffmpeg filter giving the output's picture
+  std::map<std::string, std::string> outputs;  // by run name, the file to score
 };
 
 std::string joinedCommands(const std::vector<std::string>& lines) {
@@ -121,57 +70,61 @@ std::string joinedCommands(const std::vector<std::string>& lines) {
   return joined;
 }
 
-// The job's MEncoder lines from the dry run's script, and an ffmpeg command
-// for the same target.
-Job jobFor(const std::string& cli, const std::string& device, const std::string& source,
-           const std::string& outDir) {
-  const std::string dryLog = outDir + "/dry.txt";
-  timed(quote(cli) + " encode --dry-run --device " + quote(device) + " --output " +
-            quote(outDir + "/direct.avi") + " " + quote(source),
-        dryLog);
-  Job job;
-  for (std::string line : split(readWhole(dryLog), '\n')) {
-    if (!startsWith(line, "./mencoder ")) continue;
-    line = velmora::replaceAll(line, " >> 1.txt 2>> 2.txt", "");
-    job.mencoderLines.push_back("/usr/bin/mencoder " + line.substr(11));
-  }
-  if (job.mencoderLines.empty()) return job;
-  job.direct = joinedCommands(job.mencoderLines);
-  std::vector<std::string> plainLines;
-  for (const std::string& line : job.mencoderLines)
-    plainLines.push_back(
-        velmora::replaceAll(velmora::replaceAll(line, "-vf pp=ac,", "-vf "), "-sws 9", ""));
-  job.directPlain = joinedCommands(plainLines);
-  const std::string& encode = job.mencoderLines.front();
-  const std::string scale = after(encode, "scale=", ",");
-  const std::string width = scale.substr(0, scale.find(':'));
-  const std::string height = scale.substr(scale.find(':') + 1);
+// ffmpeg making the target of the MEncoder line `encode` with `filters`;
+// `sameFlags` adds the line's macroblock decision.
+std::string ffmpegCommand(const std::string& source, const std::string& filters,
+                          const std::string& encode, bool sameFlags, const std::string& output) {
   const std::string mono = encode.find("mode=3") != std::string::npos ? "1" : "2";
-  const std::string crop = after(encode, "crop=", ",");
-  job.output = outDir + "/direct" + (job.mencoderLines.size() > 1 ? "_" : "") + ".avi";
-  const std::string codecs = " -c:v mpeg4 -b:v " + after(encode, "vbitrate=", " :") + "k -vtag " +
-                             after(encode, "-ffourcc ", " ") + " -c:a libmp3lame -b:a " +
-                             after(encode, "br=", " :") + "k -ar " + after(encode, "-srate ", " ") +
-                             " -ac " + mono + " ";
-  const std::string cropFilter = crop.empty() ? "" : ",crop=" + crop;
-  job.ffmpeg = "ffmpeg -v error -y -i " + quote(source) + " -vf scale=" + width + ":" + height +
-               cropFilter + codecs + quote(outDir + "/ffmpeg.avi");
-  // The work MEncoder is asked for: post-processing at the source's size
-  // before scaling, the Lanczos scaler, macroblock decision 1.
-  const bool pp = encode.find("pp=ac") != std::string::npos;
-  const bool lanczos = encode.find("-sws 9") != std::string::npos;
-  job.ffmpegSameFilters = "ffmpeg -v error -y -i " + quote(source) + " -vf " +
-                          (pp ? "pp=ac," : "") + "scale=" + width + ":" + height +
-                          (lanczos ? ":flags=lanczos" : "") + cropFilter +
-                          (encode.find("mbd=1") != std::string::npos ? " -mbd 1" : "") + codecs +
-                          quote(outDir + "/ffmpeg2.avi");
-  return job;
+  const bool mbd = sameFlags && encode.find("mbd=1") != std::string::npos;
+  return "ffmpeg -v error -y -i " + quote(source) + " -vf " + filters + (mbd ? " -mbd 1" : "") +
+         " -c:v mpeg4 -b:v " + after(encode, "vbitrate=", " :") + "k -vtag " +
+         after(encode, "-ffourcc ", " ") + " -c:a libmp3lame -b:a " + after(encode, "br=", " :") +
+         "k -ar " + after(encode, "-srate ", " ") + " -ac " + mono + " " + quote(output);
 }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+// The picture work of an MEncoder line in ffmpeg's words: its scale and
+// crop, its scaler, its post-processing before or after the scale.
+std::string sameFilters(const std::string& encode) {
+  const std::string filters = after(encode, " -vf ", " ");
+  const bool lanczos = encode.find("-sws 9") != std::string::npos;
+  std::string geometry = "scale=" + after(filters, "scale=", ",") + (lanczos ? ":flags=lanczos" : "");
+  const std::string crop = after(filters, "crop=", ",");
+  if (!crop.empty()) geometry += ",crop=" + crop;
+  if (velmora::startsWith(filters, "pp=ac,")) return "pp=ac," + geometry;
+  return geometry + (filters.find(",pp=ac") != std::string::npos ? ",pp=ac" : "");
+}
+
+// The job's MEncoder lines from the dry run's script, and the ffmpeg
+// commands for the same target; nothing when the dry run failed.
+std::optional<Job> jobFor(const std::string& cli, const std::string& device,
+                          const std::string& source, const std::string& outDir,
+                          const std::string& cacheDir) {
+  const auto lines =
+      mencoderLinesOf(cli, device, source, outDir + "/direct.avi", outDir + "/dry.txt");
+  if (lines.empty()) return std::nullopt;
+  const velmora::SourceDescription described = describedAsTheWrapperDoes(source, cacheDir);
+  Job job;
+  std::vector<std::string> direct, written;
+  for (const std::string& line : lines) {
+    direct.push_back(withWrapperPictureWork(line, described));
+    written.push_back(replaceAll(line, outDir + "/direct", outDir + "/written"));
+  }
+  job.direct = joinedCommands(direct);
+  job.asWritten = joinedCommands(written);
+  const std::string& encode = direct.front();
+  const std::string scale = after(encode, "scale=", ",");
+  const std::string crop = after(encode, "crop=", ",");
+  const std::string plainGeometry = "scale=" + scale + (crop.empty() ? "" : ",crop=" + crop);
+  job.ffmpeg = ffmpegCommand(source, plainGeometry, encode, false, outDir + "/ffmpeg.avi");
+  job.ffmpegSameFilters =
+      ffmpegCommand(source, sameFilters(encode), encode, true, outDir + "/ffmpeg2.avi");
+  job.geometry = outputGeometry(encode);
+  const std::string last = lines.size() > 1 ? "_" : "";
+  job.outputs = {{"2 mencoder direct", outDir + "/direct" + last + ".avi"},
+                 {"3 ffmpeg", outDir + "/ffmpeg.avi"},
+                 {"4 ffmpeg, same work", outDir + "/ffmpeg2.avi"},
+                 {"5 mencoder, line as written", outDir + "/written" + last + ".avi"}};
+  return job;
 }
 
 bool makeSource(const std::string& path, const std::string& video, int seconds = 60) {
@@ -189,19 +142,127 @@ bool makeSource(const std::string& path, const std::string& video, int seconds =
 // Median over `rounds` pairs of (velmora-cli - MEncoder lines) on a short
 // clip, in seconds; nothing when a run failed. Noise may make it negative.
 std::optional<double> fixedCost(const std::string& cli, const std::string& clip,
-                                const std::string& outDir, int rounds) {
-  const Job job = jobFor(cli, "PDA", clip, outDir);
-  if (job.mencoderLines.empty()) return std::nullopt;
+                                const std::string& outDir, const std::string& cacheDir,
+                                int rounds) {
+  const auto job = jobFor(cli, "PDA", clip, outDir, cacheDir);
+  if (!job) return std::nullopt;
   const std::string viaCli = quote(cli) + " encode --overwrite --device PDA --output " +
                              quote(outDir + "/cli.avi") + " " + quote(clip);
   std::vector<double> differences;
   for (int round = 0; round < rounds; ++round) {
     const Timing velmora = timed(viaCli, outDir + "/log.txt");
-    const Timing alone = timed(job.direct, outDir + "/log.txt");
+    const Timing alone = timed(job->direct, outDir + "/log.txt");
     if (velmora.status != 0 || alone.status != 0) return std::nullopt;
     differences.push_back(velmora.wall - alone.wall);
   }
   return median(differences);
+}
+
+// One row of the table: a device and the sources its queue encodes.
+struct RowSpec {
+  std::string device;
+  std::string name;
+  std::vector<std::string> sources;
+};
+
+// The commands of a row by run name, and the files to score (the first
+// source's outputs); nothing when a job could not be made.
+struct RowRuns {
+  std::map<std::string, std::string> commands;
+  std::map<std::string, std::string> outputs;
+  std::string reference;  // the first source at the output's size
+};
+
+std::optional<RowRuns> runsFor(const std::string& cli, const RowSpec& row,
+                               const std::string& outDir, const std::string& cacheDir) {
+  RowRuns runs;
+  std::string velmora = quote(cli) + " encode --overwrite --device " + quote(row.device) +
+                        " --output " +
+                        quote(row.sources.size() > 1 ? outDir : outDir + "/cli.avi");
+  for (size_t i = 0; i < row.sources.size(); ++i) {
+    const std::string jobDir = outDir + "/job" + std::to_string(i);
+    std::filesystem::create_directories(jobDir);
+    const auto job = jobFor(cli, row.device, row.sources[i], jobDir, cacheDir);
+    if (!job) {
+      std::printf("no job for %s: %s\n", row.device.c_str(),
+                  readWhole(jobDir + "/dry.txt").c_str());
+      return std::nullopt;
+    }
+    velmora += " " + quote(row.sources[i]);
+    for (const auto& [name, command] :
+         {std::pair{"2 mencoder direct", job->direct}, std::pair{"3 ffmpeg", job->ffmpeg},
+          std::pair{"4 ffmpeg, same work", job->ffmpegSameFilters},
+          std::pair{"5 mencoder, line as written", job->asWritten}}) {
+      std::string& joined = runs.commands[name];
+      joined += (joined.empty() ? "" : " && ") + command;
+    }
+    if (i > 0) continue;
+    runs.outputs = job->outputs;
+    runs.reference = jobDir + "/reference.mkv";
+    if (!makeReference(row.sources[0], job->geometry, runs.reference, jobDir + "/log.txt"))
+      return std::nullopt;
+  }
+  runs.commands["1 velmora-cli"] = velmora;
+  return runs;
+}
+
+// Velmora's output of the first source: the file asked for, or in a queue
+// the one in the output folder named after the source.
+std::string velmoraOutput(const RowSpec& row, const std::string& outDir) {
+  if (row.sources.size() == 1) return outDir + "/cli.avi";
+  const std::string stem = std::filesystem::path(row.sources[0]).stem().string();
+  for (const auto& entry : std::filesystem::directory_iterator(outDir))
+    if (entry.path().extension() == ".avi" && entry.path().stem().string().starts_with(stem))
+      return entry.path().string();
+  return "";
+}
+
+std::string scoreText(const std::string& output, const std::string& reference,
+                      const std::string& log) {
+  if (output.empty()) return "-";
+  const auto score = scorePicture(output, reference, log, bestOffset(output, reference, log));
+  if (!score) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f %5.2f", score->ssim, score->psnr);
+  return text;
+}
+
+bool runRow(const std::string& cli, const RowSpec& row, const std::string& root, int rounds) {
+  const std::string outDir = root + "/out";
+  std::filesystem::remove_all(outDir);
+  std::filesystem::create_directories(outDir);
+  const auto runs = runsFor(cli, row, outDir, root + "/identified");
+  if (!runs) return false;
+  std::map<std::string, std::vector<double>> wall, cpu;
+  for (int round = 0; round < rounds; ++round) {
+    for (const auto& [name, command] : runs->commands) {
+      const Timing t = timed(command, outDir + "/log.txt");
+      if (t.status != 0) {
+        std::printf("%s failed (%d): %s\n%s\n", name.c_str(), t.status, command.c_str(),
+                    readWhole(outDir + "/log.txt").c_str());
+        return false;
+      }
+      wall[name].push_back(t.wall);
+      cpu[name].push_back(t.cpu);
+    }
+  }
+  for (const auto& [name, command] : runs->commands) {
+    const bool detached = name == "1 velmora-cli";  // its encoder is not our child
+    const std::string output =
+        detached ? velmoraOutput(row, outDir) : runs->outputs.at(name);
+    std::printf("%-28s %-12s %-28s %9.2f %9s  %s\n", row.device.substr(0, 28).c_str(),
+                row.name.c_str(), name.substr(2).c_str(), median(wall[name]),
+                detached ? "-" : std::to_string(median(cpu[name])).substr(0, 6).c_str(),
+                scoreText(output, runs->reference, outDir + "/score.txt").c_str());
+  }
+  const double overhead =
+      (median(wall["1 velmora-cli"]) / median(wall["2 mencoder direct"]) - 1) * 100;
+  std::printf("%-28s %-12s Velmora adds %.1f %% to MEncoder; Velmora/ffmpeg wall %.2f, "
+              "Velmora/ffmpeg same work %.2f\n\n",
+              "", row.name.c_str(), overhead,
+              median(wall["1 velmora-cli"]) / median(wall["3 ffmpeg"]),
+              median(wall["1 velmora-cli"]) / median(wall["4 ffmpeg, same work"]));
+  return true;
 }
 
 }  // namespace
@@ -209,20 +270,18 @@ std::optional<double> fixedCost(const std::string& cli, const std::string& clip,
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::string root = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : "/tmp") +
-                     "/velmora-bench-XXXXXX";
-  if (!::mkdtemp(root.data())) return 1;
-  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
-                               "XDG_RUNTIME_DIR", "TMPDIR"}) {
-    const std::string dir = root + "/" + variable;
-    ::mkdir(dir.c_str(), 0700);
-    ::setenv(variable, dir.c_str(), 1);
-  }
+  const std::string root = privateRoot();
+  if (root.empty()) return 1;
   const std::string cli = programDir() + "/velmora-cli";
   const std::string pal = root + "/source_720x576.mpg";
   const std::string hd = root + "/source_1280x720.mp4";
-  std::printf("Making the 60-second sources...\n");
+  std::printf("Making the sources...\n");
   if (!makeSource(pal, "size=720x576") || !makeSource(hd, "size=1280x720")) return 1;
+  std::vector<std::string> queue;
+  for (const char* name : {"q1", "q2", "q3", "q4"}) {
+    queue.push_back(root + "/" + name + "_720x576.mpg");
+    if (!makeSource(queue.back(), "size=720x576", 15)) return 1;
+  }
 
   long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
   double load[3] = {0, 0, 0};
@@ -232,7 +291,8 @@ int main(int argc, char** argv) {
   const std::string clip = root + "/clip_1s_720x576.mpg";
   std::filesystem::create_directories(root + "/out");
   std::optional<double> fixed;
-  if (makeSource(clip, "size=720x576", 1)) fixed = fixedCost(cli, clip, root + "/out", 9);
+  if (makeSource(clip, "size=720x576", 1))
+    fixed = fixedCost(cli, clip, root + "/out", root + "/identified", 9);
   if (!fixed) {
     std::printf("the fixed cost could not be measured: %s\n",
                 readWhole(root + "/out/log.txt").c_str());
@@ -243,52 +303,16 @@ int main(int argc, char** argv) {
       "Fixed cost of a job (1 s clip, median of 9 pairs): %.0f ms; under 3 %% of the\n"
       "wall time for encodes taking longer than %.1f s\n\n",
       fixedSeconds * 1000, std::max(0.0, fixedSeconds / 0.03));
-  std::printf("%-28s %-10s %-22s %9s %9s\n", "target", "source", "run", "wall s", "cpu s");
+  std::printf("%-28s %-12s %-28s %9s %9s  %s\n", "target", "source", "run", "wall s", "cpu s",
+              "SSIM   PSNR");
 
-  for (const std::string device : {"PDA", "Archos AV400/PMA400 series"}) {
-    for (const auto& [sourceName, source] : {std::pair{"720x576", pal}, std::pair{"720p", hd}}) {
-      const std::string outDir = root + "/out";
-      std::filesystem::remove_all(outDir);
-      std::filesystem::create_directories(outDir);
-      const Job job = jobFor(cli, device, source, outDir);
-      if (job.mencoderLines.empty()) {
-        std::printf("no job for %s: %s\n", device.c_str(), readWhole(outDir + "/dry.txt").c_str());
-        return 1;
-      }
-      const std::map<std::string, std::string> commands = {
-          {"1 velmora-cli", quote(cli) + " encode --overwrite --device " + quote(device) +
-                                " --output " + quote(outDir + "/cli.avi") + " " + quote(source)},
-          {"2 mencoder direct", job.direct},
-          {"3 ffmpeg", job.ffmpeg},
-          {"4 ffmpeg, same filters", job.ffmpegSameFilters},
-          {"5 mencoder, no pp, bicubic", job.directPlain},
-      };
-      std::map<std::string, std::vector<double>> wall, cpu;
-      for (int round = 0; round < rounds; ++round) {
-        for (const auto& [name, command] : commands) {
-          const Timing t = timed(command, outDir + "/log.txt");
-          if (t.status != 0) {
-            std::printf("%s failed (%d): %s\n%s\n", name.c_str(), t.status, command.c_str(),
-                        readWhole(outDir + "/log.txt").c_str());
-            return 1;
-          }
-          wall[name].push_back(t.wall);
-          cpu[name].push_back(t.cpu);
-        }
-      }
-      for (const auto& [name, command] : commands) {
-        const bool detached = name == "1 velmora-cli";  // its encoder is not our child
-        std::printf("%-28s %-10s %-22s %9.2f %9s\n", device.substr(0, 28).c_str(), sourceName,
-                    name.substr(2).c_str(), median(wall[name]),
-                    detached ? "-" : std::to_string(median(cpu[name])).substr(0, 6).c_str());
-      }
-      const double overhead =
-          (median(wall["1 velmora-cli"]) / median(wall["2 mencoder direct"]) - 1) * 100;
-      const double versusFfmpeg = median(wall["1 velmora-cli"]) / median(wall["3 ffmpeg"]);
-      std::printf("%-28s %-10s Velmora adds %.1f %% to MEncoder; Velmora/ffmpeg wall %.2f\n\n", "",
-                  sourceName, overhead, versusFfmpeg);
-    }
-  }
+  std::vector<RowSpec> rows;
+  for (const std::string device : {"PDA", "Archos AV400/PMA400 series"})
+    for (const auto& [name, source] : {std::pair{"720x576", pal}, std::pair{"720p", hd}})
+      rows.push_back({device, name, {source}});
+  rows.push_back({"PDA", "4 x 15 s", queue});
+  for (const RowSpec& row : rows)
+    if (!runRow(cli, row, root, rounds)) return 1;
   ::getloadavg(load, 3);
   std::printf("load average at the end %.2f\n", load[0]);
   std::filesystem::remove_all(root);

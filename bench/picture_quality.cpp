@@ -22,10 +22,11 @@
 // reference, it scores at most 0.002 SSIM and 0.1 dB PSNR below the line as
 // it stands. The last table applies the wrapper's own rule, the
 // post-processing after the scale for a blocky source and none otherwise,
-// with the source's bits per pixel as the wrapper measures them. Then the
+// with the source's bits per pixel as the wrapper measures them, the encoder
+// on one thread and the bicubic scaler. Then the
 // determinism check: the same line run twice gives the same bytes or not.
 //
-//   bench-picture_quality [seconds=6] [rounds=3]
+//   bench-picture_quality [seconds=6] [rounds=1]
 //
 // (the CPU time of each encode is the median of `rounds` runs)
 //
@@ -43,8 +44,8 @@
 
 #include "bench/support/PictureScore.h"
 #include "bench/support/ShellBench.h"
+#include "bench/support/WrapperView.h"
 #include "core/PictureWork.h"
-#include "core/SourceDescription.h"
 #include "core/Text.h"
 
 namespace {
@@ -57,24 +58,19 @@ struct Source {
   std::string size;      // of the master and the source
   std::string file;      // its name, whose extension picks the container
   std::string encoding;  // ffmpeg's options for the video and audio
-  std::string codec;     // as the player names the video decoder
 };
 
 const std::vector<Source>& sources() {
   static const std::vector<Source> list = {
-      {"MPEG-2 800k", "720x576", "mpeg2_800k.mpg", "-c:v mpeg2video -b:v 800k -c:a mp2",
-       "ffmpeg2"},
-      {"MPEG-1 VCD 250k", "352x288", "mpeg1_250k.mpg", "-c:v mpeg1video -b:v 250k -c:a mp2",
-       "ffmpeg1"},
+      {"MPEG-2 800k", "720x576", "mpeg2_800k.mpg", "-c:v mpeg2video -b:v 800k -c:a mp2"},
+      {"MPEG-1 VCD 250k", "352x288", "mpeg1_250k.mpg", "-c:v mpeg1video -b:v 250k -c:a mp2"},
       {"MPEG-4 300k", "640x480", "mpeg4_300k.avi",
-       "-c:v mpeg4 -vtag XVID -b:v 300k -c:a libmp3lame -b:a 128k", "ffodivx"},
-      {"DVD-like", "720x576", "dvd.mpg", "-target pal-dvd -c:a mp2 -b:a 192k", "ffmpeg2"},
-      {"MPEG-2 clean", "720x576", "mpeg2_clean.mpg", "-c:v mpeg2video -q:v 2 -c:a mp2",
-       "ffmpeg2"},
-      {"H.264", "1280x720", "h264.mp4", "-c:v libx264 -preset veryfast -crf 23 -c:a aac",
-       "ffh264"},
+       "-c:v mpeg4 -vtag XVID -b:v 300k -c:a libmp3lame -b:a 128k"},
+      {"DVD-like", "720x576", "dvd.mpg", "-target pal-dvd -c:a mp2 -b:a 192k"},
+      {"MPEG-2 clean", "720x576", "mpeg2_clean.mpg", "-c:v mpeg2video -q:v 2 -c:a mp2"},
+      {"H.264", "1280x720", "h264.mp4", "-c:v libx264 -preset veryfast -crf 23 -c:a aac"},
       {"H.264 600k", "1280x720", "h264_600k.mp4",
-       "-c:v libx264 -preset veryfast -b:v 600k -c:a aac", "ffh264"},
+       "-c:v libx264 -preset veryfast -b:v 600k -c:a aac"},
   };
   return list;
 }
@@ -135,15 +131,6 @@ bool makeSource(const std::string& dir, const Source& s, int seconds) {
              .status == 0;
 }
 
-// The source's bits per pixel as the wrapper measures them.
-double bitsPerPixel(const std::string& path, int seconds) {
-  const std::string log = path + ".identify";
-  timed("mplayer -really-quiet -identify -frames 0 -vo null -ao null " + quote(path), log);
-  velmora::SourceDescription d = velmora::parseSourceDescription(readWhole(log), path);
-  d.lengthSeconds = seconds;  // the player only estimates an MPEG program stream's
-  return velmora::videoBitsPerPixel(d, std::filesystem::file_size(path)).value_or(-1);
-}
-
 struct Row {
   PictureScore vsSource, vsMaster;
   double cpu = 0;
@@ -172,7 +159,8 @@ struct Worst {
 
 // Encodes `rounds` times (the CPU time is the median) and scores the last.
 std::optional<Row> encodeAndScore(const std::string& line, int rounds, const std::string& dir,
-                                  const std::string& refSource, const std::string& refMaster) {
+                                  const std::string& refSource, const std::string& refMaster,
+                                  std::optional<int>& offset) {
   const std::string log = dir + "/log.txt";
   std::vector<double> cpu;
   for (int round = 0; round < rounds; ++round) {
@@ -184,9 +172,11 @@ std::optional<Row> encodeAndScore(const std::string& line, int rounds, const std
     cpu.push_back(t.cpu);
   }
   const std::string output = after(line, " -o '", "'");
-  const int offset = bestOffset(output, refSource, log);
-  const auto a = scorePicture(output, refSource, log, offset);
-  const auto b = scorePicture(output, refMaster, log, offset);
+  // The candidates change the picture, not its timing: the first output's
+  // alignment holds for the others.
+  if (!offset) offset = bestOffset(output, refSource, log);
+  const auto a = scorePicture(output, refSource, log, *offset);
+  const auto b = scorePicture(output, refMaster, log, *offset);
   if (!a || !b) {
     std::printf("scoring failed: %s\n", readWhole(log).c_str());
     return std::nullopt;
@@ -213,7 +203,7 @@ void determinism(const std::string& line, const std::string& dir) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 6;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string root = privateRoot();
   if (root.empty()) return 1;
@@ -225,7 +215,7 @@ int main(int argc, char** argv) {
               "SSIM s", "PSNR s", "SSIM m", "PSNR m", "CPU s", "÷ now");
   std::map<std::string, Worst> worst;
   Worst rule;
-  std::map<std::string, double> bpp;
+  std::map<std::string, std::optional<double>> bpp;
   std::string dvdPdaLine;
   for (const Source& source : sources()) {
     if (!makeSource(dir, source, seconds)) {
@@ -234,7 +224,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string path = dir + "/" + source.file;
-    bpp[source.name] = bitsPerPixel(path, seconds);
+    const velmora::SourceDescription described =
+        describedAsTheWrapperDoes(path, root + "/identified");
+    bpp[source.name] = velmora::videoBitsPerPixel(described, described.fileBytes);
     for (const auto& [device, shortName] :
          {std::pair{"PDA", "PDA"}, std::pair{"Archos AV400/PMA400 series", "AV400"},
           std::pair{"PC", "PC"}}) {
@@ -255,9 +247,10 @@ int main(int argc, char** argv) {
                          dir + "/log.txt"))
         return 1;
       std::map<std::string, Row> rows;
+      std::optional<int> offset;
       for (const Candidate& c : candidates()) {
-        const auto row =
-            encodeAndScore(withCandidate(line, c, dir + "/out.avi"), rounds, dir, refSource, refMaster);
+        const auto row = encodeAndScore(withCandidate(line, c, dir + "/out.avi"), rounds, dir,
+                                        refSource, refMaster, offset);
         if (!row) return 1;
         rows[c.name] = *row;
         const Row& base = rows[candidates().front().name];
@@ -266,19 +259,20 @@ int main(int argc, char** argv) {
                     row->vsMaster.ssim, row->vsMaster.psnr, row->cpu, row->cpu / base.cpu);
         worst[c.name].add(*row, base);
       }
-      const bool blocky = velmora::deblockingHelps(source.codec, bpp[source.name]);
-      rule.add(rows[blocky ? "threads=1, pp after scale" : "threads=1, no pp"],
+      const bool blocky = wrapperDeblocks(described);
+      rule.add(rows[blocky ? "threads=1, pp after, bicubic" : "threads=1, no pp, bicubic"],
                rows[candidates().front().name]);
     }
   }
   std::printf("\nBits per pixel of the sources (the wrapper's measure):");
-  for (const auto& [name, value] : bpp) std::printf("  %s %.3f", name.c_str(), value);
+  for (const auto& [name, value] : bpp)
+    std::printf("  %s %s", name.c_str(), value ? std::to_string(*value).substr(0, 5).c_str() : "?");
   std::printf("\n\nAgainst the line as it stands, over every source, device and reference:\n");
   std::printf("%-30s %12s %12s %10s %10s\n", "candidate", "worst -SSIM", "worst -PSNR",
               "CPU ÷ now", "median");
   for (const Candidate& c : candidates())
     if (c.name != candidates().front().name) worst[c.name].print(c.name);
-  rule.print("threads=1, pp if blocky (rule)");
+  rule.print("the wrapper's rule");
   std::printf("\n");
   determinism(dvdPdaLine, dir);
   std::filesystem::remove_all(root);
