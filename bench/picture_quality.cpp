@@ -23,8 +23,8 @@
 // it stands. The last table applies the wrapper's own rule, the
 // post-processing after the scale for a blocky source and none otherwise,
 // with the source's bits per pixel as the wrapper measures them, the encoder
-// on one thread and the bicubic scaler. Then the
-// determinism check: the same line run twice gives the same bytes or not.
+// on one thread and the bicubic scaler. Then the determinism check: the
+// same line run twice on a 15-second source gives the same bytes or not.
 //
 //   bench-picture_quality [seconds=6] [rounds=1]
 //
@@ -188,15 +188,27 @@ bool sameBytes(const std::string& a, const std::string& b) {
   return timed("cmp -s " + quote(a) + " " + quote(b), "/dev/null").status == 0;
 }
 
-void determinism(const std::string& line, const std::string& dir) {
+// Two runs of the same line, with the encoder on two threads and on one. A
+// few seconds are not enough to show it: a 15-second source of its own.
+bool determinism(const std::string& cli, const std::string& dir) {
+  const std::string source = dir + "/twice.mpg";
+  if (timed("ffmpeg -v error -y -f lavfi -i testsrc2=size=720x576:rate=25:duration=15 -f lavfi "
+            "-i sine=duration=15 -c:v mpeg2video -b:v 6M -c:a mp2 " +
+                quote(source),
+            dir + "/log.txt")
+          .status != 0)
+    return false;
+  const auto lines = mencoderLinesOf(cli, "PDA", source, dir + "/twice.avi", dir + "/dry.txt");
+  if (lines.empty()) return false;
   for (const bool oneThread : {false, true}) {
     Candidate c{"", oneThread, Pp::Before, false};
     const std::string a = dir + "/twice_a.avi", b = dir + "/twice_b.avi";
-    timed(withCandidate(line, c, a), dir + "/log.txt");
-    timed(withCandidate(line, c, b), dir + "/log.txt");
+    timed(withCandidate(lines.front(), c, a), dir + "/log.txt");
+    timed(withCandidate(lines.front(), c, b), dir + "/log.txt");
     std::printf("encoder threads=%d: two runs of the same line %s\n", oneThread ? 1 : 2,
                 sameBytes(a, b) ? "give the same bytes" : "differ");
   }
+  return true;
 }
 
 }  // namespace
@@ -216,7 +228,6 @@ int main(int argc, char** argv) {
   std::map<std::string, Worst> worst;
   Worst rule;
   std::map<std::string, std::optional<double>> bpp;
-  std::string dvdPdaLine;
   for (const Source& source : sources()) {
     if (!makeSource(dir, source, seconds)) {
       std::printf("could not make %s: %s\n", source.name.c_str(),
@@ -239,7 +250,6 @@ int main(int argc, char** argv) {
       std::string line = lines.front();
       if (source.file.ends_with(".avi"))
         line = replaceAll(line, "/usr/bin/mencoder ", "/usr/bin/mencoder -demuxer lavf ");
-      if (source.name == "DVD-like" && shortName == std::string("PDA")) dvdPdaLine = line;
       const std::string geometry = outputGeometry(line);
       const std::string refSource = dir + "/ref_source.mkv", refMaster = dir + "/ref_master.mkv";
       if (!makeReference(path, geometry, refSource, dir + "/log.txt") ||
@@ -274,7 +284,7 @@ int main(int argc, char** argv) {
     if (c.name != candidates().front().name) worst[c.name].print(c.name);
   rule.print("the wrapper's rule");
   std::printf("\n");
-  determinism(dvdPdaLine, dir);
+  if (!determinism(cli, dir)) return 1;
   std::filesystem::remove_all(root);
   return 0;
 }
