@@ -56,11 +56,11 @@ using velmora::replaceAll;
 
 // One source's job: the commands of each way of making its output.
 struct Job {
-  std::string direct;             // the MEncoder lines as the wrapper runs them
-  std::string asWritten;          // the lines as the profile writes them
-  std::string ffmpeg;             // the same target by ffmpeg
-  std::string ffmpegSameFilters;  // and with MEncoder's filters and flags
-  std::string geometry;           // the ffmpeg filter giving the output's picture
+  std::string direct;                          // the MEncoder lines as the wrapper runs them
+  std::string asWritten;                       // the lines as the profile writes them
+  std::string ffmpeg;                          // the same target by ffmpeg
+  std::string ffmpegSameFilters;               // and with MEncoder's filters and flags
+  std::string geometry;                        // the ffmpeg filter giving the output's picture
   std::map<std::string, std::string> outputs;  // by run name, the file to score
 };
 
@@ -87,7 +87,8 @@ std::string ffmpegCommand(const std::string& source, const std::string& filters,
 std::string sameFilters(const std::string& encode) {
   const std::string filters = after(encode, " -vf ", " ");
   const bool lanczos = encode.find("-sws 9") != std::string::npos;
-  std::string geometry = "scale=" + after(filters, "scale=", ",") + (lanczos ? ":flags=lanczos" : "");
+  std::string geometry =
+      "scale=" + after(filters, "scale=", ",") + (lanczos ? ":flags=lanczos" : "");
   const std::string crop = after(filters, "crop=", ",");
   if (!crop.empty()) geometry += ",crop=" + crop;
   if (velmora::startsWith(filters, "pp=ac,")) return "pp=ac," + geometry;
@@ -177,8 +178,7 @@ std::optional<RowRuns> runsFor(const std::string& cli, const RowSpec& row,
                                const std::string& outDir, const std::string& cacheDir) {
   RowRuns runs;
   std::string velmora = quote(cli) + " encode --overwrite --device " + quote(row.device) +
-                        " --output " +
-                        quote(row.sources.size() > 1 ? outDir : outDir + "/cli.avi");
+                        " --output " + quote(row.sources.size() > 1 ? outDir : outDir + "/cli.avi");
   for (size_t i = 0; i < row.sources.size(); ++i) {
     const std::string jobDir = outDir + "/job" + std::to_string(i);
     std::filesystem::create_directories(jobDir);
@@ -248,8 +248,7 @@ bool runRow(const std::string& cli, const RowSpec& row, const std::string& root,
   }
   for (const auto& [name, command] : runs->commands) {
     const bool detached = name == "1 velmora-cli";  // its encoder is not our child
-    const std::string output =
-        detached ? velmoraOutput(row, outDir) : runs->outputs.at(name);
+    const std::string output = detached ? velmoraOutput(row, outDir) : runs->outputs.at(name);
     std::printf("%-28s %-12s %-28s %9.2f %9s  %s\n", row.device.substr(0, 28).c_str(),
                 row.name.c_str(), name.substr(2).c_str(), median(wall[name]),
                 detached ? "-" : std::to_string(median(cpu[name])).substr(0, 6).c_str(),
@@ -257,11 +256,11 @@ bool runRow(const std::string& cli, const RowSpec& row, const std::string& root,
   }
   const double overhead =
       (median(wall["1 velmora-cli"]) / median(wall["2 mencoder direct"]) - 1) * 100;
-  std::printf("%-28s %-12s Velmora adds %.1f %% to MEncoder; Velmora/ffmpeg wall %.2f, "
-              "Velmora/ffmpeg same work %.2f\n\n",
-              "", row.name.c_str(), overhead,
-              median(wall["1 velmora-cli"]) / median(wall["3 ffmpeg"]),
-              median(wall["1 velmora-cli"]) / median(wall["4 ffmpeg, same work"]));
+  std::printf(
+      "%-28s %-12s Velmora adds %.1f %% to MEncoder; Velmora/ffmpeg wall %.2f, "
+      "Velmora/ffmpeg same work %.2f\n\n",
+      "", row.name.c_str(), overhead, median(wall["1 velmora-cli"]) / median(wall["3 ffmpeg"]),
+      median(wall["1 velmora-cli"]) / median(wall["4 ffmpeg, same work"]));
   return true;
 }
 

@@ -140,8 +140,8 @@ struct Worst {
   double ssimLoss = 0, psnrLoss = 0;
   std::vector<double> cpuRatios;
   void add(const Row& row, const Row& base) {
-    for (const auto& [a, b] : {std::pair{row.vsSource, base.vsSource},
-                               std::pair{row.vsMaster, base.vsMaster}}) {
+    for (const auto& [a, b] :
+         {std::pair{row.vsSource, base.vsSource}, std::pair{row.vsMaster, base.vsMaster}}) {
       ssimLoss = std::max(ssimLoss, b.ssim - a.ssim);
       psnrLoss = std::max(psnrLoss, b.psnr - a.psnr);
     }
@@ -152,8 +152,8 @@ struct Worst {
     double product = 1;
     for (double r : cpuRatios) product *= r;
     std::printf("%-30s %12.4f %12.2f %10.2f %10.2f  %s\n", name.c_str(), ssimLoss, psnrLoss,
-                std::pow(product, 1.0 / std::max<size_t>(1, cpuRatios.size())),
-                median(cpuRatios), keeps() ? "keeps the picture" : "LOSES");
+                std::pow(product, 1.0 / std::max<size_t>(1, cpuRatios.size())), median(cpuRatios),
+                keeps() ? "keeps the picture" : "LOSES");
   }
 };
 
@@ -278,8 +278,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, value] : bpp)
     std::printf("  %s %s", name.c_str(), value ? std::to_string(*value).substr(0, 5).c_str() : "?");
   std::printf("\n\nAgainst the line as it stands, over every source, device and reference:\n");
-  std::printf("%-30s %12s %12s %10s %10s\n", "candidate", "worst -SSIM", "worst -PSNR",
-              "CPU ÷ now", "median");
+  std::printf("%-30s %12s %12s %10s %10s\n", "candidate", "worst -SSIM", "worst -PSNR", "CPU ÷ now",
+              "median");
   for (const Candidate& c : candidates())
     if (c.name != candidates().front().name) worst[c.name].print(c.name);
   rule.print("the wrapper's rule");

@@ -64,10 +64,10 @@ inline std::optional<PictureScore> scorePicture(const std::string& output,
   const std::string graph = alignedInputs(offset) +
                             "[out]split[a][b];[ref]split[c][d];"
                             "[a][c]ssim=shortest=1[s];[b][d]psnr=shortest=1[p]";
-  const Timing t = timed("ffmpeg -hide_banner -nostats -i " + quote(output) + " -i " +
-                             quote(reference) + " -lavfi " + quote(graph) +
-                             " -map '[s]' -f null - -map '[p]' -f null -",
-                         log);
+  const Timing t =
+      timed("ffmpeg -hide_banner -nostats -i " + quote(output) + " -i " + quote(reference) +
+                " -lavfi " + quote(graph) + " -map '[s]' -f null - -map '[p]' -f null -",
+            log);
   if (t.status != 0) return std::nullopt;
   const std::string text = readWhole(log);
   const auto ssim = summaryValue(text, "SSIM Y:", "All:");

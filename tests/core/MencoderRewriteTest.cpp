@@ -279,8 +279,9 @@ TEST(MencoderRewriteTest, RunsTheLighterPictureWorkThatKeepsThePicture) {
        "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
        "pp=ac after the scale"},
       // XviD's threads were not measured: they stay.
-      {"XviD", "in -vf pp=ac,scale=300:240,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
-               "profile=asp5:threads=2:bitrate=248 -o out.avi",
+      {"XviD",
+       "in -vf pp=ac,scale=300:240,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
+       "profile=asp5:threads=2:bitrate=248 -o out.avi",
        dvd,
        "in -vf scale=300:240,dsize=-1,harddup -sws 2 -ovc xvid -xvidencopts "
        "profile=asp5:threads=2:bitrate=248 -o out.avi",

@@ -31,8 +31,7 @@ TEST(PictureWorkTest, MovesTheDeblockingAfterTheScaleOrLeavesItOut) {
     const auto without = deblockAfterScale(c.filters, false);
     EXPECT_EQ(deblocked.value_or("(unchanged)"), c.deblocked ? c.deblocked : "(unchanged)")
         << c.filters;
-    EXPECT_EQ(without.value_or("(unchanged)"), c.without ? c.without : "(unchanged)")
-        << c.filters;
+    EXPECT_EQ(without.value_or("(unchanged)"), c.without ? c.without : "(unchanged)") << c.filters;
   }
 }
 
@@ -55,8 +54,8 @@ TEST(PictureWorkTest, PutsTheEncoderOnOneThread) {
         << c.options;
 }
 
-SourceDescription described(const char* codec, int width, int height, double fps,
-                            double seconds, int audioBitrate) {
+SourceDescription described(const char* codec, int width, int height, double fps, double seconds,
+                            int audioBitrate) {
   SourceDescription s;
   s.demuxer = "mpegps";
   s.videoCodec = codec;
@@ -83,8 +82,7 @@ TEST(PictureWorkTest, JudgesBlockinessFromTheCodecAndTheBitsPerPixel) {
        false},
       {"MPEG-2 at 1.53 Mb/s, just below", described("ffmpeg2", 720, 576, 25, 60, 0), 11'500'000,
        true},
-      {"MPEG-4 ASP at 300 kb/s", described("ffodivx", 640, 480, 25, 60, 128000), 3'200'000,
-       true},
+      {"MPEG-4 ASP at 300 kb/s", described("ffodivx", 640, 480, 25, 60, 128000), 3'200'000, true},
       {"H.264 at 600 kb/s deblocks itself", described("ffh264", 1280, 720, 25, 60, 128000),
        5'500'000, false},
       {"length unknown", described("ffmpeg2", 720, 576, 25, 0, 0), 46'500'000, true},
@@ -95,8 +93,8 @@ TEST(PictureWorkTest, JudgesBlockinessFromTheCodecAndTheBitsPerPixel) {
   for (const auto& c : cases)
     EXPECT_EQ(deblockingHelps(c.source.videoCodec, videoBitsPerPixel(c.source, c.bytes)), c.helps)
         << c.what;
-  EXPECT_NEAR(*videoBitsPerPixel(described("ffmpeg2", 720, 576, 25, 60, 192000), 46'500'000),
-              0.579, 0.001);
+  EXPECT_NEAR(*videoBitsPerPixel(described("ffmpeg2", 720, 576, 25, 60, 192000), 46'500'000), 0.579,
+              0.001);
 }
 
 }  // namespace
