@@ -6,8 +6,8 @@
 //   - velmora-cli encode (identification, the job built through the window's
 //     models, the step runner, the encoder wrapper, the progress polling);
 //   - the same MEncoder command lines run directly, as the encoder wrapper
-//     runs them (taken from the job's script printed by --dry-run, with the
-//     wrapper's lighter picture work), which is the floor Velmora adds to;
+//     runs them (taken from the job's script printed by --dry-run, changed
+//     as the wrapper changes them), which is the floor Velmora adds to;
 //   - ffmpeg making the same target (same picture size, MPEG-4 video at the
 //     same bitrate and FourCC, MP3 audio at the same rate, bitrate and
 //     channels), once with its own defaults and once asked for the same
@@ -107,7 +107,7 @@ std::optional<Job> jobFor(const std::string& cli, const std::string& device,
   Job job;
   std::vector<std::string> direct, written;
   for (const std::string& line : lines) {
-    direct.push_back(withWrapperPictureWork(line, described));
+    direct.push_back(asTheWrapperRunsIt(line, described));
     written.push_back(replaceAll(line, outDir + "/direct", outDir + "/written"));
   }
   job.direct = joinedCommands(direct);

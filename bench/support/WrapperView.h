@@ -2,14 +2,21 @@
 
 // A job's MEncoder line as the encoder wrapper runs it, for benchmarks that
 // run MEncoder directly beside Velmora: the source identified as the wrapper
-// identifies it, and the line's picture work made lighter as the wrapper
-// makes it (core/PictureWork.h).
+// identifies it, and the line changed as the wrapper changes it (its reader,
+// decoder threads and lighter picture work among them).
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/support/ShellBench.h"
+#include "core/MencoderCommand.h"
+#include "core/MencoderRewrite.h"
 #include "core/PictureWork.h"
 #include "core/SourceDescription.h"
 #include "platform/SourceIdentifier.h"
@@ -29,21 +36,32 @@ inline bool wrapperDeblocks(const SourceDescription& source) {
   return deblockingHelps(source.videoCodec, videoBitsPerPixel(source, source.fileBytes));
 }
 
-// `line` (shell text, no blank inside an option's value) with the picture
-// work the wrapper runs for `source`.
-inline std::string withWrapperPictureWork(std::string line, const SourceDescription& source) {
-  const auto replaceValue = [&line](const std::string& option, const auto& change) {
-    const std::string value = after(line, " " + option + " ", " ");
-    if (value.empty()) return;
-    if (const std::optional<std::string> lighter = change(value))
-      line = replaceAll(line, " " + option + " " + value, " " + option + " " + *lighter);
+// `line` ("/usr/bin/mencoder ARGS" as mencoderLinesOf gives it: no blank
+// inside an argument, paths in single quotes) as the wrapper runs it for
+// `source`: the same decisions and changes (core/MencoderRewrite.h), those
+// that need the file itself (cuts, audio dumps) aside.
+inline std::string asTheWrapperRunsIt(const std::string& line, const SourceDescription& source) {
+  const std::string program = "/usr/bin/mencoder";
+  std::vector<std::string> args;
+  for (std::string word : split(line.substr(program.size()), ' ')) {
+    if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'')
+      word = word.substr(1, word.size() - 2);
+    if (!word.empty()) args.push_back(word);
+  }
+  MencoderCommand command(args);
+  translateDivx4(command);
+  const int cores = static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+  applyFixes(decideFixes(command, source, cores), source, command);
+  // Quoted only where the shell needs it, so that the option values read
+  // as they do in the line as written.
+  const auto plain = [](const std::string& arg) {
+    return !arg.empty() && std::all_of(arg.begin(), arg.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_./:=,+", c);
+    });
   };
-  const bool deblock = wrapperDeblocks(source);
-  replaceValue("-vf", [deblock](const std::string& v) { return deblockAfterScale(v, deblock); });
-  if (line.find(" -ovc lavc ") != std::string::npos)
-    replaceValue("-lavcopts", [](const std::string& v) { return oneEncoderThread(v); });
-  return replaceAll(line, std::string(" -sws ") + kLanczosScaler + " ",
-                    std::string(" -sws ") + kBicubicScaler + " ");
+  std::string out = program;
+  for (const std::string& arg : command.args()) out += " " + (plain(arg) ? arg : quote(arg));
+  return out;
 }
 
 }  // namespace velmora::bench
