@@ -206,15 +206,21 @@ std::optional<RowRuns> runsFor(const std::string& cli, const RowSpec& row,
   return runs;
 }
 
-// Velmora's output of the first source: the file asked for, or in a queue
-// the one in the output folder named after the source.
+// Velmora's output of the first source, named after the file asked for (a
+// single source) or after the source (a queue); the container step's copy,
+// whose name is longer, when there is one.
 std::string velmoraOutput(const RowSpec& row, const std::string& outDir) {
-  if (row.sources.size() == 1) return outDir + "/cli.avi";
-  const std::string stem = std::filesystem::path(row.sources[0]).stem().string();
-  for (const auto& entry : std::filesystem::directory_iterator(outDir))
-    if (entry.path().extension() == ".avi" && entry.path().stem().string().starts_with(stem))
-      return entry.path().string();
-  return "";
+  const std::string stem = row.sources.size() == 1
+                               ? std::string("cli")
+                               : std::filesystem::path(row.sources[0]).stem().string();
+  std::string found;
+  for (const auto& entry : std::filesystem::directory_iterator(outDir)) {
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() == ".avi" && name.starts_with(stem) &&
+        name.size() > std::filesystem::path(found).stem().string().size())
+      found = entry.path().string();
+  }
+  return found;
 }
 
 std::string scoreText(const std::string& output, const std::string& reference,

@@ -25,8 +25,10 @@
 namespace velmora {
 
 // Below this many bits per pixel a source of a block codec without an
-// in-loop filter shows its blocks (MPEG-1/2 and MPEG-4 ASP at low bitrates).
-inline constexpr double kBlockyBitsPerPixel = 0.15;
+// in-loop filter shows its blocks (MPEG-1/2 and MPEG-4 ASP at low bitrates):
+// 720x576 MPEG-2 below about 2 Mb/s, a VCD-sized stream below 500 kb/s. A
+// DVD is near 0.6, a clean MPEG-2 at 1 and more.
+inline constexpr double kBlockyBitsPerPixel = 0.2;
 
 // The video's bits per pixel; nothing when the length, picture size or frame
 // rate is unknown.

@@ -47,13 +47,15 @@ inline std::optional<double> summaryValue(const std::string& text, const std::st
 }
 
 // The two inputs' pictures from the same moment: `offset` > 0 drops that
-// many frames from the reference's start, < 0 from the output's.
+// many frames from the reference's start, < 0 from the output's. Both count
+// time from their first picture (an AVI whose audio delay is in its header
+// would otherwise be paired by its time stamps).
 inline std::string alignedInputs(int offset) {
   const auto trim = [](int frames) {
-    return "trim=start_frame=" + std::to_string(frames) + ",setpts=PTS-STARTPTS,";
+    return frames > 0 ? "trim=start_frame=" + std::to_string(frames) + "," : std::string();
   };
-  return "[0:v]" + (offset < 0 ? trim(-offset) : "") + "format=yuv420p[out];[1:v]" +
-         (offset > 0 ? trim(offset) : "") + "null[ref];";
+  return "[0:v]" + trim(-offset) + "setpts=PTS-STARTPTS,format=yuv420p[out];[1:v]" + trim(offset) +
+         "setpts=PTS-STARTPTS[ref];";
 }
 
 // Scores `output` against `reference`, `offset` as alignedInputs takes it;

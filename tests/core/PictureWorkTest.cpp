@@ -78,9 +78,9 @@ TEST(PictureWorkTest, JudgesBlockinessFromTheCodecAndTheBitsPerPixel) {
   const Case cases[] = {
       {"DVD at 6 Mb/s", described("ffmpeg2", 720, 576, 25, 60, 192000), 46'500'000, false},
       {"MPEG-2 at 800 kb/s", described("ffmpeg2", 720, 576, 25, 60, 192000), 7'440'000, true},
-      {"MPEG-2 at 1.60 Mb/s, just above", described("ffmpeg2", 720, 576, 25, 60, 0), 12'000'000,
+      {"MPEG-2 at 2.13 Mb/s, just above", described("ffmpeg2", 720, 576, 25, 60, 0), 16'000'000,
        false},
-      {"MPEG-2 at 1.53 Mb/s, just below", described("ffmpeg2", 720, 576, 25, 60, 0), 11'500'000,
+      {"MPEG-2 at 2.00 Mb/s, just below", described("ffmpeg2", 720, 576, 25, 60, 0), 15'000'000,
        true},
       {"MPEG-4 ASP at 300 kb/s", described("ffodivx", 640, 480, 25, 60, 128000), 3'200'000, true},
       {"H.264 at 600 kb/s deblocks itself", described("ffh264", 1280, 720, 25, 60, 128000),
