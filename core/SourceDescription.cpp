@@ -66,7 +66,8 @@ void readLine(std::string_view line, SourceDescription& out) {
 std::string fixed3(double value) {
   char buffer[32];
   auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-  return std::string(buffer, written.ptr);
+  // A figure too long for the buffer is no length or rate of a real file.
+  return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string();
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ TEST(SourceDescriptionTest, NamesAndTagsAreNotReadAsLines) {
   EXPECT_EQ(s.audioCodec, "");
 }
 
+// A file may state any figure; the cache keeps only those it can write.
+TEST(SourceDescriptionTest, AbsurdFiguresAreLeftOutOfTheCache) {
+  const auto s = parseSourceDescription("ID_DEMUXER=avi\nID_LENGTH=1e300\nID_VIDEO_FPS=1e300\n");
+  const std::string cached = formatSourceDescription(s);
+  EXPECT_EQ(cached, "ID_DEMUXER=avi\n");
+  EXPECT_EQ(parseSourceDescription(cached).fps, 0);
+}
+
 TEST(SourceDescriptionTest, UnreadableOutputDescribesNothing) {
   const auto s = parseSourceDescription("Exiting... (End of file)\nID_LENGTH=abc\n");
   EXPECT_FALSE(s.identified());
