@@ -21,7 +21,8 @@
 // machine load hits all of them alike; the figures are the medians over the
 // rounds. Wall time and CPU time (user + system of the whole process tree).
 // Each output of the last round is scored (SSIM, PSNR; bench/support/
-// PictureScore.h) against the source brought to the output's size.
+// PictureScore.h) against the source brought to the output's size, over its
+// first ten seconds.
 //
 // Before that, the fixed cost of a job: a 1-second clip encoded by
 // velmora-cli and by its MEncoder lines run directly, paired over 9 rounds;
@@ -226,7 +227,9 @@ std::string velmoraOutput(const RowSpec& row, const std::string& outDir) {
 std::string scoreText(const std::string& output, const std::string& reference,
                       const std::string& log) {
   if (output.empty()) return "-";
-  const auto score = scorePicture(output, reference, log, bestOffset(output, reference, log));
+  constexpr int kTenSeconds = 250;
+  const auto score =
+      scorePicture(output, reference, log, bestOffset(output, reference, log), kTenSeconds);
   if (!score) return "-";
   char text[32];
   std::snprintf(text, sizeof text, "%.4f %5.2f", score->ssim, score->psnr);

@@ -58,13 +58,19 @@ inline std::string alignedInputs(int offset) {
          "setpts=PTS-STARTPTS[ref];";
 }
 
-// Scores `output` against `reference`, `offset` as alignedInputs takes it;
-// nothing when ffmpeg failed.
+// Scores `output` against `reference`, `offset` as alignedInputs takes it,
+// over the first `frames` pictures (0: all); nothing when ffmpeg failed. A
+// long encode may drop or repeat a frame now and then to keep the sound in
+// step, after which the pictures no longer pair up: long outputs are scored
+// over their first seconds.
 inline std::optional<PictureScore> scorePicture(const std::string& output,
                                                 const std::string& reference,
-                                                const std::string& log, int offset = 0) {
-  const std::string graph = alignedInputs(offset) +
-                            "[out]split[a][b];[ref]split[c][d];"
+                                                const std::string& log, int offset = 0,
+                                                int frames = 0) {
+  const std::string limit =
+      frames > 0 ? "trim=end_frame=" + std::to_string(frames) + "," : std::string();
+  const std::string graph = alignedInputs(offset) + "[out]" + limit + "split[a][b];[ref]" + limit +
+                            "split[c][d];"
                             "[a][c]ssim=shortest=1[s];[b][d]psnr=shortest=1[p]";
   const Timing t =
       timed("ffmpeg -hide_banner -nostats -i " + quote(output) + " -i " + quote(reference) +
@@ -85,7 +91,7 @@ inline int bestOffset(const std::string& output, const std::string& reference,
                       const std::string& log) {
   int best = 0;
   double bestSsim = -1;
-  for (int offset = -2; offset <= 4; ++offset) {
+  for (int offset = -4; offset <= 4; ++offset) {
     const std::string graph = alignedInputs(offset) +
                               "[out]trim=end_frame=50[a];[ref]trim=end_frame=50[c];"
                               "[a][c]ssim=shortest=1";
