@@ -19,43 +19,13 @@
 #include "tests/support/FakeMainModelHost.h"
 #include "tests/support/FakeScriptRunner.h"
 #include "tests/support/MonitorFakes.h"
+#include "tests/support/RecordingStore.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
 using test::fileExists;
-
-// A store that can refuse every write, as a full disk or a locked database does.
-class RefusingStore final : public KeyValueStore {
- public:
-  bool keyExists(const std::string& key) override { return inner.keyExists(key); }
-  bool createKey(const std::string& key) override { return !refuse && inner.createKey(key); }
-  bool deleteKey(const std::string& key) override { return inner.deleteKey(key); }
-  std::optional<std::string> readString(const std::string& key, const std::string& name) override {
-    return inner.readString(key, name);
-  }
-  std::optional<int32_t> readInt(const std::string& key, const std::string& name) override {
-    return inner.readInt(key, name);
-  }
-  bool writeString(const std::string& key, const std::string& name, const std::string& value,
-                   bool create) override {
-    return !refuse && inner.writeString(key, name, value, create);
-  }
-  bool writeInt(const std::string& key, const std::string& name, int32_t value,
-                bool create) override {
-    return !refuse && inner.writeInt(key, name, value, create);
-  }
-  bool deleteValue(const std::string& key, const std::string& name) override {
-    return inner.deleteValue(key, name);
-  }
-  std::vector<std::string> valueNames(const std::string& key) override {
-    return inner.valueNames(key);
-  }
-
-  MemoryStore inner;
-  bool refuse = false;
-};
 
 class NoStreamWindow final : public SourceSelectionHost {
  public:
@@ -120,7 +90,7 @@ class ApplicationLifeTest : public ::testing::Test {
   // Another process's run, holding the run lock.
   Result<RunLock> otherRun() { return RunLock::tryAcquire(work_, "velmora-cli, process 1"); }
 
-  RefusingStore store_;
+  test::RecordingStore store_;
   test::FakeMainModelHost mainHost_;
   test::FakeDialogs dialogs_;
   MainModel model_{store_, mainHost_, dialogs_};
@@ -296,7 +266,7 @@ TEST_F(ApplicationLifeTest, AfterTheUninstallCommandNothingIsSavedAndTheRestGoes
 TEST_F(ApplicationLifeTest, SettingsThatCannotBeSavedSkipTheRestOfTheClose) {
   ApplicationLife& life = make();
   life.FormActivate();
-  store_.refuse = true;
+  store_.refuseKeys = true;
   EXPECT_FALSE(life.closeSequence());
   EXPECT_EQ(model_.controls().Caption, "Fermer");
   EXPECT_TRUE(host_.captionsAtWindowClose.empty());
