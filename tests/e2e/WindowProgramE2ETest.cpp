@@ -24,6 +24,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 
@@ -76,19 +77,10 @@ bool instanceRunning() {
   return lock.ok() && !lock->held();
 }
 
-// The output of a shell command.
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    ::pclose(pipe);
-  }
-  return out;
-}
+using test::shellOutput;
 
 TEST(WindowProgramE2ETest, VersionPrintsTheVersion) {
-  EXPECT_EQ(shell(ScriptDialect::posix().quote(program()) + " --version"),
+  EXPECT_EQ(shellOutput(ScriptDialect::posix().quote(program()) + " --version"),
             "Velmora " + versionNumber() + "\n");
 }
 
@@ -178,9 +170,9 @@ echo "exit=$? size=${w}x${h}"
     const std::string picture = test::outputDir("window") + "/" + name;
     std::remove(picture.c_str());
     const std::string output =
-        shell("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") + " " +
-              sh.quote(program()) + " " + sh.quote(picture) + " " + sh.quote(dir + "/velmora.log") +
-              " 2>&1");
+        shellOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") +
+                    " " + sh.quote(program()) + " " + sh.quote(picture) + " " +
+                    sh.quote(dir + "/velmora.log") + " 2>&1");
     EXPECT_NE(output.find("exit=0 size=810x578"), std::string::npos)
         << name << ": " << output << test::readFile(dir + "/velmora.log");
     EXPECT_TRUE(test::fileExists(picture)) << name;
