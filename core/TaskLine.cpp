@@ -109,6 +109,8 @@ std::string stripLineEnd(std::string_view line) {
   return std::string(line);
 }
 
+constexpr int kMostVobParts = 9;
+
 #define VELMORA_CHECK(expr) \
   if (auto problem = (expr)) return *problem
 
@@ -122,6 +124,11 @@ Status readSource(std::string_view field, TaskRecord& r) {
     GroupReader g("DVD source field", *parts);
     r.dvd = true;
     VELMORA_CHECK(g.count(1, "number of VOB files", r.nbVobs));
+    // A title set's parts are numbered with one digit (VTS_nn_1 to VTS_nn_9);
+    // a larger count is no title set, and a huge one would build a script
+    // line of that many paths.
+    if (r.nbVobs > kMostVobParts)
+      return g.error(1, "number of VOB files", "is more parts than a title set holds");
     VELMORA_CHECK(g.form(2, "audio stream", isDigits(g.text(2)), r.audioStream));
     r.source = unescapePath(g.text(3));
   }

@@ -156,6 +156,8 @@ TEST(TaskLineTest, MalformedLinesAreErrorsNamingTheField) {
       {normal + ",100,7", "fields"},
       {"3;x;D:\\V" + normal.substr(normal.find(',')), "audio stream"},
       {"-vf;0;D:\\V" + normal.substr(normal.find(',')), "number of VOB files"},
+      {"10;0;D:\\V" + normal.substr(normal.find(',')), "number of VOB files"},
+      {"39999;0;D:\\V" + normal.substr(normal.find(',')), "number of VOB files"},
       {"-dumpstream" + normal.substr(normal.find(',')), "source"},
   };
   for (const auto& c : cases) {
