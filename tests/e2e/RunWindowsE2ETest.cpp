@@ -290,9 +290,11 @@ class RunWindowsE2ETest : public ::testing::Test {
 
 TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   // Long enough for the caption to be read a few times while the window
-  // shows, even on a fast machine (the first reading comes after 1.2 s).
+  // shows, even on a fast machine: the encoder does 160x120 at 800 frames a
+  // second there, so five minutes of it take about nine seconds, and the
+  // first caption comes 1.2 s into the run.
   const std::string source = dir_ + "/holiday.mpg";
-  ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", 60));
+  ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", 300));
   ASSERT_NO_FATAL_FAILURE(startWith(source));
   server_.click(*main_, kEncodeAll);
 
@@ -318,7 +320,7 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
         noteCaption();
         return (log = server_.window(kLogTitle)).has_value();
       },
-      90s, 20ms);
+      240s, 20ms);
   ASSERT_TRUE(log) << "no log window\n" << test::readFile(workDir() + "2.txt");
   ASSERT_FALSE(seen.empty()) << "the caption never showed the progress: "
                              << server_.title(*progress);
@@ -336,7 +338,7 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   EXPECT_EQ(made.audio, "mp3");
   EXPECT_EQ(made.width, 160);
   EXPECT_EQ(made.height, 120);
-  EXPECT_NEAR(made.seconds, 60.0, 0.5);
+  EXPECT_NEAR(made.seconds, 300.0, 1.0);
   EXPECT_FALSE(test::fileExists(workDir() + "velmoraTaches.txt"));
 
   server_.click(*log, kCloseTheLog);
