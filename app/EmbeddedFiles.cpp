@@ -106,6 +106,14 @@ std::vector<WorkingFile> buildTable() {
 
 }  // namespace
 
+bool WorkingFile::windowsOnly() const {
+  if (kind != Kind::Data) return false;
+  const std::string lower = toLowerAscii(fileName);
+  for (const char* extension : {".bmp", ".jpg", ".gif"})
+    if (endsWith(lower, extension)) return true;
+  return lower == "vlm.txt" || lower == "vlmen.txt" || lower == "changelog.txt";
+}
+
 const std::vector<WorkingFile>& workingFiles() {
   static const std::vector<WorkingFile> table = buildTable();
   return table;

@@ -27,6 +27,10 @@ struct WorkingFile {
   std::string resource;  // resource name (data items)
   std::string fileName;  // name in the working directory
   std::string program;   // link target (programs)
+
+  // Pictures, help sources and the change log serve the windows only; the
+  // command line leaves them out of its start (see WorkingFiles::Engine).
+  bool windowsOnly() const;
 };
 
 // The 103 files in writing order.

@@ -131,11 +131,12 @@ std::string WorkingDirectory::FntFile() {
   return fontFile_;
 }
 
-void WorkingDirectory::extraireFichiers(const std::string& dir) {
+void WorkingDirectory::extraireFichiers(const std::string& dir, WorkingFiles which) {
   if (dir.empty()) return;
   const std::string base = withTrailingSlash(dir);
   for (const WorkingFile& file : workingFiles())
-    (void)writeWorkingFile(file, base, config_.programDir);
+    if (which == WorkingFiles::All || !file.windowsOnly())
+      (void)writeWorkingFile(file, base, config_.programDir);
   if (!tempRep_.empty()) enterFolder(tempRep_);
 }
 
@@ -170,12 +171,12 @@ void WorkingDirectory::prepareAtStart() {
   prepareResolvedFolder();
 }
 
-void WorkingDirectory::prepareResolvedFolder() {
+void WorkingDirectory::prepareResolvedFolder(WorkingFiles which) {
   FntFile();
   if (!adopted_) return;
   ::unlink((tempRep_ + "velmoraEtat.txt").c_str());
   ::unlink((tempRep_ + "VidIzo").c_str());
-  extraireFichiers(tempRep_);
+  extraireFichiers(tempRep_, which);
 }
 
 bool WorkingDirectory::checkExtraction(FolderChooser& chooser) {

@@ -23,6 +23,11 @@
 
 namespace velmora {
 
+// Which working files a start writes: the window program writes them all;
+// the command line only what a run uses (language files, the program links,
+// the subtitle font), which keeps its start short.
+enum class WorkingFiles { All, Engine };
+
 class WorkingDirectory {
  public:
   WorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config);
@@ -53,11 +58,11 @@ class WorkingDirectory {
   // for Vera.ttf in the working directory first.
   std::string FntFile();
 
-  // Writes every working file (workingFiles()) into `dir`; a file that cannot
-  // be written is skipped silently. Then makes `TempRep` the current
-  // directory, as the rest of the application expects relative names to
-  // resolve there.
-  void extraireFichiers(const std::string& dir);
+  // Writes every working file (workingFiles()) into `dir`, or only those a
+  // run uses; a file that cannot be written is skipped silently. Then makes
+  // `TempRep` the current directory, as the rest of the application expects
+  // relative names to resolve there.
+  void extraireFichiers(const std::string& dir, WorkingFiles which = WorkingFiles::All);
 
   // Deletes the clean-up list (CleanupList.h) from `TempRep`, names matched
   // without regard to case, and the player's "mplayer/config" folder when it
@@ -77,7 +82,7 @@ class WorkingDirectory {
   // It replaces the links a running job uses: a process calls it only while
   // it holds the run lock of tempRep() (platform/RunLock.h), so it resolves
   // with TmpRep(), takes the lock, then calls this.
-  void prepareResolvedFolder();
+  void prepareResolvedFolder(WorkingFiles which = WorkingFiles::All);
 
   // True when PDA_gauche.bmp (any letter case) is in the adopted `TempRep`,
   // i.e. the working files were written. Otherwise asks `chooser` for a

@@ -64,9 +64,10 @@ Status CliSession::prepareRunFolder(const WorkingDirectoryConfig& config) {
   auto lock = RunLock::tryAcquire(*dir, "velmora-cli, process " + std::to_string(::getpid()));
   if (!lock) return lock.takeError();
   lock_.emplace(std::move(lock).value());
-  workingDirectory_->prepareResolvedFolder();
+  workingDirectory_->prepareResolvedFolder(WorkingFiles::Engine);
   workDir_ = *dir;
-  if (::access((workDir_ + "PDA_gauche.bmp").c_str(), F_OK) != 0)
+  // The scripts' interpreter: without it no step of a run can start.
+  if (::access((workDir_ + "mencodersh").c_str(), X_OK) != 0)
     return fail("The working files could not be written into " + workDir_);
   // A run whose front end was killed goes on in its own process group;
   // starting another would mix their job-state values.

@@ -100,13 +100,13 @@ class Judge {
     const auto video = avi.streamOf("vids");
     const uint64_t frames =
         video && avi.chunks.count(*video) ? avi.chunks.at(*video).nonEmptyChunks : 0;
-    if (!video || frames == 0 || !m_.playerSawVideo)
-      return failed("the output has no video frames");
+    if (!video || frames == 0) return failed("the output has no video frames");
+    const AviVideoFormat picture = pictureOf(avi, *video);
     const double videoSeconds = avi.seconds(*video).value_or(0);
     verdict_.measured = "video " + secondsText(videoSeconds) + " (" + std::to_string(frames) +
-                        " frames), " + std::to_string(m_.playerWidth) + "x" +
-                        std::to_string(m_.playerHeight) + " " + m_.playerFourCC;
-    checkPicture();
+                        " frames), " + std::to_string(picture.width) + "x" +
+                        std::to_string(picture.height) + " " + picture.compression;
+    checkPicture(picture);
     const auto range = expectedLength(e_, s_);
     if (range && !within(videoSeconds, *range))
       problem("video lasts " + secondsText(videoSeconds) + ", expected " + expectedText(*range));
@@ -122,13 +122,22 @@ class Judge {
   }
   void problem(std::string why) { verdict_.problems.push_back(std::move(why)); }
 
-  void checkPicture() {
-    const std::string size = std::to_string(m_.playerWidth) + "x" + std::to_string(m_.playerHeight);
-    if (e_.width && e_.height && (m_.playerWidth != *e_.width || m_.playerHeight != *e_.height))
+  // The picture as a player sees it: the video format's size and
+  // compression (MEncoder writes the -ffourcc value there and in the stream
+  // header alike); an empty one when the stream has no format.
+  static AviVideoFormat pictureOf(const AviSummary& avi, int stream) {
+    const AviStream& header = avi.streams.at(static_cast<size_t>(stream));
+    return header.video.value_or(AviVideoFormat{});
+  }
+
+  void checkPicture(const AviVideoFormat& picture) {
+    const std::string size = std::to_string(picture.width) + "x" + std::to_string(picture.height);
+    if (e_.width && e_.height && (picture.width != *e_.width || picture.height != *e_.height))
       problem("picture " + size + ", expected " + std::to_string(*e_.width) + "x" +
               std::to_string(*e_.height));
-    if (!e_.fourCC.empty() && !equalsIgnoreCase(m_.playerFourCC, e_.fourCC))
-      problem("FourCC " + m_.playerFourCC + ", expected " + e_.fourCC);
+    if (!e_.fourCC.empty() && !equalsIgnoreCase(picture.compression, e_.fourCC))
+      problem("FourCC " + (picture.compression.empty() ? std::string("none") : picture.compression) +
+              ", expected " + e_.fourCC);
   }
 
   void checkAudio(double videoSeconds, const std::optional<LengthRange>& range) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The check every task's output passes before the task counts as done: the
-// file is identified and compared with what the task asked for. This is the
+// file's AVI headers and index are read and compared with what the task
+// asked for. This is the
 // one place that decides whether a task succeeded; the step that runs it
 // (the step runner's check form) publishes the verdict for the front end.
 //
@@ -63,11 +64,6 @@ struct OutputMeasure {
   uint64_t bytes = 0;
   std::optional<AviSummary> avi;  // nullopt: not readable as AVI (see aviProblem)
   std::string aviProblem;
-  // The player's identification of the file.
-  bool playerSawVideo = false;
-  std::string playerFourCC;
-  int playerWidth = 0;
-  int playerHeight = 0;
 };
 
 // What is known of the source.

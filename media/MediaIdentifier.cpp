@@ -11,6 +11,7 @@
 #include "core/Sarouk.h"
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptWriter.h"
 #include "platform/SourceIdentifier.h"
 
@@ -98,6 +99,15 @@ Result<std::string> MediaIdentifier::prepare(const std::string& Fichier) const {
 
   const ScriptDialect& dialect = ScriptDialect::posix();
   removeIgnoringCase(workDir_, "log.txt");
+  // A file identified before and unchanged since: its answer is put where
+  // the player would have written it, and the script has nothing to run.
+  // The player's start is most of an identification's cost.
+  if (auto known = SourceIdentifier("", sourceCacheDir()).knownLog(Fichier))
+    if (writeFileAtomically(workFilePath(workDir_, "log.txt"), *known, 0600).ok()) {
+      Status written = writeScriptFile(workDir_, {}, dialect);
+      if (!written) return written.takeError();
+      return std::string(dialect.scriptFileName());
+    }
   Status written =
       writeScriptFile(workDir_, {identifyScriptLine(dialect, *player, Fichier)}, dialect);
   if (!written) return written.takeError();
@@ -123,7 +133,9 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
   // The encoder wrapper asks the same player the same question before every
   // run; handing it this answer spares each job a player start.
-  SourceIdentifier("", sourceCacheDir()).seed(Fichier, log);
+  SourceIdentifier cache("", sourceCacheDir());
+  cache.seed(Fichier, log);
+  cache.rememberLog(Fichier, log);
   return identification;
 }
 

@@ -10,7 +10,9 @@
 // stays there afterwards, and what it says is also handed to the encoder
 // wrapper's source cache (platform/SourceIdentifier.h); Temp.txt (an older
 // DVD listing) is removed, so a listing of an earlier source is never read
-// for this one.
+// for this one. A file the cache already knows, unchanged, is not asked
+// again: its remembered log.txt is written in place and the script is
+// empty, so choosing it again starts no player.
 
 #include <string>
 

@@ -12,7 +12,7 @@ OutputCheckConfig OutputCheckConfig::fromEnvironment() {
   return {playerProgram(), sourceCacheDir()};
 }
 
-OutputMeasure measureOutput(const std::string& path, const OutputCheckConfig& config) {
+OutputMeasure measureOutput(const std::string& path) {
   OutputMeasure m;
   struct stat info {};
   m.exists = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -24,11 +24,6 @@ OutputMeasure measureOutput(const std::string& path, const OutputCheckConfig& co
     m.avi = std::move(avi).value();
   else
     m.aviProblem = avi.error();
-  const SourceDescription seen = SourceIdentifier(config.player, "").identifyUncached(path);
-  m.playerSawVideo = seen.hasVideo();
-  m.playerFourCC = seen.videoFormat;
-  m.playerWidth = seen.width;
-  m.playerHeight = seen.height;
   return m;
 }
 
@@ -47,7 +42,7 @@ SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& con
 }
 
 OutputVerdict checkOutput(const OutputExpectation& expectation, const OutputCheckConfig& config) {
-  return judgeOutput(expectation, measureOutput(expectation.output, config),
+  return judgeOutput(expectation, measureOutput(expectation.output),
                      learnSource(expectation, config));
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // Runs the output check of one task (core/OutputCheck.h) on the real files:
-// the output is identified by the player and its AVI headers and index are
-// read (nothing is decoded), and the source's length and audio come from its
-// identification (cached by the encoder wrapper) or, for MPEG program
-// streams and title sets, from their time stamps.
+// the output's AVI headers and index are read (nothing is decoded, and no
+// player is started for it: the headers MEncoder wrote are what a player
+// reads), and the source's length and audio come from its identification
+// (cached by the encoder wrapper) or, for MPEG program streams and title
+// sets, from their time stamps.
 
 #include <string>
 
@@ -20,7 +21,7 @@ struct OutputCheckConfig {
   static OutputCheckConfig fromEnvironment();
 };
 
-OutputMeasure measureOutput(const std::string& path, const OutputCheckConfig& config);
+OutputMeasure measureOutput(const std::string& path);
 SourceFacts learnSource(const OutputExpectation& expectation, const OutputCheckConfig& config);
 
 // Measures, learns and judges.

@@ -30,10 +30,19 @@ std::string hexHash(const std::string& text) {
   return out;
 }
 
+// The change time and inode tell a file rewritten with its old size and
+// modification time put back (as a copy keeping times does).
 std::string identityLine(const std::string& absolutePath, const struct stat& info) {
   return "VELMORA_SOURCE=" + std::to_string(info.st_size) + ":" +
          std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
-         absolutePath;
+         std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec) + ":" +
+         std::to_string(info.st_ino) + ":" + absolutePath;
+}
+
+constexpr size_t kLargestKnownLog = 1024 * 1024;
+
+std::string logFileOf(const std::string& cacheFile) {
+  return cacheFile.substr(0, cacheFile.size() - 4) + ".log";
 }
 
 // An MPEG program stream's length from its time stamps, once.
@@ -100,12 +109,6 @@ SourceDescription SourceIdentifier::identify(const std::string& path) {
   return description;
 }
 
-SourceDescription SourceIdentifier::identifyUncached(const std::string& path) const {
-  char resolved[PATH_MAX];
-  if (!::realpath(path.c_str(), resolved)) return {};
-  return askPlayer(resolved);
-}
-
 bool SourceIdentifier::completeProgramStream(const std::string& absolutePath,
                                              SourceDescription& d) const {
   if (d.demuxer != "mpegps") return false;
@@ -142,6 +145,28 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
   if (description.demuxer == "mpegps") stampLength(key->absolutePath, description);
   remember(path, description);
   return cached(*key).has_value();
+}
+
+std::optional<std::string> SourceIdentifier::knownLog(const std::string& path) const {
+  const auto key = keyOf(path);
+  if (!key) return std::nullopt;
+  std::ifstream in(logFileOf(key->cacheFile), std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first) || first != key->identity) return std::nullopt;
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  std::string log = rest.str();
+  if (log.empty() || log.size() > kLargestKnownLog) return std::nullopt;
+  return log;
+}
+
+void SourceIdentifier::rememberLog(const std::string& path, std::string_view log) {
+  if (log.empty() || log.size() > kLargestKnownLog) return;
+  const auto key = keyOf(path);
+  if (!key || !XdgPaths::ensureDirectory(cacheDir_)) return;
+  std::string text = key->identity + "\n";
+  text.append(log);
+  (void)writeFileAtomically(logFileOf(key->cacheFile), text, 0600);
 }
 
 std::string sourceCacheDir() { return XdgPaths::appCacheDir() + "/sources"; }

@@ -3,7 +3,8 @@
 // Identifies a source file the way MEncoder will read it, by asking the
 // player in its identify mode (it shares MEncoder's demuxers and decoders):
 //   mplayer -noconfig all -really-quiet -identify -frames 0 -vo null -ao null -- <path>
-// The answer is cached per file (absolute path, size, modification time)
+// The answer is cached per file (absolute path, size, modification and
+// change times, inode)
 // under the user's cache folder, so the two passes of a job and its
 // container step pay for it once. The cache entry also keeps what a run
 // learned the hard way (see SourceDescription), so later runs on the same
@@ -36,10 +37,6 @@ class SourceIdentifier {
   // regular file or the player cannot tell.
   SourceDescription identify(const std::string& path);
 
-  // The description of a file that is not cached and not to be: the
-  // player's answer alone (an encoded output is identified this way).
-  SourceDescription identifyUncached(const std::string& path) const;
-
   // Stores `description` as what is known of `path` (same file only).
   void remember(const std::string& path, const SourceDescription& description);
 
@@ -49,6 +46,14 @@ class SourceIdentifier {
   // cached for the file is kept: it may hold what runs learned. Returns
   // whether the cache now describes the file.
   bool seed(const std::string& path, std::string_view identifyOutput);
+
+  // The whole answer the front end's identification got for `path` (its
+  // log.txt), kept so that choosing the same unchanged file again starts no
+  // player; nullopt when the file changed since or was never identified.
+  // Only answers that identified a video are remembered, and none over
+  // 1 MiB.
+  std::optional<std::string> knownLog(const std::string& path) const;
+  void rememberLog(const std::string& path, std::string_view log);
 
  private:
   struct FileKey {

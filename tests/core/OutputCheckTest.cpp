@@ -198,6 +198,7 @@ OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int 
   video.type = "vids";
   video.scale = 1;
   video.rate = 25;
+  video.video = AviVideoFormat{width, height, std::move(fourCC)};
   avi.streams.push_back(video);
   avi.chunks[0] = {frames, frames, frames * 1000, 0};
   if (audioBytes) {
@@ -213,10 +214,6 @@ OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int 
   m.exists = true;
   m.bytes = 4096 + frames * 1000;
   m.avi = avi;
-  m.playerSawVideo = frames > 0;
-  m.playerFourCC = std::move(fourCC);
-  m.playerWidth = width;
-  m.playerHeight = height;
   return m;
 }
 
@@ -240,6 +237,8 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
   OutputMeasure headerOnly = measured(0, {});
   headerOnly.avi->hasIndex = false;
   headerOnly.avi->moviBytes = 0;
+  OutputMeasure noFormat = measured(75, 48000);
+  noFormat.avi->streams[0].video.reset();
   const SourceFacts threeSeconds{3.0, true};
   const SourceFacts twelveSeconds{12.0, true};
   const SourceFacts unknown{};
@@ -270,6 +269,8 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
        "picture 512x288, expected 320x240"},
       {"FourCC", task, measured(75, 48000, 320, 240, "FMP4"), threeSeconds,
        "FourCC FMP4, expected DX50"},
+      {"video stream without a format", task, noFormat, threeSeconds,
+       "picture 0x0, expected 320x240; FourCC none, expected DX50"},
       {"no audio asked", silent, measured(75, {}), threeSeconds, nullptr},
       {"source without audio", task, measured(75, {}), noAudio, nullptr},
       {"unknown length: audio against video", task, measured(75, 1600), unknown,

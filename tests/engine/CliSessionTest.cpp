@@ -62,7 +62,10 @@ TEST(CliSessionTest, ARunHoldsTheLockOfItsWorkingDirectoryAndIdentifiesElsewhere
   ASSERT_TRUE(session.ok()) << session.error();
   const std::string work = (*session)->workDir();
   EXPECT_EQ(work, workingDirectory() + "/");
-  EXPECT_TRUE(exists(work + "PDA_gauche.bmp"));
+  // A run writes what it uses, not the windows' pictures.
+  for (const char* name : {"mencoder", "mencodersh", "mplayer", "VidIzo", "Vera.ttf", "en.ini"})
+    EXPECT_TRUE(exists(work + name)) << name;
+  EXPECT_FALSE(exists(work + "PDA_gauche.bmp"));
   EXPECT_FALSE(lockFreeForAnotherProcess(work));
   auto second = CliSession::open(SessionPurpose::Run);
   ASSERT_FALSE(second.ok());

@@ -59,6 +59,35 @@ TEST_F(MediaIdentifierTest, HandsTheAnswerToTheEncoderWrappersCache) {
   EXPECT_EQ(known.videoCodec, "ffmpeg2");
 }
 
+// Choosing a file again starts no player while it is unchanged; a changed
+// file, or one the player could not identify, is asked again.
+TEST_F(MediaIdentifierTest, AFileKnownUnchangedIsNotAskedAgain) {
+  runner_.log = "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=640\nID_LENGTH=90.4\n";
+  ASSERT_TRUE(identify(source_).ok());
+  ASSERT_EQ(runner_.identifications, 1);
+
+  runner_.log = "ID_VIDEO_FORMAT=DX50\nID_VIDEO_WIDTH=320\nID_LENGTH=1.0\n";
+  auto again = identify(source_);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(runner_.identifications, 1) << "the player ran for a known file";
+  EXPECT_EQ(runner_.script, "#!/bin/sh\n");
+  EXPECT_EQ(again->VidInfo.dsMediaVideoWidth, "640") << "the remembered answer is read";
+  EXPECT_EQ(test::readFile(workDir_ + "/log.txt"), "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=640\nID_LENGTH=90.4\n");
+
+  test::writeFile(source_, std::string(3 * 1024 * 1024 + 5, 'y'));  // same size, new bytes
+  auto changed = identify(source_);
+  ASSERT_TRUE(changed.ok()) << changed.error();
+  EXPECT_EQ(runner_.identifications, 2);
+  EXPECT_EQ(changed->VidInfo.dsMediaVideoWidth, "320");
+
+  const std::string other = test::makeTempDir("src") + "/other.avi";
+  test::writeFile(other, "not a video");
+  runner_.log = "";
+  EXPECT_FALSE(identify(other).ok());
+  EXPECT_FALSE(identify(other).ok());
+  EXPECT_EQ(runner_.identifications, 4) << "a failed identification is not remembered";
+}
+
 TEST_F(MediaIdentifierTest, FailuresBecomeMessages) {
   struct Case {
     const char* name;
