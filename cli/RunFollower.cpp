@@ -34,7 +34,9 @@ RunEnd RunFollower::follow() {
   RunEnd end;
   lastAliveMs_ = clock_.nowMs();
   RunDriver driver(monitor_, clock_);
-  driver.runToEnd([&] { between(end); });
+  // Every 10 ms: the end of a task is noticed by its record's going (one
+  // access() per slice), and a short job's end should not wait long for it.
+  driver.runToEnd([&] { between(end); }, -1, 10);
   // The window closes at the end of a run, taking its bar with it; the last
   // line says the run went all the way.
   if (!stopPressed_)

@@ -136,7 +136,8 @@ class Judge {
       problem("picture " + size + ", expected " + std::to_string(*e_.width) + "x" +
               std::to_string(*e_.height));
     if (!e_.fourCC.empty() && !equalsIgnoreCase(picture.compression, e_.fourCC))
-      problem("FourCC " + (picture.compression.empty() ? std::string("none") : picture.compression) +
+      problem("FourCC " +
+              (picture.compression.empty() ? std::string("none") : picture.compression) +
               ", expected " + e_.fourCC);
   }
 

@@ -11,7 +11,6 @@
 #include "core/Sarouk.h"
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
-#include "platform/AtomicFile.h"
 #include "platform/ScriptWriter.h"
 #include "platform/SourceIdentifier.h"
 
@@ -55,6 +54,15 @@ std::string searchPath(const std::string& program) {
   return "";
 }
 
+// log.txt as the player's redirection leaves it: a scratch file, written
+// once and read at once, with no need to reach the disk.
+bool writeLog(const std::string& path, const std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
 Status checkSource(const std::string& Fichier) {
   struct stat info {};
   if (Fichier.empty() || ::stat(Fichier.c_str(), &info) != 0)
@@ -88,6 +96,7 @@ Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichi
   auto script = prepare(Fichier);
   if (!script) return script.takeError();
   if (!runner_) return fail("No program runner was given for " + workDir_ + ".");
+  if (script->empty()) return finish(Fichier);
   if (Status ran = runner_->runScript(workDir_, *script); !ran) return ran.takeError();
   return finish(Fichier);
 }
@@ -100,14 +109,10 @@ Result<std::string> MediaIdentifier::prepare(const std::string& Fichier) const {
   const ScriptDialect& dialect = ScriptDialect::posix();
   removeIgnoringCase(workDir_, "log.txt");
   // A file identified before and unchanged since: its answer is put where
-  // the player would have written it, and the script has nothing to run.
+  // the player would have written it, and there is no script to run.
   // The player's start is most of an identification's cost.
   if (auto known = SourceIdentifier("", sourceCacheDir()).knownLog(Fichier))
-    if (writeFileAtomically(workFilePath(workDir_, "log.txt"), *known, 0600).ok()) {
-      Status written = writeScriptFile(workDir_, {}, dialect);
-      if (!written) return written.takeError();
-      return std::string(dialect.scriptFileName());
-    }
+    if (writeLog(workFilePath(workDir_, "log.txt"), *known)) return std::string();
   Status written =
       writeScriptFile(workDir_, {identifyScriptLine(dialect, *player, Fichier)}, dialect);
   if (!written) return written.takeError();
@@ -135,7 +140,7 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
   // run; handing it this answer spares each job a player start.
   SourceIdentifier cache("", sourceCacheDir());
   cache.seed(Fichier, log);
-  cache.rememberLog(Fichier, log);
+  if (cache.knownLog(Fichier) != log) cache.rememberLog(Fichier, log);
   return identification;
 }
 

@@ -11,8 +11,8 @@
 // wrapper's source cache (platform/SourceIdentifier.h); Temp.txt (an older
 // DVD listing) is removed, so a listing of an earlier source is never read
 // for this one. A file the cache already knows, unchanged, is not asked
-// again: its remembered log.txt is written in place and the script is
-// empty, so choosing it again starts no player.
+// again: its remembered log.txt is written in place and no script runs, so
+// choosing it again starts no process at all.
 
 #include <string>
 
@@ -40,6 +40,8 @@ class MediaIdentifier {
   // The same in two halves, for a caller that runs the script itself without
   // waiting (ScriptLauncher): prepare() checks the source and writes the
   // script, returning its name; once it has run, finish() reads the answer.
+  // An empty name means there is nothing to run (the cache answered): call
+  // finish() at once.
   Result<std::string> prepare(const std::string& Fichier) const;
   Result<Identification> finish(const std::string& Fichier) const;
 

@@ -59,6 +59,13 @@ ScriptLauncher::Done SourceSelection::whileAlive(std::function<void(Status)> ste
   };
 }
 
+void SourceSelection::runIdentification(const std::string& script, ScriptLauncher::Done done) {
+  if (script.empty())
+    done(Status::success());
+  else
+    launcher_.start(workDir_, script, std::move(done));
+}
+
 // ---- Source browse and the start-up argument -------------------------------
 
 void SourceSelection::Button1Click() {
@@ -141,25 +148,25 @@ void SourceSelection::describeNextSource() {
     endDescribingOthers(script.takeError());
     return;
   }
-  launcher_.start(workDir_, *script, whileAlive([this, file](Status ran) {
-                    if (yieldToNewSource()) return;
-                    Result<Identification> id = ran.ok() ? identifier_.finish(file)
-                                                         : Result<Identification>(ran.takeError());
-                    if (!id) {
-                      endDescribingOthers(id.takeError());
-                      return;
-                    }
-                    const EnumVid& info = id->VidInfo;
-                    auto fitted = fitOutputSize(info.dsMediaVideoWidth, info.dsMediaVideoHeight,
-                                                model_.LMax(), model_.HMax(), model_.Device());
-                    if (!fitted) {
-                      endDescribingOthers(fitted.takeError());
-                      return;
-                    }
-                    otherSources_.values.push_back(
-                        {fitted->VidL, fitted->VidH, id->Vidsize, id->Framerate, id->FourCC});
-                    describeNextSource();
-                  }));
+  runIdentification(*script, whileAlive([this, file](Status ran) {
+    if (yieldToNewSource()) return;
+    Result<Identification> id =
+        ran.ok() ? identifier_.finish(file) : Result<Identification>(ran.takeError());
+    if (!id) {
+      endDescribingOthers(id.takeError());
+      return;
+    }
+    const EnumVid& info = id->VidInfo;
+    auto fitted = fitOutputSize(info.dsMediaVideoWidth, info.dsMediaVideoHeight, model_.LMax(),
+                                model_.HMax(), model_.Device());
+    if (!fitted) {
+      endDescribingOthers(fitted.takeError());
+      return;
+    }
+    otherSources_.values.push_back(
+        {fitted->VidL, fitted->VidH, id->Vidsize, id->Framerate, id->FourCC});
+    describeNextSource();
+  }));
 }
 
 // A source put in the box while the further sources were identified wins:
@@ -319,8 +326,8 @@ void SourceSelection::startHandling() {
     identified(source, script.takeError());
     return;
   }
-  launcher_.start(workDir_, *script,
-                  whileAlive([this, source](Status ran) { identified(source, std::move(ran)); }));
+  runIdentification(*script,
+                    whileAlive([this, source](Status ran) { identified(source, std::move(ran)); }));
 }
 
 // A new source starts from no cut, no crop, no volume boost and the device's

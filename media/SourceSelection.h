@@ -151,6 +151,9 @@ class SourceSelection {
   void complete(Status outcome);
   // A program's completion for `this`, dropped when this object is gone.
   ScriptLauncher::Done whileAlive(std::function<void(Status)> step);
+  // Runs an identification's script, or, when there is none (the answer was
+  // already known), goes straight on to `done`.
+  void runIdentification(const std::string& script, ScriptLauncher::Done done);
 
   void selectSources(std::vector<std::string> files, std::function<void(bool)> done);
   void describeOtherSources(std::vector<std::string> files, std::function<void(bool)> done);

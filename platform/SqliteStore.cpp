@@ -16,9 +16,18 @@ namespace {
 // a handful of rows, so anything near this means a stuck process, not load.
 constexpr int kBusyTimeoutMs = 8000;
 // A few statements (switching to WAL, first-time recovery) report "busy"
-// without going through the busy handler; they are retried this many times.
-constexpr int kBusyRetries = 80;
+// without going through the busy handler; they are retried until the same
+// time has passed since the first attempt. A "busy" after the handler's own
+// wait is final: retrying it would wait that long again, and a process
+// stopped in a write (Ctrl-Z) would hold every other one for many minutes.
+constexpr auto kBusyLimit = std::chrono::milliseconds(kBusyTimeoutMs);
 constexpr auto kBusyPause = std::chrono::milliseconds(50);
+
+// Whether a "busy" answer may still be retried, `start` being the first
+// attempt's time.
+bool mayRetry(std::chrono::steady_clock::time_point start) {
+  return std::chrono::steady_clock::now() - start + kBusyPause < kBusyLimit;
+}
 constexpr int kSchemaVersion = 1;
 
 bool isBusy(int code) {
@@ -53,14 +62,15 @@ class SqliteStore::Statement {
   }
 
   // SQLITE_ROW, SQLITE_DONE or an error code. A "busy" that the busy handler
-  // did not absorb is retried a bounded number of times, but only before the
-  // first row (a restart later would hand out rows twice).
+  // did not absorb is retried for a bounded time, but only before the first
+  // row (a restart later would hand out rows twice).
   int step() {
     if (!prepared()) return prepareCode_ == SQLITE_OK ? SQLITE_MISUSE : prepareCode_;
-    for (int attempt = 0;; ++attempt) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
       code_ = sqlite3_step(stmt_);
       if (code_ == SQLITE_ROW) hadRow_ = true;
-      if (!isBusy(code_) || hadRow_ || attempt >= kBusyRetries) return code_;
+      if (!isBusy(code_) || hadRow_ || !mayRetry(start)) return code_;
       sqlite3_reset(stmt_);
       std::this_thread::sleep_for(kBusyPause);
     }
@@ -142,9 +152,10 @@ bool SqliteStore::open() {
 }
 
 bool SqliteStore::execute(const char* sql) {
-  for (int attempt = 0;; ++attempt) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
     const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (!isBusy(code) || attempt >= kBusyRetries) return remember(code);
+    if (!isBusy(code) || !mayRetry(start)) return remember(code);
     std::this_thread::sleep_for(kBusyPause);
   }
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -753,6 +754,33 @@ TEST_F(CliE2ETest, OneRunAtATimePerUser) {
 // work beside it, and it still makes every file it was asked for. The
 // run's front end is held (SIGSTOP) once it holds the lock, so the others
 // surely meet the run at work, however loaded the machine.
+// The installed MEncoder of the run in this test's working directory (not
+// the encoder wrapper, which has the same name), 0 while there is none.
+pid_t installedEncoderOfTheRun() {
+  const std::string pgid = test::readFile(workDir() + "velmoraRun.pgid");
+  const long group = pgid.empty() ? 0 : std::atol(pgid.c_str());
+  if (group <= 1) return 0;
+  pid_t found = 0;
+  DIR* proc = ::opendir("/proc");
+  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
+    if (!isDigits(entry->d_name)) continue;
+    const std::string base = std::string("/proc/") + entry->d_name;
+    std::error_code error;
+    if (std::filesystem::read_symlink(base + "/exe", error).string() != "/usr/bin/mencoder")
+      continue;
+    std::ifstream in(base + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = '?';
+    long parent = 0, memberGroup = 0;
+    if (rest >> state >> parent >> memberGroup && memberGroup == group && state != 'Z')
+      found = static_cast<pid_t>(std::atol(entry->d_name));
+  }
+  if (proc) ::closedir(proc);
+  return found;
+}
+
 TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
   const std::string a = copyInto(media::mpeg4AspAvi(), out, "a.avi");
   const std::string b = copyInto(media::mpeg2ProgramStream(), out, "b.mpg");
@@ -762,11 +790,14 @@ TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
                              dir + "/run.out", dir + "/run.err");
   ASSERT_GT(run, 0);
   const std::string holder = "process " + std::to_string(run);
-  ASSERT_TRUE(test::waitUntil(
-      [&] { return test::readFile(RunLock::pathIn(workDir())).find(holder) != std::string::npos; },
-      60s, 5ms))
+  // The run is held while MEncoder encodes: MEncoder itself never writes the
+  // settings store, so no other process waits for a write it began.
+  pid_t encoder = 0;
+  ASSERT_TRUE(
+      test::waitUntil([&] { return (encoder = installedEncoderOfTheRun()) != 0; }, 60s, 2ms))
       << test::readFile(dir + "/run.err");
-  ASSERT_EQ(::kill(run, SIGSTOP), 0);
+  ASSERT_EQ(::kill(encoder, SIGSTOP), 0);
+  EXPECT_NE(test::readFile(RunLock::pathIn(workDir())).find(holder), std::string::npos);
 
   const std::string otherRuntime = test::makeTempDir("runtime");
   struct Knock {
@@ -799,7 +830,7 @@ TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
       EXPECT_NE(field(knock.out, "VidL"), "<absent>") << knock.all();
     }
   }
-  ::kill(run, SIGCONT);
+  ::kill(encoder, SIGCONT);
   const CliResult result = finish(run, dir + "/run.out", dir + "/run.err");
   EXPECT_EQ(result.status, 0) << result.all();
   for (const char* name : {"/a_PocketPC.avi", "/b_PocketPC.avi"}) {

@@ -69,10 +69,10 @@ TEST_F(MediaIdentifierTest, AFileKnownUnchangedIsNotAskedAgain) {
   runner_.log = "ID_VIDEO_FORMAT=DX50\nID_VIDEO_WIDTH=320\nID_LENGTH=1.0\n";
   auto again = identify(source_);
   ASSERT_TRUE(again.ok()) << again.error();
-  EXPECT_EQ(runner_.identifications, 1) << "the player ran for a known file";
-  EXPECT_EQ(runner_.script, "#!/bin/sh\n");
+  EXPECT_EQ(runner_.runs, 1) << "a script ran for a known file";
   EXPECT_EQ(again->VidInfo.dsMediaVideoWidth, "640") << "the remembered answer is read";
-  EXPECT_EQ(test::readFile(workDir_ + "/log.txt"), "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=640\nID_LENGTH=90.4\n");
+  EXPECT_EQ(test::readFile(workDir_ + "/log.txt"),
+            "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=640\nID_LENGTH=90.4\n");
 
   test::writeFile(source_, std::string(3 * 1024 * 1024 + 5, 'y'));  // same size, new bytes
   auto changed = identify(source_);

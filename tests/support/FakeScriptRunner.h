@@ -4,8 +4,7 @@
 // records each script and writes what the player or the DVD listing program
 // would have written. An identify script gets the log registered for the
 // source it names (`logs`, by a part of the name), else `log`; a listing
-// script gets `listing` in Temp.txt. A script that starts no program (the
-// source was known) writes nothing.
+// script gets `listing` in Temp.txt.
 
 #include <map>
 #include <string>
@@ -26,8 +25,6 @@ class FakeScriptRunner final : public IdentifyScriptRunner {
       if (writeListing) writeFile(workDir + "/Temp.txt", listing);
       return Status::success();
     }
-    // A source identified before: its script runs nothing.
-    if (script.find("mplayer") == std::string::npos) return Status::success();
     ++identifications;
     logExistedBefore = fileExists(workDir + "/log.txt");
     if (!failure.empty()) return fail(failure);

@@ -10,7 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -138,6 +142,46 @@ TEST(SqliteStore, ThreeProcessesWritingAtOnceLoseNothingAndNeverFail) {
       EXPECT_EQ(store.readString(kVelmoraKey, name), valueText(id, i));
     }
   EXPECT_EQ(store.valueNames("").size(), 3u * (kRounds - kRounds / 10));
+}
+
+// A process stopped in the middle of a write (Ctrl-Z) keeps the write lock.
+// The others may read on, and a write of theirs fails after the busy wait
+// instead of holding them for many minutes.
+TEST(SqliteStore, AWriterStoppedInItsTransactionHoldsOtherWritersForTheBusyWaitOnly) {
+  const std::string path = test::makeTempDir("stopped") + "/registry.sqlite";
+  {
+    SqliteStore store(path);
+    ASSERT_TRUE(store.writeInt("", "Before", 1));
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    sqlite3* db = nullptr;
+    const bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO keys(path) VALUES('held');",
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+    (void)!::write(ready[1], held ? "y" : "n", 1);
+    ::raise(SIGSTOP);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char answer = 'n';
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(answer, 'y') << "the holder could not take the write lock";
+
+  SqliteStore store(path);
+  EXPECT_EQ(store.readInt("", "Before"), 1) << "a reader is not held";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.writeInt("", "During", 2));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(30)) << "the write waited far past the busy wait";
+
+  ::kill(holder, SIGKILL);
+  ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+  EXPECT_TRUE(store.writeInt("", "After", 3)) << store.lastError();
 }
 
 }  // namespace
