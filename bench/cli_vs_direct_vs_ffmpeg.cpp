@@ -1,8 +1,9 @@
 // What the command-line front end costs, and how it compares with ffmpeg.
 //
 // For a 60-second 720x576 MPEG-2 source and a 60-second 1280x720 H.264
-// source, for the PDA and the Archos AV400 targets, and for a queue of four
-// 15-second 720x576 MPEG-2 files for the PDA:
+// source, for the PDA and the Archos AV400 targets, for a queue of four
+// 15-second 720x576 MPEG-2 files for the PDA, and (against MEncoder alone) a
+// 120-second 720x576 MPEG-2 source for the PDA:
 //   - velmora-cli encode (identification, the job built through the window's
 //     models, the step runner, the encoder wrapper, the progress polling);
 //   - the same MEncoder command lines run directly, as the encoder wrapper
@@ -25,9 +26,11 @@
 // first ten seconds.
 //
 // Before that, the fixed cost of a job: a 1-second clip encoded by
-// velmora-cli and by its MEncoder lines run directly, paired over 9 rounds;
+// velmora-cli and by its MEncoder lines run directly, paired over 15 rounds;
 // the median difference is what Velmora adds whatever the length, and sets
-// the shortest encode for which it stays under 3 %.
+// the shortest encode for which it stays under 3 %. Then the same for a
+// source seen the first time (the source cache emptied before each run),
+// whose job starts the player once to identify it.
 //
 //   bench-cli_vs_direct_vs_ffmpeg [rounds]     (default 3)
 //
@@ -143,15 +146,21 @@ bool makeSource(const std::string& path, const std::string& video, int seconds =
 
 // Median over `rounds` pairs of (velmora-cli - MEncoder lines) on a short
 // clip, in seconds; nothing when a run failed. Noise may make it negative.
+// With `firstSight` the source cache is emptied before each velmora-cli run,
+// so its job identifies the clip with the player as for a file never seen;
+// otherwise the clip is known (identified before, unchanged), as for every
+// later job on it.
 std::optional<double> fixedCost(const std::string& cli, const std::string& clip,
-                                const std::string& outDir, const std::string& cacheDir,
-                                int rounds) {
+                                const std::string& outDir, const std::string& cacheDir, int rounds,
+                                bool firstSight) {
   const auto job = jobFor(cli, "PDA", clip, outDir, cacheDir);
   if (!job) return std::nullopt;
   const std::string viaCli = quote(cli) + " encode --overwrite --device PDA --output " +
                              quote(outDir + "/cli.avi") + " " + quote(clip);
+  const std::string sources = std::string(std::getenv("XDG_CACHE_HOME")) + "/velmora/sources";
   std::vector<double> differences;
   for (int round = 0; round < rounds; ++round) {
+    if (firstSight) std::filesystem::remove_all(sources);
     const Timing velmora = timed(viaCli, outDir + "/log.txt");
     const Timing alone = timed(job->direct, outDir + "/log.txt");
     if (velmora.status != 0 || alone.status != 0) return std::nullopt;
@@ -165,6 +174,7 @@ struct RowSpec {
   std::string device;
   std::string name;
   std::vector<std::string> sources;
+  bool againstMencoderOnly = false;  // Velmora and its MEncoder lines, nothing else
 };
 
 // The commands of a row by run name, and the files to score (the first
@@ -194,6 +204,7 @@ std::optional<RowRuns> runsFor(const std::string& cli, const RowSpec& row,
          {std::pair{"2 mencoder direct", job->direct}, std::pair{"3 ffmpeg", job->ffmpeg},
           std::pair{"4 ffmpeg, same work", job->ffmpegSameFilters},
           std::pair{"5 mencoder, line as written", job->asWritten}}) {
+      if (row.againstMencoderOnly && std::string(name) != "2 mencoder direct") continue;
       std::string& joined = runs.commands[name];
       joined += (joined.empty() ? "" : " && ") + command;
     }
@@ -265,6 +276,12 @@ bool runRow(const std::string& cli, const RowSpec& row, const std::string& root,
   }
   const double overhead =
       (median(wall["1 velmora-cli"]) / median(wall["2 mencoder direct"]) - 1) * 100;
+  if (row.againstMencoderOnly) {
+    std::printf("%-28s %-12s Velmora/MEncoder wall %.3f (Velmora adds %.1f %%)\n\n", "",
+                row.name.c_str(), median(wall["1 velmora-cli"]) / median(wall["2 mencoder direct"]),
+                overhead);
+    return true;
+  }
   std::printf(
       "%-28s %-12s Velmora adds %.1f %% to MEncoder; Velmora/ffmpeg wall %.2f, "
       "Velmora/ffmpeg same work %.2f\n\n",
@@ -284,7 +301,10 @@ int main(int argc, char** argv) {
   const std::string pal = root + "/source_720x576.mpg";
   const std::string hd = root + "/source_1280x720.mp4";
   std::printf("Making the sources...\n");
-  if (!makeSource(pal, "size=720x576") || !makeSource(hd, "size=1280x720")) return 1;
+  const std::string longPal = root + "/long_720x576.mpg";
+  if (!makeSource(pal, "size=720x576") || !makeSource(hd, "size=1280x720") ||
+      !makeSource(longPal, "size=720x576", 120))
+    return 1;
   std::vector<std::string> queue;
   for (const char* name : {"q1", "q2", "q3", "q4"}) {
     queue.push_back(root + "/" + name + "_720x576.mpg");
@@ -298,19 +318,23 @@ int main(int argc, char** argv) {
 
   const std::string clip = root + "/clip_1s_720x576.mpg";
   std::filesystem::create_directories(root + "/out");
-  std::optional<double> fixed;
-  if (makeSource(clip, "size=720x576", 1))
-    fixed = fixedCost(cli, clip, root + "/out", root + "/identified", 9);
-  if (!fixed) {
+  std::optional<double> fixed, firstSight;
+  if (makeSource(clip, "size=720x576", 1)) {
+    fixed = fixedCost(cli, clip, root + "/out", root + "/identified", 15, false);
+    firstSight = fixedCost(cli, clip, root + "/out", root + "/identified", 9, true);
+  }
+  if (!fixed || !firstSight) {
     std::printf("the fixed cost could not be measured: %s\n",
                 readWhole(root + "/out/log.txt").c_str());
     return 1;
   }
   const double fixedSeconds = fixed.value();
   std::printf(
-      "Fixed cost of a job (1 s clip, median of 9 pairs): %.0f ms; under 3 %% of the\n"
-      "wall time for encodes taking longer than %.1f s\n\n",
-      fixedSeconds * 1000, std::max(0.0, fixedSeconds / 0.03));
+      "Fixed cost of a job (1 s clip, median of 15 pairs): %.0f ms for a source known\n"
+      "unchanged (no player start); under 3 %% of the wall time for encodes taking\n"
+      "longer than %.1f s. For a source seen the first time (median of 9 pairs, one\n"
+      "player start): %.0f ms\n\n",
+      fixedSeconds * 1000, std::max(0.0, fixedSeconds / 0.03), firstSight.value() * 1000);
   std::printf("%-28s %-12s %-28s %9s %9s  %s\n", "target", "source", "run", "wall s", "cpu s",
               "SSIM   PSNR");
 
@@ -319,6 +343,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, source] : {std::pair{"720x576", pal}, std::pair{"720p", hd}})
       rows.push_back({device, name, {source}});
   rows.push_back({"PDA", "4 x 15 s", queue});
+  rows.push_back({"PDA", "120 s 720x576", {longPal}, true});
   for (const RowSpec& row : rows)
     if (!runRow(cli, row, root, rounds)) return 1;
   ::getloadavg(load, 3);

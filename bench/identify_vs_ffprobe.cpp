@@ -1,9 +1,16 @@
 // Identification speed: the player's identify pass through the real runner
 // (script in the working directory, interpreter link, log.txt parse, file
-// size) against ffprobe on the same file, paired in one run so both meet the
-// same machine load. Prints the median of each and their ratio per clip.
+// size) against the bare player's own identify mode and ffprobe on the same
+// file, paired in one run so all meet the same machine load. The first
+// identification of a file runs the player; a file identified before and
+// unchanged is answered from the cache without starting any process (the
+// "known" column). Prints the medians per clip and the ratios to the bare
+// player and to ffprobe.
 //
 //   bench-identify_vs_ffprobe [rounds]     (default 7)
+//
+// The cache lives in a private XDG cache folder, emptied before each first
+// identification, so the user's cache is never touched.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -75,21 +82,30 @@ int main(int argc, char** argv) {
   velmora::ShellScriptRunner runner;
   const velmora::MediaIdentifier identifier(workDir, runner);
   const velmora::ScriptDialect& sh = velmora::ScriptDialect::posix();
+  const std::string cacheHome = workDir + "/cache";
+  ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
 
-  std::printf("%-14s %12s %12s %8s\n", "clip", "identify ms", "ffprobe ms", "ratio");
+  std::printf("%-14s %10s %9s %9s %11s %10s %11s\n", "clip", "first ms", "known ms", "bare ms",
+              "first/bare", "ffprobe ms", "first/probe");
   bool allOk = true;
   for (const auto& [name, make] : clips) {
     const std::string file = make();
+    const std::string bare = sh.quote(installed("mplayer")) +
+                             " -noconfig all -really-quiet -identify -frames 0 -vo null -ao null "
+                             "-- " +
+                             sh.quote(file) + " >/dev/null 2>&1";
     const std::string probe =
         "ffprobe -v error -show_format -show_streams " + sh.quote(file) + " >/dev/null 2>&1";
-    std::vector<double> identify, ffprobe;
+    std::vector<double> first, known, player, ffprobe;
     for (int round = 0; round < rounds; ++round) {
-      identify.push_back(
-          millisecondsOf([&] { return identifier.mplayer_VidInfo(file).ok(); }, allOk));
+      fs::remove_all(cacheHome);
+      first.push_back(millisecondsOf([&] { return identifier.mplayer_VidInfo(file).ok(); }, allOk));
+      known.push_back(millisecondsOf([&] { return identifier.mplayer_VidInfo(file).ok(); }, allOk));
+      player.push_back(millisecondsOf([&] { return std::system(bare.c_str()) == 0; }, allOk));
       ffprobe.push_back(millisecondsOf([&] { return std::system(probe.c_str()) == 0; }, allOk));
     }
-    const double a = median(identify), b = median(ffprobe);
-    std::printf("%-14s %12.1f %12.1f %8.2f\n", name, a, b, a / b);
+    const double a = median(first), k = median(known), b = median(player), c = median(ffprobe);
+    std::printf("%-14s %10.1f %9.1f %9.1f %11.2f %10.1f %11.2f\n", name, a, k, b, a / b, c, a / c);
   }
   fs::remove_all(workDir);
   if (!allOk) std::fprintf(stderr, "some runs failed\n");

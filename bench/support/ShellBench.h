@@ -103,6 +103,9 @@ inline std::vector<std::string> mencoderLinesOf(const std::string& cli, const st
   std::vector<std::string> lines;
   for (std::string line : split(readWhole(dryLog), '\n')) {
     if (!startsWith(line, "./mencoder ")) continue;
+    // The MEncoder line alone: without its logs and the report of its end
+    // ("|| ./VidIzo ended ...") that the step runner reads.
+    line = line.substr(0, line.find(" || ./VidIzo ended"));
     line = replaceAll(line, " >> 1.txt 2>> 2.txt", "");
     lines.push_back("/usr/bin/mencoder " + line.substr(11));
   }

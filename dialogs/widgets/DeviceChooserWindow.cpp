@@ -32,7 +32,7 @@ PictureButton* addPicture(QWidget* parent, const ChooserPicture& picture) {
 
 DeviceChooserWindow::DeviceChooserWindow(DeviceChooserModel& model, std::string workDir,
                                          std::string programPath)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
       model_(model),
       workDir_(std::move(workDir)),

@@ -15,11 +15,12 @@
 #include <string>
 
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "dialogs/DeviceChooserModel.h"
 
 namespace velmora {
 
-class DeviceChooserWindow final : public QWidget {
+class DeviceChooserWindow final : public AppWindow {
   Q_OBJECT
 
  public:
@@ -28,11 +29,6 @@ class DeviceChooserWindow final : public QWidget {
   DeviceChooserWindow(DeviceChooserModel& model, std::string workDir, std::string programPath);
 
   void applyGraphics(bool graphicsOn);
-
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -63,7 +63,7 @@ QToolButton* addLink(QWidget* parent, const QString& name, const QRect& place) {
 }  // namespace
 
 HelpWindow::HelpWindow(HelpModel& model, std::string workDir, std::function<void()> closed)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
       model_(model),
       workDir_(std::move(workDir)),

@@ -13,11 +13,12 @@
 #include <functional>
 #include <string>
 
+#include "app/widgets/AppWindow.h"
 #include "dialogs/HelpModel.h"
 
 namespace velmora {
 
-class HelpWindow final : public QWidget {
+class HelpWindow final : public AppWindow {
   Q_OBJECT
 
  public:
@@ -33,11 +34,6 @@ class HelpWindow final : public QWidget {
   // The language's texts of this window ([Form6]) and the panel in the
   // interface language.
   void applyLanguage();
-
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -21,7 +21,7 @@ constexpr int kButtonWidth = 120;  // dxButton5 keeps its width in both views
 }  // namespace
 
 LogWindow::LogWindow(LogWindowModel& model, std::string workDir, bool graphicsOn)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : AppWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       model_(model),
       workDir_(std::move(workDir)),

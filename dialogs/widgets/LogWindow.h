@@ -12,6 +12,7 @@
 
 #include "app/LanguageTexts.h"
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "dialogs/LogWindowModel.h"
 
 class QLabel;
@@ -21,7 +22,7 @@ class QTimer;
 
 namespace velmora {
 
-class LogWindow final : public QWidget {
+class LogWindow final : public AppWindow {
   Q_OBJECT
 
  public:
@@ -29,10 +30,6 @@ class LogWindow final : public QWidget {
   LogWindow(LogWindowModel& model, std::string workDir, bool graphicsOn);
   ~LogWindow() override;
 
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
   QTimer* timer1() const { return timer1_; }
 
   void applyTexts(const WindowTexts& texts);

@@ -79,7 +79,7 @@ bool holds(const QListWidget& list, const QStringList& items) {
 }  // namespace
 
 SubtitleWindow::SubtitleWindow(SubtitleWindowModel& model)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
       model_(model),
       bridge_(model) {

@@ -12,20 +12,16 @@
 #include <QWidget>
 
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "dialogs/SubtitleWindowModel.h"
 
 namespace velmora {
 
-class SubtitleWindow final : public QWidget {
+class SubtitleWindow final : public AppWindow {
   Q_OBJECT
 
  public:
   explicit SubtitleWindow(SubtitleWindowModel& model);
-
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -86,7 +86,7 @@ void setTextIfChanged(QLineEdit* field, const std::string& text) {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : AppWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       parts_(std::move(parts)),
       bridge_(parts_.model) {

@@ -17,6 +17,7 @@
 
 #include "app/MainModel.h"
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "core/Dialogs.h"
 #include "gui/ApplicationLife.h"
 #include "lists/TaskListModel.h"
@@ -41,18 +42,12 @@ struct MainWindowParts {
   std::map<std::string, std::function<void()>> actions;
 };
 
-class MainWindow final : public QWidget {
+class MainWindow final : public AppWindow {
   Q_OBJECT
 
  public:
   explicit MainWindow(MainWindowParts parts, QWidget* parent = nullptr);
   ~MainWindow() override;
-
-  // A control by its object name (nullptr when the window has none).
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
 
   // While a run goes on and no progress window follows it, the status bar
   // shows this line about it ("" gives the bar back).

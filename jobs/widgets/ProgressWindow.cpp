@@ -63,7 +63,7 @@ Widget* place(QWidget* window, const char* name, QRect rect) {
 }  // namespace
 
 ProgressWindow::ProgressWindow(ProgressWindowParts parts)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : AppWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       parts_(std::move(parts)),
       bridge_(parts_.monitor) {

@@ -19,6 +19,7 @@
 
 #include "app/LanguageTexts.h"
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "jobs/ProgressMonitor.h"
 
 class QCheckBox;
@@ -39,7 +40,7 @@ struct ProgressWindowParts {
   std::function<bool()> trayAvailable;
 };
 
-class ProgressWindow final : public QWidget {
+class ProgressWindow final : public AppWindow {
   Q_OBJECT
 
  public:
@@ -50,11 +51,6 @@ class ProgressWindow final : public QWidget {
   explicit ProgressWindow(ProgressWindowParts parts);
   ~ProgressWindow() override;
 
-  // A control by its object name (nullptr when the window has none).
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
   // "Timer1", "Timer3" or "RetryTimer".
   QTimer* timer(const char* name) const;
   // The notification icon (it exists whether or not it shows).

@@ -104,7 +104,7 @@ QLineEdit* addField(QWidget* parent, const char* name, const QRect& place) {
 }  // namespace
 
 FileInformationWindow::FileInformationWindow(FileInformationModel& model, std::string workDir)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
       model_(model),
       workDir_(std::move(workDir)),

@@ -14,11 +14,12 @@
 
 #include "app/LanguageTexts.h"
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "media/FileInformationModel.h"
 
 namespace velmora {
 
-class FileInformationWindow final : public QWidget {
+class FileInformationWindow final : public AppWindow {
   Q_OBJECT
 
  public:
@@ -32,11 +33,6 @@ class FileInformationWindow final : public QWidget {
   void applyLanguage(const WindowTexts& texts);
   // The background pictures and white groups of the decorated look.
   void applyGraphics(bool graphicsOn);
-
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

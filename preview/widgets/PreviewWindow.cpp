@@ -148,7 +148,7 @@ void applyButton(QAbstractButton& button, const PreviewButton& state, int left, 
 }  // namespace
 
 PreviewWindow::PreviewWindow(PreviewModel& model, Core& player, std::string workDir)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : AppWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model_(model),
       workDir_(std::move(workDir)),

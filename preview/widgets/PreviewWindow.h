@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/ModelBridge.h"
+#include "app/widgets/AppWindow.h"
 #include "preview/PreviewModel.h"
 
 class QFrame;
@@ -32,19 +33,13 @@ namespace velmora {
 class Core;
 class PictureButton;
 
-class PreviewWindow final : public QWidget {
+class PreviewWindow final : public AppWindow {
   Q_OBJECT
 
  public:
   // `model` and `player` must outlive the window; `workDir` holds the pictures.
   PreviewWindow(PreviewModel& model, Core& player, std::string workDir);
   ~PreviewWindow() override;
-
-  // A control by its object name (nullptr when the window has none).
-  template <typename Widget = QWidget>
-  Widget* control(const char* name) const {
-    return findChild<Widget*>(QString::fromLatin1(name));
-  }
 
   // Reads the model and sets every control.
   void refresh();
