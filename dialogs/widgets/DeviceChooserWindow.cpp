@@ -33,7 +33,7 @@ PictureButton* addPicture(QWidget* parent, const ChooserPicture& picture) {
 DeviceChooserWindow::DeviceChooserWindow(DeviceChooserModel& model, std::string workDir,
                                          std::string programPath)
     : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowStaysOnTopHint),
+                             Qt::WindowStaysOnTopHint),
       model_(model),
       workDir_(std::move(workDir)),
       programPath_(std::move(programPath)),

@@ -64,7 +64,7 @@ QToolButton* addLink(QWidget* parent, const QString& name, const QRect& place) {
 
 HelpWindow::HelpWindow(HelpModel& model, std::string workDir, std::function<void()> closed)
     : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowStaysOnTopHint),
+                             Qt::WindowStaysOnTopHint),
       model_(model),
       workDir_(std::move(workDir)),
       closed_(std::move(closed)) {

@@ -22,7 +22,7 @@ constexpr int kButtonWidth = 120;  // dxButton5 keeps its width in both views
 
 LogWindow::LogWindow(LogWindowModel& model, std::string workDir, bool graphicsOn)
     : AppWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+                             Qt::MSWindowsFixedSizeDialogHint),
       model_(model),
       workDir_(std::move(workDir)),
       bridge_(model) {

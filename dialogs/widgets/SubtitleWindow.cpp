@@ -80,7 +80,7 @@ bool holds(const QListWidget& list, const QStringList& items) {
 
 SubtitleWindow::SubtitleWindow(SubtitleWindowModel& model)
     : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowStaysOnTopHint),
+                             Qt::WindowStaysOnTopHint),
       model_(model),
       bridge_(model) {
   setObjectName("Form5");

@@ -87,7 +87,7 @@ void setTextIfChanged(QLineEdit* field, const std::string& text) {
 
 MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     : AppWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       parts_(std::move(parts)),
       bridge_(parts_.model) {
   setObjectName("Form1");

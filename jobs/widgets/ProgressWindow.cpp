@@ -64,7 +64,7 @@ Widget* place(QWidget* window, const char* name, QRect rect) {
 
 ProgressWindow::ProgressWindow(ProgressWindowParts parts)
     : AppWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+                             Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       parts_(std::move(parts)),
       bridge_(parts_.monitor) {
   setObjectName("Form2");

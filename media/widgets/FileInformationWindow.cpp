@@ -105,7 +105,7 @@ QLineEdit* addField(QWidget* parent, const char* name, const QRect& place) {
 
 FileInformationWindow::FileInformationWindow(FileInformationModel& model, std::string workDir)
     : AppWindow(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowStaysOnTopHint),
+                             Qt::WindowStaysOnTopHint),
       model_(model),
       workDir_(std::move(workDir)),
       bridge_(model) {

@@ -149,7 +149,7 @@ void applyButton(QAbstractButton& button, const PreviewButton& state, int left, 
 
 PreviewWindow::PreviewWindow(PreviewModel& model, Core& player, std::string workDir)
     : AppWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model_(model),
       workDir_(std::move(workDir)),
       bridge_(model) {
