@@ -143,6 +143,10 @@ class LogParser {
     if (!width)
       return fail("Player output line \"" + std::string(line_) + "\": the width '" +
                   info_.dsMediaVideoWidth + "' is not a whole number");
+    // A width that no picture has would overflow the sum below.
+    if (*width < 0 || *width > std::numeric_limits<long long>::max() / 1000)
+      return fail("Player output line \"" + std::string(line_) + "\": the width '" +
+                  info_.dsMediaVideoWidth + "' is not a usable width");
     const double divisor = std::floor(*aspect * 1000);
     if (divisor < 1 || divisor > 1e12) return conversionError("a usable aspect ratio");
     info_.dsMediaVideoHeight = std::to_string(*width * 1000 / static_cast<long long>(divisor));

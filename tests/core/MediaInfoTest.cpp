@@ -269,6 +269,8 @@ TEST(MediaInfo, NumbersThatDoNotConvertStopTheParse) {
            "ID_VIDEO_ASPECT=wide\n",
            "ID_VIDEO_ASPECT=0.0005\n",  // a zero divisor
            "ID_VIDEO_WIDTH=wide\nID_VIDEO_ASPECT=1.5\n",
+           "ID_VIDEO_WIDTH=5764607523977176893\nID_VIDEO_ASPECT=1.5\n",  // found by fuzzing
+           "ID_VIDEO_WIDTH=-720\nID_VIDEO_ASPECT=1.5\n",
            "ID_AUDIO_BITRATE=1.5\n",
            "ID_LENGTH=\n",
            "ID_LENGTH=99999999999\n",
