@@ -11,6 +11,7 @@
 #include "core/Sarouk.h"
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptWriter.h"
 #include "platform/SourceIdentifier.h"
 
@@ -52,15 +53,6 @@ std::string searchPath(const std::string& program) {
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";
-}
-
-// log.txt as the player's redirection leaves it: a scratch file, written
-// once and read at once, with no need to reach the disk.
-bool writeLog(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
 }
 
 Status checkSource(const std::string& Fichier) {
@@ -112,7 +104,8 @@ Result<std::string> MediaIdentifier::prepare(const std::string& Fichier) const {
   // the player would have written it, and there is no script to run.
   // The player's start is most of an identification's cost.
   if (auto known = SourceIdentifier("", sourceCacheDir()).knownLog(Fichier))
-    if (writeLog(workFilePath(workDir_, "log.txt"), *known)) return std::string();
+    if (writeFileAtomically(workFilePath(workDir_, "log.txt"), *known, 0644, false).ok())
+      return std::string();
   Status written =
       writeScriptFile(workDir_, {identifyScriptLine(dialect, *player, Fichier)}, dialect);
   if (!written) return written.takeError();
@@ -140,7 +133,7 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
   // run; handing it this answer spares each job a player start.
   SourceIdentifier cache("", sourceCacheDir());
   cache.seed(Fichier, log);
-  if (cache.knownLog(Fichier) != log) cache.rememberLog(Fichier, log);
+  cache.rememberLog(Fichier, log);
   return identification;
 }
 

@@ -45,6 +45,17 @@ std::string logFileOf(const std::string& cacheFile) {
   return cacheFile.substr(0, cacheFile.size() - 4) + ".log";
 }
 
+// What a cache file holds after its identity line; nullopt when it is
+// missing or was written for another version of the file.
+std::optional<std::string> entryFor(const std::string& cacheFile, const std::string& identity) {
+  std::ifstream in(cacheFile, std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first) || first != identity) return std::nullopt;
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  return rest.str();
+}
+
 // An MPEG program stream's length from its time stamps, once.
 bool stampLength(const std::string& absolutePath, SourceDescription& d) {
   if (d.stampedLength) return false;
@@ -68,12 +79,9 @@ std::optional<SourceIdentifier::FileKey> SourceIdentifier::keyOf(const std::stri
 }
 
 std::optional<SourceDescription> SourceIdentifier::cached(const FileKey& key) const {
-  std::ifstream in(key.cacheFile);
-  std::string first;
-  if (!in || !std::getline(in, first) || first != key.identity) return std::nullopt;
-  std::ostringstream rest;
-  rest << in.rdbuf();
-  const SourceDescription description = parseSourceDescription(rest.str());
+  const auto entry = entryFor(key.cacheFile, key.identity);
+  if (!entry) return std::nullopt;
+  const SourceDescription description = parseSourceDescription(*entry);
   if (!description.identified()) return std::nullopt;
   return description;
 }
@@ -150,23 +158,20 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
 std::optional<std::string> SourceIdentifier::knownLog(const std::string& path) const {
   const auto key = keyOf(path);
   if (!key) return std::nullopt;
-  std::ifstream in(logFileOf(key->cacheFile), std::ios::binary);
-  std::string first;
-  if (!in || !std::getline(in, first) || first != key->identity) return std::nullopt;
-  std::ostringstream rest;
-  rest << in.rdbuf();
-  std::string log = rest.str();
-  if (log.empty() || log.size() > kLargestKnownLog) return std::nullopt;
+  auto log = entryFor(logFileOf(key->cacheFile), key->identity);
+  if (!log || log->empty() || log->size() > kLargestKnownLog) return std::nullopt;
   return log;
 }
 
 void SourceIdentifier::rememberLog(const std::string& path, std::string_view log) {
   if (log.empty() || log.size() > kLargestKnownLog) return;
   const auto key = keyOf(path);
-  if (!key || !XdgPaths::ensureDirectory(cacheDir_)) return;
+  if (!key || entryFor(logFileOf(key->cacheFile), key->identity) == log) return;
+  if (!XdgPaths::ensureDirectory(cacheDir_)) return;
   std::string text = key->identity + "\n";
   text.append(log);
-  (void)writeFileAtomically(logFileOf(key->cacheFile), text, 0600);
+  // A lost entry only costs the next choice of the file an identification.
+  (void)writeFileAtomically(logFileOf(key->cacheFile), text, 0600, false);
 }
 
 std::string sourceCacheDir() { return XdgPaths::appCacheDir() + "/sources"; }

@@ -50,8 +50,8 @@ class SourceIdentifier {
   // The whole answer the front end's identification got for `path` (its
   // log.txt), kept so that choosing the same unchanged file again starts no
   // player; nullopt when the file changed since or was never identified.
-  // Only answers that identified a video are remembered, and none over
-  // 1 MiB.
+  // None over 1 MiB is kept, and an answer already kept is not written
+  // again. The caller remembers only answers that identified a video.
   std::optional<std::string> knownLog(const std::string& path) const;
   void rememberLog(const std::string& path, std::string_view log);
 

@@ -25,6 +25,8 @@
 
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
+#include "platform/ProcStat.h"
+#include "platform/RunGroup.h"
 #include "platform/RunLock.h"
 #include "platform/SqliteStore.h"
 #include "tests/support/CliProcess.h"
@@ -749,38 +751,40 @@ TEST_F(CliE2ETest, OneRunAtATimePerUser) {
   EXPECT_EQ(look.status, 0) << look.all();
 }
 
+// The live (not ended) members of process group `group`: ended members may
+// wait a while for a reaper here, so kill(0) would count them.
+std::vector<ProcStat> liveMembers(pid_t group) {
+  return liveGroupMembers(group).value_or(std::vector<ProcStat>{});
+}
+
+bool groupAlive(pid_t group) { return !liveMembers(group).empty(); }
+
+// The group of the run's live encoder (the wrapper or MEncoder, both named
+// "mencoder"), 0 while there is none.
+pid_t encoderGroup() {
+  const pid_t group = RunGroup::find(workDir()).value_or(0);
+  for (const ProcStat& member : liveMembers(group))
+    if (member.name == "mencoder") return group;
+  return 0;
+}
+
+// The run's installed MEncoder (not the encoder wrapper, which has the same
+// name), 0 while there is none.
+pid_t installedEncoderOfTheRun() {
+  for (const ProcStat& member : liveMembers(RunGroup::find(workDir()).value_or(0))) {
+    std::error_code error;
+    const auto exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(member.pid) + "/exe", error);
+    if (exe == "/usr/bin/mencoder") return member.pid;
+  }
+  return 0;
+}
+
 // A real run with others around it: second runs from front ends of other
 // runtime folders are refused and name it, identifications and a dry run
 // work beside it, and it still makes every file it was asked for. The
-// run's front end is held (SIGSTOP) once it holds the lock, so the others
-// surely meet the run at work, however loaded the machine.
-// The installed MEncoder of the run in this test's working directory (not
-// the encoder wrapper, which has the same name), 0 while there is none.
-pid_t installedEncoderOfTheRun() {
-  const std::string pgid = test::readFile(workDir() + "velmoraRun.pgid");
-  const long group = pgid.empty() ? 0 : std::atol(pgid.c_str());
-  if (group <= 1) return 0;
-  pid_t found = 0;
-  DIR* proc = ::opendir("/proc");
-  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
-    if (!isDigits(entry->d_name)) continue;
-    const std::string base = std::string("/proc/") + entry->d_name;
-    std::error_code error;
-    if (std::filesystem::read_symlink(base + "/exe", error).string() != "/usr/bin/mencoder")
-      continue;
-    std::ifstream in(base + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) continue;
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    char state = '?';
-    long parent = 0, memberGroup = 0;
-    if (rest >> state >> parent >> memberGroup && memberGroup == group && state != 'Z')
-      found = static_cast<pid_t>(std::atol(entry->d_name));
-  }
-  if (proc) ::closedir(proc);
-  return found;
-}
-
+// run's MEncoder is held (SIGSTOP) once it works, so the others surely meet
+// the run at work, however loaded the machine.
 TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
   const std::string a = copyInto(media::mpeg4AspAvi(), out, "a.avi");
   const std::string b = copyInto(media::mpeg2ProgramStream(), out, "b.mpg");
@@ -840,46 +844,6 @@ TEST_F(CliE2ETest, ARunKeepsItsTasksWhileOthersKnock) {
   }
   EXPECT_FALSE(test::fileExists(out + "/a_PocketPC.avi")) << "the refused runs made nothing";
   EXPECT_FALSE(test::fileExists(out + "/b_PocketPC.avi"));
-}
-
-// A live (not ended) member of process group `group`. Ended members may wait
-// a while for a reaper here, so kill(0) would count them.
-bool groupAlive(pid_t group) {
-  bool alive = false;
-  DIR* proc = ::opendir("/proc");
-  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
-    if (!isDigits(entry->d_name)) continue;
-    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) continue;
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    char state = '?';
-    long parent = 0, memberGroup = 0;
-    if (rest >> state >> parent >> memberGroup && memberGroup == group && state != 'Z')
-      alive = true;
-  }
-  if (proc) ::closedir(proc);
-  return alive;
-}
-
-// The group of the run's live encoder, 0 while there is none.
-pid_t encoderGroup() {
-  const std::string pgid = test::readFile(workDir() + "velmoraRun.pgid");
-  const pid_t group = pgid.empty() ? 0 : std::atoi(pgid.c_str());
-  DIR* proc = ::opendir("/proc");
-  pid_t found = 0;
-  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
-    if (!isDigits(entry->d_name)) continue;
-    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(in, line) || line.find("(mencoder)") == std::string::npos) continue;
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    char state = '?';
-    long parent = 0, memberGroup = 0;
-    if (rest >> state >> parent >> memberGroup && memberGroup == group) found = group;
-  }
-  if (proc) ::closedir(proc);
-  return found;
 }
 
 // The tasks a stopped run left are never lost to a later run: a run that did

@@ -1,5 +1,6 @@
 #include "media/MediaIdentifier.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,7 +75,13 @@ TEST_F(MediaIdentifierTest, AFileKnownUnchangedIsNotAskedAgain) {
   EXPECT_EQ(test::readFile(workDir_ + "/log.txt"),
             "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WIDTH=640\nID_LENGTH=90.4\n");
 
-  test::writeFile(source_, std::string(3 * 1024 * 1024 + 5, 'y'));  // same size, new bytes
+  // Same size, new bytes, and the old modification time put back (as a copy
+  // keeping times leaves it): still another file.
+  struct stat before {};
+  ASSERT_EQ(::stat(source_.c_str(), &before), 0);
+  test::writeFile(source_, std::string(3 * 1024 * 1024 + 5, 'y'));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, source_.c_str(), times, 0), 0);
   auto changed = identify(source_);
   ASSERT_TRUE(changed.ok()) << changed.error();
   EXPECT_EQ(runner_.identifications, 2);
