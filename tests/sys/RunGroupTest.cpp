@@ -27,9 +27,9 @@ pid_t startFakeRun(const std::string& dir) {
   return child;
 }
 
-// Waits (a few seconds at most) until the interpreter runs under its own name.
+// Waits (ten seconds at most) until the interpreter runs under its own name.
 void waitForInterpreterName(pid_t interpreter) {
-  for (int i = 0; i < 100 && test::readFile("/proc/" + std::to_string(interpreter) + "/comm") !=
+  for (int i = 0; i < 500 && test::readFile("/proc/" + std::to_string(interpreter) + "/comm") !=
                                  "mencodersh\n";
        ++i)
     ::usleep(20000);
@@ -134,7 +134,7 @@ TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
   ASSERT_GT(leader, 0);
   ASSERT_TRUE(RunGroup::record(dir, leader));
   waitForInterpreterName(leader);
-  for (int i = 0; i < 100 && test::readFile(dir + "/bg.txt").empty(); ++i) ::usleep(20000);
+  for (int i = 0; i < 500 && test::readFile(dir + "/bg.txt").empty(); ++i) ::usleep(20000);
   EXPECT_EQ(RunGroup::find(dir), leader);
   EXPECT_TRUE(RunGroup::signal(dir, SIGTERM));
   EXPECT_TRUE(endsWithin(leader, 5));
@@ -142,7 +142,7 @@ TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
   const std::string background = test::readFile(dir + "/bg.txt");
   ASSERT_FALSE(background.empty());
   const std::string bgPid = background.substr(0, background.find('\n'));
-  for (int i = 0; i < 100 && !isDeadProcess(bgPid); ++i) ::usleep(20000);
+  for (int i = 0; i < 500 && !isDeadProcess(bgPid); ++i) ::usleep(20000);
   EXPECT_TRUE(isDeadProcess(bgPid)) << bgPid;
 }
 

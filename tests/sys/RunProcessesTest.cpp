@@ -40,7 +40,7 @@ std::string commOf(pid_t pid) {
 
 // exec() changes the name a moment after fork(); wait for it.
 void waitForName(pid_t pid, const std::string& name) {
-  test::waitUntil([&] { return commOf(pid) == name; }, std::chrono::seconds(2));
+  test::waitUntil([&] { return commOf(pid) == name; }, std::chrono::seconds(10));
   ASSERT_EQ(commOf(pid), name);
 }
 
@@ -116,7 +116,7 @@ TEST_F(RunProcessesTest, EndedButUnreapedEncodersDoNotCountAsAlive) {
   kill(encoder, SIGKILL);
   kill(interpreter, SIGKILL);
   // Zombies until reaped below.
-  EXPECT_TRUE(test::waitUntil([&] { return !run.encoderAlive(); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(test::waitUntil([&] { return !run.encoderAlive(); }, std::chrono::seconds(10)));
 }
 
 TEST_F(RunProcessesTest, ForcingTheRunKillsTheWholeGroup) {

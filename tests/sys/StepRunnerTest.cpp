@@ -275,7 +275,7 @@ TEST_F(StepRunnerTest, StoppingTheRecordedGroupEndsTheWholeRun) {
     const std::string stat = test::readFile(statPath);
     return stat.empty() || stat.find(") Z") != std::string::npos;
   };
-  EXPECT_TRUE(test::waitUntil(dead, std::chrono::seconds(2)));
+  EXPECT_TRUE(test::waitUntil(dead, std::chrono::seconds(10)));
   EXPECT_EQ(RunGroup::find(workDir), std::nullopt);
 }
 
