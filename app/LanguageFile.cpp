@@ -20,7 +20,9 @@ constexpr std::pair<std::string_view, const char*> kCodePages[] = {
     {"pt", "windows-1252"}, {"pt_br", "windows-1252"},
 };
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// A byte order mark counts as a blank: files joined together carry one at
+// the start of a line, and the names read by the program never hold one.
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xFEFF); }
 
 QStringView trimmedBlanks(QStringView text) {
   qsizetype begin = 0;
@@ -71,7 +73,6 @@ DecodedLanguageText decodeLanguageBytes(const QByteArray& bytes, std::string_vie
 
 LanguageFile LanguageFile::parse(QStringView text) {
   LanguageFile file;
-  if (text.startsWith(QChar(0xFEFF))) text = text.mid(1);
   Section* current = nullptr;
   qsizetype at = 0;
   while (at <= text.size()) {

@@ -42,6 +42,21 @@ TEST(LanguageFileTest, ValuesAreTakenAsWrittenToTheEndOfTheLine) {
   EXPECT_FALSE(file.hasKey("Form1", "no equals sign here"));
 }
 
+// Files joined together (a translator's additions appended with cat) carry
+// a byte order mark at the start of a line: no part of the name after it.
+TEST(LanguageFileTest, AByteOrderMarkStartingALineIsNoPartOfTheName) {
+  const LanguageFile file = parsed(
+      "\xEF\xBB\xBF[Form1]\nCaption=main\n"
+      "\xEF\xBB\xBF[Form2]\nCaption=progress\n"
+      "[Form3]\n\xEF\xBB\xBF Caption = log\n");
+  EXPECT_EQ(file.value("Form1", "Caption"), "main");
+  EXPECT_EQ(file.value("Form2", "Caption"), "progress");
+  EXPECT_EQ(file.value("Form3", "Caption"), "log");
+  // Every name the file lists is found by that name.
+  for (const auto& [section, keys] : file.sections())
+    for (const auto& [key, value] : keys) EXPECT_TRUE(file.hasKey(section, key)) << key;
+}
+
 TEST(LanguageFileTest, TheFirstSectionAndKeyOfANameCount) {
   const LanguageFile file = parsed(
       "Orphan=before any section\n"
