@@ -27,7 +27,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON
 cmake --build build -j"$jobs"
 stage_done "release build"
 cmake --build build --target format-check
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The tests run at the lowest priority, the one every run gives its encoder
+# by default: at the usual one, a test busy beside an encoding test took the
+# encoder's processor time almost entirely (a 6-second test took 150 s).
+nice -n 19 ctest --test-dir build --output-on-failure -j"$jobs"
 stage_done "style check and every test"
 
 echo "== sanitizer build (address, undefined): core, platform and engine tests"
@@ -36,7 +39,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=
 cmake --build build-sanitize -j"$jobs" --target core_tests sys_tests engine_tests
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L '^(core|sys|engine)$'
+  nice -n 19 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L '^(core|sys|engine)$'
 stage_done "sanitizer build and tests"
 
 echo "== fuzzing every parser of outside input"
