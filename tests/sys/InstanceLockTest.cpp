@@ -4,12 +4,10 @@
 
 #include "platform/InstanceLock.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 
 #include "tests/support/ChildProcess.h"
@@ -49,22 +47,10 @@ TEST(InstanceLockTest, AKilledHolderLeavesNoStaleLockAndChildrenDoNotCarryIt) {
     ::close(ready[0]);
     auto lock = InstanceLock::acquire(path);
     if (!lock.ok() || !lock->held()) ::_exit(1);
-    // A program the holder starts, still running after the holder is gone.
-    // Between fork and exec the child still shares the lock's descriptor, so
-    // the holder reports only once the exec has closed it: the exec also
-    // closes the write end of this pipe, which the holder sees as its end.
-    int execed[2];
-    if (::pipe2(execed, O_CLOEXEC) != 0) ::_exit(1);
-    const pid_t program = ::fork();
-    if (program == 0) {
-      ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(execed[1]);
-    char byte = 0;
-    while (::read(execed[0], &byte, 1) < 0 && errno == EINTR) {
-    }
-    ::close(execed[0]);
+    // A program the holder starts, still running after the holder is gone;
+    // reported once it runs (before its exec it shares the lock).
+    const pid_t program = test::startProgramAfterItsExec("/bin/sleep", "30");
+    if (program < 0) ::_exit(1);
     if (::write(ready[1], &program, sizeof program) != sizeof program) ::_exit(1);
     ::pause();
     ::_exit(0);

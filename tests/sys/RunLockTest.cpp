@@ -117,19 +117,9 @@ TEST(RunLockTest, LockEndsWithItsHolderAndIsNotInherited) {
     ::close(ready[0]);
     auto lock = RunLock::tryAcquire(work, "killed run");
     if (!lock.ok()) ::_exit(1);
-    // A program started by the run: it must not keep the lock alive. The
-    // holder waits until it has exec'd (the close-on-exec pipe reads end of
-    // file then); before its exec a forked child shares every descriptor.
-    int execd[2];
-    if (::pipe2(execd, O_CLOEXEC) != 0) ::_exit(4);
-    if (::fork() == 0) {
-      ::execl("/bin/sleep", "sleep", "5", static_cast<char*>(nullptr));
-      ::_exit(2);
-    }
-    ::close(execd[1]);
-    char ignored;
-    while (::read(execd[0], &ignored, 1) > 0) {
-    }
+    // A program started by the run: it must not keep the lock alive
+    // (reported once it runs: before its exec it shares the lock).
+    if (test::startProgramAfterItsExec("/bin/sleep", "5") < 0) ::_exit(4);
     const char byte = 1;
     if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
     ::pause();
