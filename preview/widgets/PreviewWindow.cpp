@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -381,7 +382,16 @@ void PreviewWindow::refreshWindow() {
   activateWindow();
 }
 
-bool PreviewWindow::isForeground() const { return isVisible() && isActiveWindow(); }
+// The window system's word counts, not only the widgets' own mark: a window
+// hidden and shown again quickly, before the window system's focus left it,
+// keeps the focus there while the widgets' active window stays cleared (seen
+// on X servers without a window manager), and the player's position would
+// never be asked for.
+bool PreviewWindow::isForeground() const {
+  if (!isVisible()) return false;
+  const QWindow* handle = windowHandle();
+  return isActiveWindow() || (handle && handle->isActive());
+}
 
 // ---- Events -------------------------------------------------------------------
 
