@@ -118,7 +118,7 @@ class XServer {
     const std::string dir = test::makeTempDir("xvfb");
     const std::string ready = dir + "/ready";
     xvfb_ = test::spawnLogged(
-        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c",
+        {"sh", test::xSessionScript(), "sh", "-c",
          "echo \"$DISPLAY $XAUTHORITY $$\" > " + sh.quote(ready) + "; exec sleep 600"},
         dir + "/xvfb.log");
     test::waitUntil([&] { return !test::readFile(ready).empty(); }, 20s);

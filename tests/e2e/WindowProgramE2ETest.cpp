@@ -170,9 +170,9 @@ echo "exit=$? size=${w}x${h}"
     const std::string picture = test::outputDir("window") + "/" + name;
     std::remove(picture.c_str());
     const std::string output =
-        shellOutput("xvfb-run -a -s '-screen 0 1024x768x24' sh " + sh.quote(dir + "/session.sh") +
-                    " " + sh.quote(program()) + " " + sh.quote(picture) + " " +
-                    sh.quote(dir + "/velmora.log") + " 2>&1");
+        shellOutput("sh " + sh.quote(test::xSessionScript()) + " sh " +
+                    sh.quote(dir + "/session.sh") + " " + sh.quote(program()) + " " +
+                    sh.quote(picture) + " " + sh.quote(dir + "/velmora.log") + " 2>&1");
     EXPECT_NE(output.find("exit=0 size=810x578"), std::string::npos)
         << name << ": " << output << test::readFile(dir + "/velmora.log");
     EXPECT_TRUE(test::fileExists(picture)) << name;

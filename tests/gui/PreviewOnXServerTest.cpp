@@ -1,6 +1,6 @@
 // The preview window on a real X server (Xvfb) with the real player drawing
-// into its video panel: the test runs itself again under xvfb-run on the
-// xcb platform, opens the preview of a plain-coloured clip from the main
+// into its video panel: the test runs itself again on an X server of its own
+// on the xcb platform, opens the preview of a plain-coloured clip from the main
 // window, grabs the screen, crops the picture, marks a cut and encodes both.
 
 #include <QLabel>
@@ -14,6 +14,7 @@
 #include "dialogs/widgets/LogWindow.h"
 #include "tests/gui/PreviewFixture.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/ProgramProcess.h"
 
 namespace velmora {
 namespace {
@@ -61,13 +62,13 @@ class PreviewOnXServerTest : public test::PreviewFixture {
 
   // This test again, in a process of its own on a fresh X server.
   static void runUnderXvfb(const char* test) {
-    if (!test::onPath("xvfb-run") || !test::onPath("mplayer"))
-      GTEST_SKIP() << "xvfb-run or mplayer is not installed";
+    if (!test::onPath("Xvfb") || !test::onPath("mplayer"))
+      GTEST_SKIP() << "Xvfb or mplayer is not installed";
     const ScriptDialect& sh = ScriptDialect::posix();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string output =
-        shell("xvfb-run -a -s '-screen 0 1024x768x24' env QT_QPA_PLATFORM=xcb " + sh.quote(self) +
-              " " + sh.quote(std::string("--gtest_filter=PreviewOnXServerTest.") + test) + " 2>&1");
+    const std::string output = shell(
+        "sh " + sh.quote(test::xSessionScript()) + " env QT_QPA_PLATFORM=xcb " + sh.quote(self) +
+        " " + sh.quote(std::string("--gtest_filter=PreviewOnXServerTest.") + test) + " 2>&1");
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   }
 

@@ -60,4 +60,6 @@ std::string shellOutput(const std::string& command) {
   return out;
 }
 
+std::string xSessionScript() { return VELMORA_SOURCE_DIR "/tests/support/x-session.sh"; }
+
 }  // namespace velmora::test

@@ -1,7 +1,7 @@
 #pragma once
 
-// Programs a test starts and waits for: the window program, xvfb-run, shell
-// commands whose output the test reads.
+// Programs a test starts and waits for: the window program, X servers of a
+// test's own, shell commands whose output the test reads.
 
 #include <sys/types.h>
 
@@ -24,5 +24,9 @@ int exitStatusWithin(pid_t pid, std::chrono::milliseconds limit);
 
 // What `command` (run by the shell) wrote to its standard output.
 std::string shellOutput(const std::string& command);
+
+// The script that runs its arguments on an X server of their own and stops
+// the server after them (tests/support/x-session.sh, run with `sh`).
+std::string xSessionScript();
 
 }  // namespace velmora::test
