@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
 
 namespace velmora {
 namespace {
@@ -29,10 +30,9 @@ pid_t startFakeRun(const std::string& dir) {
 
 // Waits (ten seconds at most) until the interpreter runs under its own name.
 void waitForInterpreterName(pid_t interpreter) {
-  for (int i = 0; i < 500 && test::readFile("/proc/" + std::to_string(interpreter) + "/comm") !=
-                                 "mencodersh\n";
-       ++i)
-    ::usleep(20000);
+  test::waitUntil([&] {
+    return test::readFile("/proc/" + std::to_string(interpreter) + "/comm") == "mencodersh\n";
+  });
 }
 
 // Gone, or a zombie that nobody reaped yet (the container's first process
@@ -134,7 +134,7 @@ TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
   ASSERT_GT(leader, 0);
   ASSERT_TRUE(RunGroup::record(dir, leader));
   waitForInterpreterName(leader);
-  for (int i = 0; i < 500 && test::readFile(dir + "/bg.txt").empty(); ++i) ::usleep(20000);
+  test::waitUntil([&] { return !test::readFile(dir + "/bg.txt").empty(); });
   EXPECT_EQ(RunGroup::find(dir), leader);
   EXPECT_TRUE(RunGroup::signal(dir, SIGTERM));
   EXPECT_TRUE(endsWithin(leader, 5));
@@ -142,8 +142,7 @@ TEST(RunGroup, SignalEndsEveryProcessOfTheRun) {
   const std::string background = test::readFile(dir + "/bg.txt");
   ASSERT_FALSE(background.empty());
   const std::string bgPid = background.substr(0, background.find('\n'));
-  for (int i = 0; i < 500 && !isDeadProcess(bgPid); ++i) ::usleep(20000);
-  EXPECT_TRUE(isDeadProcess(bgPid)) << bgPid;
+  EXPECT_TRUE(test::waitUntil([&] { return isDeadProcess(bgPid); })) << bgPid;
 }
 
 }  // namespace
