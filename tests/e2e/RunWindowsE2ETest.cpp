@@ -29,6 +29,7 @@
 #include "app/WorkingDirectoryConfig.h"
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
+#include "platform/JobState.h"
 #include "platform/RunGroup.h"
 #include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
@@ -105,11 +106,34 @@ std::vector<long> childrenOf(pid_t parent) {
       [parent](const std::string& pid, const std::string&) { return statField(pid, 1) == parent; });
 }
 
-bool encoderAtWork(pid_t group) {
-  return !processes([group](const std::string& pid, const std::string& name) {
-            return name == "mencoder" && statField(pid, 2) == group;
-          }).empty();
+std::vector<long> encodersOf(pid_t group) {
+  return processes([group](const std::string& pid, const std::string& name) {
+    return name == "mencoder" && statField(pid, 2) == group;
+  });
 }
+
+bool encoderAtWork(pid_t group) { return !encodersOf(group).empty(); }
+
+// Holds the run's encoder still (SIGSTOP) until released or destroyed, so a
+// test can look at the windows while the encode is surely under way: a fast
+// machine would otherwise end a small encode between two of the window's
+// polls.
+class HeldEncoder {
+ public:
+  explicit HeldEncoder(std::vector<long> pids) : pids_(std::move(pids)) {
+    for (long pid : pids_) ::kill(static_cast<pid_t>(pid), SIGSTOP);
+  }
+  ~HeldEncoder() { release(); }
+  HeldEncoder(const HeldEncoder&) = delete;
+  HeldEncoder& operator=(const HeldEncoder&) = delete;
+  void release() {
+    for (long pid : pids_) ::kill(static_cast<pid_t>(pid), SIGCONT);
+    pids_.clear();
+  }
+
+ private:
+  std::vector<long> pids_;
+};
 
 // An X server of the test's own, with xdotool to find windows and click.
 class XServer {
@@ -289,12 +313,13 @@ class RunWindowsE2ETest : public ::testing::Test {
 };
 
 TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
-  // Long enough for the caption to be read a few times while the window
-  // shows, even on a fast machine: the encoder does 160x120 at 800 frames a
-  // second there, so five minutes of it take about nine seconds, and the
-  // first caption comes 1.2 s into the run.
+  // The encode runs for about two seconds on a fast machine (the encoder does
+  // 160x120 at 800 frames a second), long enough to be caught at work; it is
+  // then held until the window has shown its progress, as the window polls
+  // only every 1.2 s.
+  constexpr int kSeconds = 60;
   const std::string source = dir_ + "/holiday.mpg";
-  ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", 300));
+  ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", kSeconds));
   ASSERT_NO_FATAL_FAILURE(startWith(source));
   server_.click(*main_, kEncodeAll);
 
@@ -305,15 +330,29 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   std::vector<int> seen;
   const auto noteCaption = [&] {
     const std::string title = server_.title(*progress);
-    if (title.find("% - Encoding in progress - holiday_PocketPC.avi") != std::string::npos)
-      seen.push_back(std::atoi(title.c_str()));
+    const bool shows =
+        title.find("% - Encoding in progress - holiday_PocketPC.avi") != std::string::npos;
+    if (shows) seen.push_back(std::atoi(title.c_str()));
+    return shows;
   };
-  noteCaption();
+  std::vector<long> encoders;
+  auto store = SqliteStore::openUserStore();
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        const pid_t group = RunGroup::find(workDir()).value_or(0);
+        encoders = group > 1 ? encodersOf(group) : std::vector<long>{};
+        return !encoders.empty() && store->readInt(kEncoderKey, kMencoderPos).value_or(0) > 0;
+      },
+      60s, 10ms))
+      << "the encoder was never seen at work";
+  HeldEncoder held(encoders);
+  EXPECT_TRUE(test::waitUntil(noteCaption, 20s, 20ms))
+      << "the caption never showed the progress: " << server_.title(*progress);
   EXPECT_EQ(server_.geometry(*progress)[2], 563);
   EXPECT_EQ(server_.geometry(*progress)[3], 275);
-  // For a reader to look at: build/test-output/window/progress-window.png
-  // (taken while the run goes on; a short run may already have ended).
+  // For a reader to look at: build/test-output/window/progress-window.png.
   server_.grab(*progress, test::outputDir("window") + "/progress-window.png");
+  held.release();
   std::optional<std::string> log;
   test::waitUntil(
       [&] {
@@ -322,8 +361,6 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
       },
       240s, 20ms);
   ASSERT_TRUE(log) << "no log window\n" << test::readFile(workDir() + "2.txt");
-  ASSERT_FALSE(seen.empty()) << "the caption never showed the progress: "
-                             << server_.title(*progress);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_FALSE(server_.window(kProgressTitle)) << "the progress window stayed";
 
@@ -338,7 +375,7 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   EXPECT_EQ(made.audio, "mp3");
   EXPECT_EQ(made.width, 160);
   EXPECT_EQ(made.height, 120);
-  EXPECT_NEAR(made.seconds, 300.0, 1.0);
+  EXPECT_NEAR(made.seconds, kSeconds, 1.0);
   EXPECT_FALSE(test::fileExists(workDir() + "velmoraTaches.txt"));
 
   server_.click(*log, kCloseTheLog);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -16,22 +17,46 @@
 namespace velmora {
 namespace {
 
-// Answers the next modal dialog of type Dialog once it shows: `answer` looks
-// at it and closes it. A dialog the answer left open is cancelled, so a test
-// never hangs on it.
+// Answers the next modal dialog of type Dialog once it shows, is the active
+// window (so its focus has settled where a user finds it: a file dialog's
+// name field) and `ready` holds: `answer` looks at it and closes it. A dialog
+// the answer left open is cancelled, so a test never hangs on it.
 template <typename Dialog>
-void answerNext(std::function<void(Dialog&)> answer) {
+void answerNext(
+    std::function<void(Dialog&)> answer,
+    std::function<bool(Dialog&)> ready = [](Dialog&) { return true; }) {
   auto* timer = new QTimer;
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+  QObject::connect(timer, &QTimer::timeout, [timer, answer, ready] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
+    if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow() || !ready(*dialog)) return;
     timer->stop();
     timer->deleteLater();
     answer(*dialog);
     if (dialog->isVisible()) dialog->reject();
   });
   timer->start();
+}
+
+// The row of `name` in a file dialog's list, invalid until the dialog's model
+// has listed it: the model reads the folder in a thread of its own, after the
+// dialog shows.
+QModelIndex listedFile(QFileDialog& dialog, const QString& name) {
+  const auto* list = dialog.findChild<QListView*>("listView");
+  const QAbstractItemModel* model = list->model();
+  for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+    const QModelIndex index = model->index(row, 0, list->rootIndex());
+    if (index.data().toString() == name) return index;
+  }
+  return {};
+}
+
+// Clicks `name` in the file dialog's list, as a user picks a file.
+void pickListedFile(QFileDialog& dialog, const QString& name) {
+  dialog.findChild<QListView*>("listView")
+      ->selectionModel()
+      ->select(listedFile(dialog, name),
+               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // The dialog's Open or Save button (QFileDialog::accept is protected; it is
@@ -112,7 +137,9 @@ TEST_F(QtDialogsTest, SaveDialogFollowsItsDescriptionAndAddsTheExtension) {
     EXPECT_EQ(d.nameFilters(), QStringList{"Velmora file (*.vlm)"});
     EXPECT_EQ(d.directory().absolutePath().toStdString(), dir);
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
-    d.selectFile(QString::fromStdString(dir + "/tasks"));
+    // Typed over the proposed name (selectFile leaves a name field that has
+    // the focus alone, as it would a name being typed).
+    d.findChild<QLineEdit*>("fileNameEdit")->setText("tasks");
     pressAccept(d);
   });
   EXPECT_EQ(dialogs.saveFile(spec), dir + "/tasks.vlm");
@@ -134,11 +161,14 @@ TEST_F(QtDialogsTest, OpenDialogsGiveOneFileOrSeveral) {
   });
   EXPECT_EQ(dialogs.openFiles(spec), (std::vector<std::string>{dir + "/a.avi", dir + "/b.avi"}));
 
-  answerNext<QFileDialog>([&](QFileDialog& d) {
-    EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
-    d.selectFile(QString::fromStdString(dir + "/b.avi"));
-    pressAccept(d);
-  });
+  // A file picked from the list: the folder must have been listed first.
+  answerNext<QFileDialog>(
+      [&](QFileDialog& d) {
+        EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+        pickListedFile(d, "b.avi");
+        pressAccept(d);
+      },
+      [](QFileDialog& d) { return listedFile(d, "b.avi").isValid(); });
   EXPECT_EQ(dialogs.openFile(spec), dir + "/b.avi");
 
   answerNext<QFileDialog>([](QFileDialog& d) { d.reject(); });
