@@ -243,6 +243,15 @@ std::string cacheDir() {
   return dir;
 }
 
+std::string cachedFixture(const std::string& name,
+                          const std::function<void(const std::string&)>& make) {
+  return cached(name, make);
+}
+
+void runFixtureTool(const std::vector<std::string>& argv, const std::string& logPath) {
+  run(argv, logPath);
+}
+
 std::string mpeg2ProgramStream() {
   return clip("mpeg2-ps.mpg",
               join({testPicture("160x120", 2),

@@ -11,6 +11,7 @@
 // copyDvdTitleSet). A generation failure throws std::runtime_error naming the
 // tool's complaint, which fails the calling test with that message.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ namespace velmora::test::media {
 
 // The cache folder (created when missing).
 std::string cacheDir();
+
+// For other fixture makers (tests/support/SyncMarks.cpp): the file `name` in
+// the cache, made by `make(temporaryPath)` when missing and renamed into
+// place; and a tool run without a shell, its output and errors in `logPath`,
+// that throws std::runtime_error with the tool's complaint when it fails.
+std::string cachedFixture(const std::string& name,
+                          const std::function<void(const std::string&)>& make);
+void runFixtureTool(const std::vector<std::string>& argv, const std::string& logPath);
 
 // MPEG-2 video 160x120 at 25 fps, MPEG-1 layer II audio 48000 Hz stereo, in an
 // MPEG program stream (.mpg), 2 s.
