@@ -44,7 +44,7 @@ class RunCompletion {
   static std::string runSummary(const RunTally& tally, const std::string& reportSummary);
 
  private:
-  void printReport(bool stopped, std::FILE* out);
+  void printReport(std::FILE* out);
   void printClosingLine(const std::string& line, std::FILE* out);
   int passedCount();
 

@@ -32,6 +32,7 @@
 #include "app/MainModel.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/JobFiles.h"
 #include "core/OutputCheck.h"
 #include "core/ScriptDialect.h"
 #include "jobs/PendingQueue.h"
@@ -66,8 +67,10 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // empties 1.txt and 2.txt. Refused, with a message and nothing started, when
   // a task line cannot be read (hand-edited list files): the run would
   // otherwise stop at that task with the progress window waiting forever;
-  // or when a task's output folder does not exist or cannot be written
-  // ("Task N: cannot write to <folder>"), which no encoding could mend.
+  // when a task's output folder does not exist or cannot be written
+  // ("Task N: cannot write to <folder>"), which no encoding could mend; or
+  // when two tasks write one file, or one writes what another reads
+  // (core/QueueCollisions.h).
   // Does nothing while a run is monitored. True when a run was started.
   bool dxButton4Click();
 
@@ -105,6 +108,8 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   bool tasksWaiting() const override;
   bool sourceIsDvd() const override;
   void taskEnded() override;
+  // Removes the stopped task's unfinished files (core/JobFiles.h).
+  void runStopped() override;
 
   // The end of a preview, once its log window has closed (normal end or
   // stop): clears the preview flag, restores the DVD mark and the saved task
@@ -152,6 +157,7 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   PendingQueue pending_;
   std::string takenUp_;  // the pending queue this run was loaded from
   const ScriptDialect& dialect_ = ScriptDialect::posix();
+  JobFiles runningFiles_;  // the files of the task last started
 
   int nbTaches_ = 0;
   bool runningTaskIsDvd_ = false;
