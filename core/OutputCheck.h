@@ -48,6 +48,9 @@ struct OutputExpectation {
   // the other). The check learns the source's length and audio from them.
   std::vector<std::string> sources;
 
+  // The file every measurement reads: `partial` when set, else `output`.
+  const std::string& measuredFile() const { return partial.empty() ? output : partial; }
+
   bool operator==(const OutputExpectation&) const = default;
 };
 

@@ -85,8 +85,9 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // by endPreview(). True when the preview's run was started.
   bool dxButton16Click();
 
-  // Builds and starts the first task of the list: options, output removal,
-  // queue file, script, then CompresserFichier. The task's source files are
+  // Builds and starts the first task of the list: options, removal of an
+  // earlier attempt's unfinished files (the output itself stays until a
+  // checked file replaces it), queue file, script, then CompresserFichier. The task's source files are
   // named in the script as they are on disk (any letter case); a DVD part or
   // subtitle IFO file that is missing fails the task. False, after a message, when
   // the task could not be started; the progress window then waits at its

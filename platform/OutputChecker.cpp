@@ -42,8 +42,8 @@ SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& con
 }
 
 OutputVerdict checkOutput(const OutputExpectation& expectation, const OutputCheckConfig& config) {
-  const std::string& file = expectation.partial.empty() ? expectation.output : expectation.partial;
-  return judgeOutput(expectation, measureOutput(file), learnSource(expectation, config));
+  return judgeOutput(expectation, measureOutput(expectation.measuredFile()),
+                     learnSource(expectation, config));
 }
 
 }  // namespace velmora
