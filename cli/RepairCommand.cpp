@@ -45,7 +45,7 @@ int RepairCommand::run(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velmora-cli: %s\n", begun.error().c_str());
     return kExitFailed;
   }
-  return RunCompletion(session, signals, request_.log).follow({repaired}, out, err);
+  return RunCompletion(session, signals, request_.log).withoutQueue().follow({repaired}, out, err);
 }
 
 }  // namespace velmora::cli

@@ -31,6 +31,10 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   if (end.stoppedBySignal) {
     const std::string pending = session_.workDir() + "velmoraTaches.txt";
     printClosingLine(runSummary(tally, ""), out);
+    if (!queue_) {
+      std::fprintf(err, "velmora-cli: stopped; nothing was written\n");
+      return kExitStopped;
+    }
     std::fprintf(err,
                  "velmora-cli: stopped. The tasks that had not ended are kept in %s\n"
                  "(%s takes them up again with this run's settings; delete it to discard "

@@ -55,7 +55,11 @@ Status checkRunnableTask(const std::string& line, bool container) {
   for (const std::string& output : files.written()) {
     if (isSameFile(output, task->source))
       return fail("the output \"" + output + "\" is the source file itself; choose another name");
-    if (Status fits = checkNameFits(output); !fits) return fits;
+    Status fits = checkNameFits(output);
+    if (!fits && output != files.output)
+      return fail(fits.error() + ": it is the unfinished file of \"" +
+                  Sar_NomFichier(files.output) + "\"; choose a shorter output name");
+    if (!fits) return fits;
   }
   return checkWritableFolder(Sar_ReductionChemin(task->destination));
 }

@@ -87,11 +87,10 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
 
   // Builds and starts the first task of the list: options, removal of an
   // earlier attempt's unfinished files (the output itself stays until a
-  // checked file replaces it), queue file, script, then CompresserFichier. The task's source files are
-  // named in the script as they are on disk (any letter case); a DVD part or
-  // subtitle IFO file that is missing fails the task. False, after a message, when
-  // the task could not be started; the progress window then waits at its
-  // start values until the user stops the run.
+  // checked file replaces it), queue file, script, then CompresserFichier. The task's source files
+  // are named in the script as they are on disk (any letter case); a DVD part or subtitle IFO file
+  // that is missing fails the task. False, after a message, when the task could not be started; the
+  // progress window then waits at its start values until the user stops the run.
   bool toutCompresser();
 
   // Starts the step runner's script form with `arguments` and drops the first

@@ -242,7 +242,7 @@ TEST_F(DataLossE2ETest, TasksThatWouldDestroyEachOthersFilesAreRefusedBeforeAnyt
 // the files the run would have made.
 TEST_F(DataLossE2ETest, AStoppedRunLeavesNoOutputAndTheResumeItPrintsMakesWhatItWouldHave) {
   const std::string films = test::makeTempDir("films");
-  const std::string one = longClip(films + "/one.mpg", 30);
+  const std::string one = longClip(films + "/one.mpg", 10);
   const std::string two = copyInto(one, films, "two.mpg");
   const std::string dir = test::makeTempDir("stop");
   const pid_t run = test::spawnCli({"encode", "--device", kArchos, "--output", out, one, two},
