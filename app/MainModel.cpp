@@ -5,7 +5,10 @@
 #include "core/AddJob.h"
 #include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
+#include "core/QueueCollisions.h"
+#include "core/ScriptBuilder.h"
 #include "core/Text.h"
+#include "platform/FileIdentity.h"
 #include "platform/SystemUtils.h"
 
 namespace velmora {
@@ -141,6 +144,7 @@ bool MainModel::dxButton3Click() {
     taskListPanel_.startOpening();
     changed(kAnimationChanged);
   }
+  if (outcome.added) refuseCollisions(outcome);
   settings_ = std::move(outcome.settings);
   if (!outcome.added) {
     dialogs_.showMessage(outcome.message);
@@ -152,6 +156,19 @@ bool MainModel::dxButton3Click() {
   changed(kTaskListChanged);
   fireSourceFieldChanges(oldEdit1, oldEdit2);
   return true;
+}
+
+// A job whose files collide with the list's (or with each other) is refused
+// as the run would refuse it, and changes nothing.
+void MainModel::refuseCollisions(AddJobOutcome& outcome) const {
+  std::vector<std::string> lines = ListBox1_;
+  lines.insert(lines.end(), outcome.taskLines.begin(), outcome.taskLines.end());
+  Status apart = checkQueueCollisions(lines, usesContainerStep(Device_, false), fileIdentityKey,
+                                      ListBox1_.size());
+  if (apart) return;
+  outcome.added = false;
+  outcome.message = apart.error();
+  outcome.settings = settings_;
 }
 
 // The boxes' change events, for the emptying done here rather than by the

@@ -33,6 +33,7 @@
 #include "app/MainWindowControls.h"
 #include "app/SettingsStore.h"
 #include "app/TaskListPanel.h"
+#include "core/AddJob.h"
 #include "core/Dialogs.h"
 #include "core/JobSettings.h"
 #include "core/MediaInfo.h"
@@ -264,7 +265,9 @@ class MainModel final : public Observable {
   // ---- Jobs and other buttons --------------------------------------------
   // "Add to the list": appends one task line per source to ListBox1 and
   // ListBox4 and empties the source and output boxes, or shows the reason
-  // through the host and adds nothing. True when added.
+  // through the host and adds nothing. A job that would write a file the
+  // list's tasks write or read, or whose own tasks would (one output named
+  // twice), is refused so (core/QueueCollisions.h). True when added.
   bool dxButton3Click();
   void dxButton15Click();  // help
   void dxButton17Click();  // file information
@@ -275,6 +278,7 @@ class MainModel final : public Observable {
   void finishDeviceChoice();
   void clearSourceAndOutput();
   void fireSourceFieldChanges(const std::string& oldEdit1, const std::string& oldEdit2);
+  void refuseCollisions(AddJobOutcome& outcome) const;
   void showDeviceControls();
   void showOrientationButton();
   void showResolutionClassButton();

@@ -11,6 +11,7 @@
 #include "cli/SettingsFileLoader.h"
 #include "cli/SourceChoice.h"
 #include "cli/StopSignals.h"
+#include "core/JobFiles.h"
 #include "core/LangTexts.h"
 #include "core/OptionDeriver.h"
 #include "core/OutputCheck.h"
@@ -32,20 +33,11 @@ void printRunnerMessages(CliSession& session, std::FILE* err) {
 
 }  // namespace
 
-std::vector<std::string> EncodeCommand::destinations(const std::vector<std::string>& taskLines) {
+std::vector<std::string> EncodeCommand::outputs(const std::vector<std::string>& taskLines) {
   std::vector<std::string> paths;
   for (const std::string& line : taskLines)
-    if (auto task = readTaskLine(line)) paths.push_back(task->destination);
+    if (auto task = readTaskLine(line)) paths.push_back(taskOutputPath(*task));
   return paths;
-}
-
-std::vector<std::string> EncodeCommand::finalOutputs(const std::vector<std::string>& taskLines,
-                                                     const std::string& device, bool preview) {
-  std::vector<std::string> outputs = destinations(taskLines);
-  // The container step writes its copy beside the encoded file.
-  if (usesContainerStep(device, preview))
-    for (std::string& path : outputs) path = containerCopyPath(path);
-  return outputs;
 }
 
 Result<std::vector<std::string>> EncodeCommand::firstTaskScript(const MainModel& model) {
@@ -87,16 +79,6 @@ Status EncodeCommand::prepareJob(CliSession& session) {
                  "velmora-cli: note: a subtitle file named like the source was found; "
                  "--use-detected-subtitles burns it in\n");
   return applier.applyJob();
-}
-
-std::vector<std::string> EncodeCommand::writtenFiles(const std::vector<std::string>& taskLines,
-                                                     const std::string& device) {
-  std::vector<std::string> written = destinations(taskLines);
-  if (usesContainerStep(device, false)) {
-    const std::vector<std::string> outputs = finalOutputs(taskLines, device, false);
-    written.insert(written.end(), outputs.begin(), outputs.end());
-  }
-  return written;
 }
 
 Status EncodeCommand::refuseExistingOutputs(const std::vector<std::string>& outputs,
@@ -172,9 +154,8 @@ int EncodeCommand::encode(CliSession& session, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velmora-cli: %s\n", session.modelDialogs().lastMessage().c_str());
     return kExitFailed;
   }
-  const std::vector<std::string> outputs = finalOutputs(model.ListBox1(), model.Device(), false);
-  const std::vector<std::string> written = writtenFiles(model.ListBox1(), model.Device());
-  if (Status free = refuseExistingOutputs(written, request_.overwrite); !free) {
+  const std::vector<std::string> made = outputs(model.ListBox1());
+  if (Status free = refuseExistingOutputs(made, request_.overwrite); !free) {
     std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
     return kExitFailed;
   }
@@ -183,7 +164,7 @@ int EncodeCommand::encode(CliSession& session, std::FILE* out, std::FILE* err) {
     printRunnerMessages(session, err);
     return kExitFailed;
   }
-  return RunCompletion(session, signals, request_.log).follow(outputs, out, err);
+  return RunCompletion(session, signals, request_.log).follow(made, out, err);
 }
 
 }  // namespace velmora::cli

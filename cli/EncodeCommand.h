@@ -22,18 +22,10 @@ class EncodeCommand {
 
   int run(std::FILE* out, std::FILE* err);
 
-  // The destination of each task line (lines that cannot be read are skipped).
-  static std::vector<std::string> destinations(const std::vector<std::string>& taskLines);
-
-  // The file each task line leaves when its task has ended: the destination,
-  // or its re-multiplexed copy when the device's container step runs.
-  static std::vector<std::string> finalOutputs(const std::vector<std::string>& taskLines,
-                                               const std::string& device, bool preview);
-
-  // Every file the task lines write: their destinations, then the final
-  // outputs when they differ (the container step's copies).
-  static std::vector<std::string> writtenFiles(const std::vector<std::string>& taskLines,
-                                               const std::string& device);
+  // The output each task line leaves once its task has ended: the file the
+  // user named, whatever steps the device's job has (core/JobFiles.h).
+  // Lines that cannot be read are skipped.
+  static std::vector<std::string> outputs(const std::vector<std::string>& taskLines);
 
   // Refuses, naming it, the first of `outputs` that exists, unless
   // `overwrite` (--overwrite) allows replacing it.

@@ -55,9 +55,8 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velmora-cli: the task list %s is empty\n", path.c_str());
     return kExitFailed;
   }
-  const auto outputs = EncodeCommand::finalOutputs(model.ListBox1(), model.Device(), false);
-  const auto written = EncodeCommand::writtenFiles(model.ListBox1(), model.Device());
-  if (Status free = EncodeCommand::refuseExistingOutputs(written, request_.overwrite); !free) {
+  const auto outputs = EncodeCommand::outputs(model.ListBox1());
+  if (Status free = EncodeCommand::refuseExistingOutputs(outputs, request_.overwrite); !free) {
     std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
     return kExitFailed;
   }

@@ -4,6 +4,7 @@
 
 #include "cli/CliExit.h"
 #include "cli/CliSession.h"
+#include "cli/EncodeCommand.h"
 #include "cli/JobOptionApplier.h"
 #include "cli/RunCompletion.h"
 #include "cli/StopSignals.h"
@@ -29,15 +30,22 @@ int RepairCommand::run(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velmora-cli: %s is not an .avi file\n", source.c_str());
     return kExitUsage;
   }
+  // As for encode: the source never, an existing file only when asked.
+  for (Status free : {checkRepairable(source),
+                      EncodeCommand::refuseExistingOutputs({repaired}, request_.overwrite)})
+    if (!free) {
+      std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());
+      return kExitFailed;
+    }
   session.monitorHost().device = session.model().Device();
   SyncRepair repair(session.monitor(), session.userStore(), session.launcher(),
                     ScriptDialect::posix(), session.workDir());
   StopSignals signals;
-  if (Status begun = repair.start(source, session.model().Device()); !begun) {
+  if (Status begun = repair.start(source, session.model().Device(), request_.overwrite); !begun) {
     std::fprintf(err, "velmora-cli: %s\n", begun.error().c_str());
     return kExitFailed;
   }
-  return RunCompletion(session, signals, request_.log).follow({repaired}, out, err);
+  return RunCompletion(session, signals, request_.log).withoutQueue().follow({repaired}, out, err);
 }
 
 }  // namespace velmora::cli

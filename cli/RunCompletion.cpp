@@ -5,6 +5,7 @@
 
 #include "cli/CliExit.h"
 #include "cli/ProgressPrinter.h"
+#include "cli/ResumeCommand.h"
 #include "cli/RunFollower.h"
 #include "core/Clock.h"
 #include "core/Text.h"
@@ -22,7 +23,7 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   if (end.processesLeft)
     std::fprintf(err, "velmora-cli: some processes of the run could not be ended (group %d)\n",
                  static_cast<int>(session_.processes().group()));
-  printReport(end.stoppedBySignal, out);
+  printReport(out);
   const RunTally tally{.tasks = static_cast<int>(outputs.size()),
                        .done = passedCount(),
                        .stopped = end.stoppedBySignal,
@@ -30,10 +31,15 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   if (end.stoppedBySignal) {
     const std::string pending = session_.workDir() + "velmoraTaches.txt";
     printClosingLine(runSummary(tally, ""), out);
+    if (!queue_) {
+      std::fprintf(err, "velmora-cli: stopped; nothing was written\n");
+      return kExitStopped;
+    }
     std::fprintf(err,
                  "velmora-cli: stopped. The tasks that had not ended are kept in %s\n"
-                 "(velmora-cli run '%s' takes them up again; delete it to discard them)\n",
-                 pending.c_str(), pending.c_str());
+                 "(%s takes them up again with this run's settings; delete it to discard "
+                 "them)\n",
+                 pending.c_str(), resumeCommand(session_.model(), pending).c_str());
     return kExitStopped;
   }
   const auto& verdicts = session_.monitor().verdicts();
@@ -61,13 +67,11 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   return kExitFailed;
 }
 
-// The report's summary counts the tasks the run was given; after a stop the
-// closing line says how many were really encoded instead.
-void RunCompletion::printReport(bool stopped, std::FILE* out) {
+void RunCompletion::printReport(std::FILE* out) {
   const auto& report = session_.monitorHost().report;
   if (!report || !wholeLog_) return;
   for (const std::string& line : report->lines) std::fprintf(out, "%s\n", line.c_str());
-  if (!stopped) std::fprintf(out, "%s\n", report->summary.c_str());
+  std::fprintf(out, "%s\n", report->summary.c_str());
 }
 
 void RunCompletion::printClosingLine(const std::string& line, std::FILE* out) {
@@ -78,10 +82,8 @@ void RunCompletion::printClosingLine(const std::string& line, std::FILE* out) {
 }
 
 std::string RunCompletion::runSummary(const RunTally& tally, const std::string& reportSummary) {
+  if (tally.stopped) return stoppedSummary(tally.tasks, tally.done);
   const std::string of = std::to_string(tally.done) + " of " + std::to_string(tally.tasks);
-  if (tally.stopped)
-    return "Stopped: " + of + " tasks encoded, " + std::to_string(tally.tasks - tally.done) +
-           " not done";
   if (tally.done < tally.tasks || tally.failed)
     return of + " tasks encoded, " + std::to_string(tally.tasks - tally.done) + " failed";
   return reportSummary.empty() ? std::to_string(tally.done) + " tasks have been encoded"

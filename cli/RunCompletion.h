@@ -25,6 +25,13 @@ class RunCompletion {
   RunCompletion(CliSession& session, StopSignals& signals, bool wholeLog)
       : session_(session), signals_(signals), wholeLog_(wholeLog) {}
 
+  // The run has no task list (the sync repair): a stop has no pending queue
+  // to point to.
+  RunCompletion& withoutQueue() {
+    queue_ = false;
+    return *this;
+  }
+
   // `outputs`: the final file of each task, in order.
   int follow(const std::vector<std::string>& outputs, std::FILE* out, std::FILE* err);
 
@@ -44,13 +51,14 @@ class RunCompletion {
   static std::string runSummary(const RunTally& tally, const std::string& reportSummary);
 
  private:
-  void printReport(bool stopped, std::FILE* out);
+  void printReport(std::FILE* out);
   void printClosingLine(const std::string& line, std::FILE* out);
   int passedCount();
 
   CliSession& session_;
   StopSignals& signals_;
   bool wholeLog_;
+  bool queue_ = true;
 };
 
 }  // namespace velmora::cli

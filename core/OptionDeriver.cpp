@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "core/JobFiles.h"
 #include "core/Sarouk.h"
+#include "core/ScriptBuilder.h"
 #include "core/SourceNames.h"
 #include "core/TaskLine.h"
 #include "core/Text.h"
@@ -189,9 +191,12 @@ void encoderFamily(const TaskRecord& t, const EncodeContext& c, const ScriptDial
                    EncoderOptions& o, const Pieces& p) {
   const std::string head = p.paudio + " " + p.optionsSup;
   const std::string headPass1 = p.optionsSup + " -nosound";
-  const std::string ending = " -ffourcc " + o.FourCCenc + " -o " + d.quote(o.fich);
+  // The encoder writes the job's unfinished file, never the output itself.
+  const std::string written =
+      d.quote(jobFiles(o.fich, usesContainerStep(c.Device, c.preview), d).encoded);
+  const std::string ending = " -ffourcc " + o.FourCCenc + " -o " + written;
   if (t.switches.videoCopy) {
-    o.Params = head + " -ovc copy -o " + d.quote(o.fich);
+    o.Params = head + " -ovc copy -o " + written;
     return;
   }
   if (containsAny(c.Device, {"JBMM", "Gemsoc"})) {
@@ -232,7 +237,7 @@ Result<EncoderOptions> deriveOptions(const TaskRecord& task, const EncodeContext
   EncoderOptions o;
   Pieces p;
   fourCC(task, context, o, p);
-  o.fich = replaceNameEnding(task.destination, ".ogm", ".avi");
+  o.fich = taskOutputPath(task);
   o.Jeune1 = *task.percentage;
   o.twoPass = task.switches.twoPass && !task.switches.videoCopy;
   p.optionsSup = subtitleText(task.subtitle, dialect);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/ScriptBuilder.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -173,8 +172,7 @@ class Judge {
 OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& options,
                                const EncodeContext& context) {
   OutputExpectation e;
-  e.output = usesContainerStep(context.Device, context.preview) ? containerCopyPath(options.fich)
-                                                                : options.fich;
+  e.output = options.fich;
   if (!task.switches.videoCopy) {
     const auto [width, height] = encodedPicture(task, context);
     e.width = width;
@@ -200,8 +198,11 @@ std::vector<std::string> checkArguments(const OutputExpectation& e) {
   if (e.cutLength)
     words.push_back("cut=" + twoDecimals(e.cutStart.value_or(0)) + "+" + twoDecimals(*e.cutLength));
   for (const auto& source : e.sources) words.push_back("source=" + source);
+  if (!e.partial.empty()) words.push_back(partialFileArgument(e.partial));
   return words;
 }
+
+std::string partialFileArgument(const std::string& path) { return "partial=" + path; }
 
 Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& words) {
   if (words.empty() || words.front().empty()) return fail("check: no output file named");
@@ -224,6 +225,8 @@ Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& wo
       if (!e.cutStart || !e.cutLength) return fail("check: bad cut '" + value + "'");
     } else if (key == "source" && !value.empty()) {
       e.sources.push_back(value);
+    } else if (key == "partial" && !value.empty()) {
+      e.partial = value;
     } else {
       return fail("check: unknown argument '" + word + "'");
     }

@@ -33,7 +33,11 @@
 namespace velmora {
 
 struct OutputExpectation {
-  std::string output;  // the task's final file
+  std::string output;  // the task's output
+  // The file the task's last step left, when it is not yet `output`
+  // (core/JobFiles.h): the check measures it and, when it passes, the step
+  // runner renames it to `output`. "": `output` is measured where it is.
+  std::string partial;
   std::optional<int> width;
   std::optional<int> height;
   std::string fourCC;  // "" when the video is copied
@@ -43,6 +47,9 @@ struct OutputExpectation {
   // The source: one file, or a title set's parts in order (read one after
   // the other). The check learns the source's length and audio from them.
   std::vector<std::string> sources;
+
+  // The file every measurement reads: `partial` when set, else `output`.
+  const std::string& measuredFile() const { return partial.empty() ? output : partial; }
 
   bool operator==(const OutputExpectation&) const = default;
 };
@@ -54,8 +61,10 @@ OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& opt
 
 // The arguments after the step runner's "check" word, one word each:
 // the output, then "size=WxH", "fourcc=X", "audio=0", "cut=S+L" as they
-// apply, then "source=PATH" per source file.
+// apply, then "source=PATH" per source file, then "partial=PATH" when set.
 std::vector<std::string> checkArguments(const OutputExpectation& expectation);
+// The word "partial=PATH".
+std::string partialFileArgument(const std::string& path);
 Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& words);
 
 // What was measured of the output.

@@ -1,6 +1,8 @@
 #include "core/ScriptBuilder.h"
 
 #include "core/DeviceProfiles.h"
+#include "core/JobFiles.h"
+#include "core/OutputCheck.h"
 #include "core/Sarouk.h"
 #include "core/Text.h"
 
@@ -22,6 +24,7 @@ class ScriptLines {
         d_(request.dialect),
         container_(usesContainerStep(request.device, request.preview)),
         containerWithoutPreload_(request.device == "Archos AV100/AV300 series"),
+        files_(jobFiles(o_.fich, container_, d_)),
         output_(d_.quote(o_.fich)),
         J_(std::to_string(o_.Jeune1)) {}
 
@@ -51,14 +54,14 @@ class ScriptLines {
         encoderEndNote(d_));
   }
 
-  // Re-multiplexes the encoded file into a new AVI next to it ("_.avi").
+  // Re-multiplexes the encoded file into a new AVI next to it.
   void containerSteps() {
     step(J_, "AVI container creation");
     const std::string timing =
         containerWithoutPreload_ ? " -noodml" : " -noodml -audio-preload 1.0 -delay 0.1";
-    add(d_.program("mencoder") + " " + output_ + timing + " -ovc copy -oac copy -ffourcc " +
-        o_.FourCCenc + " -o " + d_.quote(containerCopyPath(o_.fich)) + std::string(kLogs) +
-        encoderEndNote(d_));
+    add(d_.program("mencoder") + " " + d_.quote(files_.encoded) + timing +
+        " -ovc copy -oac copy -ffourcc " + o_.FourCCenc + " -o " + d_.quote(files_.container) +
+        std::string(kLogs) + encoderEndNote(d_));
   }
 
   void blanks() {
@@ -70,16 +73,21 @@ class ScriptLines {
     add("echo " + separator(mark) + std::string(logs));
   }
 
-  void deleteOutput() { add(d_.program("VidIzo") + " VDub " + output_); }
+  // The encoding lines' file: a first pass's, or the streams the container
+  // step has copied.
+  void deleteEncoded() { add(d_.program("VidIzo") + " VDub " + d_.quote(files_.encoded)); }
 
-  void check(const std::vector<std::string>& words) {
-    if (!words.empty()) add(checkLine(d_, words));
+  // The check measures the last step's file and puts it in place.
+  void check(std::vector<std::string> words) {
+    if (words.empty()) return;
+    if (files_.renamedAfterCheck()) words.push_back(partialFileArgument(files_.finished));
+    add(checkLine(d_, words));
   }
 
   // Logs the end of the job and tells the step runner the task is done.
   void tail() {
     blanks();
-    if (container_) deleteOutput();
+    if (container_) deleteEncoded();
     blanks();
     echo('~', " >> 1.txt");
     echo('~', " >> 2.txt");
@@ -102,6 +110,7 @@ class ScriptLines {
   const ScriptDialect& d_;
   bool container_;
   bool containerWithoutPreload_;
+  JobFiles files_;
   std::string output_;
   std::string J_;
   std::vector<std::string> lines_;
@@ -135,7 +144,7 @@ void normalForm(const EncoderOptions& o, ScriptLines& s) {
   s.step(std::to_string(firstPassPercent(o.Jeune1)), "Encoding PASS 1");
   s.encode(o.Pass1, kLogs);
   betweenPasses(s);
-  s.deleteOutput();  // the first pass's output is of no use
+  s.deleteEncoded();  // the first pass's output is of no use
   finalPass(s, o.Jeune1, "Encoding PASS 2", [&] { s.encode(o.Pass2, kLogsNoSpace); });
 }
 

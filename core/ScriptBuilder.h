@@ -7,9 +7,11 @@
 // appended to 1.txt and 2.txt, separates the jobs in the logs, and ends with
 // the end-of-task call that carries the output path. A DVD title set is fed
 // to the encoder through cat and a pipe. Archos devices get a last step that
-// re-multiplexes the output into a fresh AVI container (the final file is
-// then the output's file name with "_.avi"), except in a preview, whose sample
-// must keep its own name.
+// re-multiplexes the encoded file into a fresh AVI container, except in a
+// preview. Which file each step writes is core/JobFiles.h: in sh scripts the
+// steps write the job's unfinished file and the check puts it in place under
+// the output's name; the batch dialect's reference scripts write the output
+// itself and leave the container step's copy as "<name>_.avi".
 //
 // Every program name and value goes through the dialect: ScriptDialect::batch()
 // reproduces the reference scripts, ScriptDialect::posix() gives the sh
@@ -33,7 +35,8 @@ struct ScriptRequest {
   // The output check's arguments (core/OutputCheck.h). When given, the
   // script checks the job's final file right after the last encoding step
   // ("VidIzo check ..."), before the end-of-job lines; the verdict goes to
-  // the logs and to the job state.
+  // the logs and to the job state. The builder adds the file the last step
+  // left when that is not yet the output ("partial=...").
   std::vector<std::string> check = {};
 };
 
@@ -46,8 +49,8 @@ int beforeContainerPercent(int J);
 // Whether the job gets the container step: an Archos device outside a preview.
 bool usesContainerStep(std::string_view device, bool preview);
 
-// The container step's copy of `path`: the file name's ".avi" ending (any
-// letter case) becomes "_.avi" ("D:\Out\clip_Archos.avi" gives
+// The batch dialect's container step copy of `path`: the file name's ".avi"
+// ending (any letter case) becomes "_.avi" ("D:\Out\clip_Archos.avi" gives
 // "D:\Out\clip_Archos_.avi"). Folder names are left as they are, so
 // "a.avi.files/b.avi" stays in its folder.
 std::string containerCopyPath(std::string_view path);

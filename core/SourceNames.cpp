@@ -62,10 +62,6 @@ std::string removeFromFileName(std::string_view path, std::string_view from) {
                     [&](std::string_view name) { return replaceAllIgnoreCase(name, from, ""); });
 }
 
-std::string archosVariant(std::string_view destination) {
-  return replaceNameEnding(destination, "_Archos.avi", "_Archos_.avi");
-}
-
 std::string firstVobPartCandidate(std::string_view path) {
   if (!endsWith(toLowerAscii(path), ".vob")) return "";
   return onFileName(path, [](std::string_view name) {

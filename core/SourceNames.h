@@ -41,10 +41,6 @@ std::string replaceNameEnding(std::string_view path, std::string_view ending,
 // `path` with every `from` (any case) of its file name removed; folders stay.
 std::string removeFromFileName(std::string_view path, std::string_view from);
 
-// The name under which the Archos container step leaves an output: a file
-// name ending in "_Archos.avi" (any case) ends in "_Archos_.avi".
-std::string archosVariant(std::string_view destination);
-
 // For a chosen ".vob" file (any case): the name of part 1 of its title set,
 // every "_2.vob" ... "_9.vob" of the file name becoming "_1.vob". "" for a
 // file that is not a VOB.

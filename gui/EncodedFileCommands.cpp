@@ -1,5 +1,6 @@
 #include "gui/EncodedFileCommands.h"
 
+#include "core/LangTexts.h"
 #include "preview/PlayCommand.h"
 
 namespace velmora {
@@ -16,13 +17,15 @@ void EncodedFileCommands::applyLanguage(const WindowTexts& mainWindow) {
 bool EncodedFileCommands::dxButton12Click() {
   const auto file = parts_.dialogs.openFile(OpenDialog3);
   if (!file) return false;
-  if (resynchedPath(*file) == *file) {
-    parts_.dialogs.showMessage("\"" + *file +
-                               "\" is not an AVI file: only files ending in .avi are repaired.");
+  if (Status repairable = checkRepairable(*file); !repairable) {
+    parts_.dialogs.showMessage(repairable.error());
     return false;
   }
+  // As for an encode: a file of the copy's name goes only when the user says.
+  if (repairOutputExists(*file) && !parts_.dialogs.askYesNo(Lang("Lang_ExistingFile")))
+    return false;
   return parts_.runs.start([this, &file] {
-    Status started = parts_.repair.start(*file, parts_.model.Device());
+    Status started = parts_.repair.start(*file, parts_.model.Device(), true);
     if (!started) parts_.dialogs.showMessage(started.error());
     return started.ok();
   });

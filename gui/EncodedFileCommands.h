@@ -8,7 +8,9 @@
 //
 // The repair is a run: it takes the per-user run lock through the run gate,
 // so it is refused while velmora-cli or another run encodes, and it never
-// repairs a file into itself (a name without ".avi"). Playing writes nothing
+// repairs a file into itself (a name without ".avi", or a copy's name that
+// is a link to the file). A file already under the copy's name is replaced
+// only when the user says Yes to the question an encode asks. Playing writes nothing
 // the runs use, so it needs no lock.
 //
 // Single-threaded: the interface thread.

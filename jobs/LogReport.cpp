@@ -144,10 +144,17 @@ std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts) {
          std::to_string(failed) + " " + Lang("Lang_OutputCheckFailed");
 }
 
+std::string stoppedSummary(int tasks, int done) {
+  return "Stopped: " + std::to_string(done) + " of " + std::to_string(tasks) + " tasks encoded, " +
+         std::to_string(tasks - done) + " not done";
+}
+
 LogReport buildLogReport(const LogReportInput& input, int tasks) {
-  // A stop leaves tasks undone: only the tasks that ended were encoded.
-  const int ended = input.stoppedBeforeEnd ? static_cast<int>(input.verdicts.size()) : tasks;
-  return {logSummary(ended, input.verdicts), buildLogLines(input)};
+  if (!input.stoppedBeforeEnd) return {logSummary(tasks, input.verdicts), buildLogLines(input)};
+  // A stop leaves tasks undone: only the tasks whose output passed were encoded.
+  const auto done = static_cast<int>(std::count_if(input.verdicts.begin(), input.verdicts.end(),
+                                                   [](const TaskVerdict& v) { return v.ok; }));
+  return {stoppedSummary(tasks, done), buildLogLines(input)};
 }
 
 }  // namespace velmora

@@ -69,8 +69,11 @@ std::vector<std::string> buildLogLines(const LogReportInput& input);
 // "<good> tasks have been encoded, <failed> failed the output check".
 std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts = {});
 
-// After a stop the summary counts the tasks that ended (one verdict each),
-// not the `tasks` the run was given.
+// "Stopped: <done> of <tasks> tasks encoded, <tasks - done> not done".
+std::string stoppedSummary(int tasks, int done);
+
+// After a stop the summary is stoppedSummary(), `done` counting the tasks
+// whose output passed its check.
 LogReport buildLogReport(const LogReportInput& input, int tasks);
 
 }  // namespace velmora

@@ -304,6 +304,7 @@ void ProgressMonitor::close() {
   timeTimer_.running = false;
   state_.requestStop();
   endRunProcesses(kCloseRounds);
+  if (stopAvantLaFin_ && handOver_ != nullptr) handOver_->runStopped();
   if (previewRunning_)
     host_.showLogWindowForPreview();
   else

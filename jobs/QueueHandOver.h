@@ -20,6 +20,12 @@ class QueueHandOver {
   // ProgressMonitor::setLastStepKind(0), or end the run with
   // ProgressMonitor::finishRun().
   virtual void taskEnded() = 0;
+
+  // The run was stopped (Stop, or its window closed) and its processes
+  // ended: the running task's unfinished files go, so a stopped task leaves
+  // nothing behind; its output's name was never written. Nothing to do by
+  // default.
+  virtual void runStopped() {}
 };
 
 }  // namespace velmora

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "core/AddJob.h"
+#include "core/JobFiles.h"
 #include "core/LangTexts.h"
 #include "core/OptionDeriver.h"
+#include "core/QueueCollisions.h"
 #include "core/Sarouk.h"
 #include "core/ScriptBuilder.h"
 #include "core/SubtitleEncoding.h"
@@ -17,6 +19,7 @@
 #include "media/CharsetDetector.h"
 #include "media/TaskSourceFiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/JobState.h"
 #include "platform/SystemUtils.h"
 #include "preview/PreviewEnd.h"
@@ -42,19 +45,21 @@ Status checkNameFits(const std::string& path) {
 // A task line that can run: it reads back, its source and destination are
 // absolute, and no file it writes is its source. The scripts run in the
 // working directory, where a relative name would read from or write into
-// that hidden folder; the output is deleted before the encoder starts, so a
-// destination that is the source would lose it.
+// that hidden folder; a file written over the source would lose it.
 Status checkRunnableTask(const std::string& line, bool container) {
   Result<TaskRecord> task = readTaskLine(line);
   if (!task) return task.takeError();
   for (const std::string& path : {task->source, task->destination})
     if (path.front() != '/') return fail("the path \"" + path + "\" is not absolute");
-  std::vector<std::string> written{task->destination};
-  if (container) written.push_back(containerCopyPath(task->destination));
-  for (const std::string& output : written) {
+  const JobFiles files = jobFiles(taskOutputPath(*task), container, ScriptDialect::posix());
+  for (const std::string& output : files.written()) {
     if (isSameFile(output, task->source))
       return fail("the output \"" + output + "\" is the source file itself; choose another name");
-    if (Status fits = checkNameFits(output); !fits) return fits;
+    Status fits = checkNameFits(output);
+    if (!fits && output != files.output)
+      return fail(fits.error() + ": it is the unfinished file of \"" +
+                  Sar_NomFichier(files.output) + "\"; choose a shorter output name");
+    if (!fits) return fits;
   }
   return checkWritableFolder(Sar_ReductionChemin(task->destination));
 }
@@ -153,6 +158,10 @@ bool QueueRunner::checkTaskLines() {
     dialogs_.showMessage("Task " + std::to_string(i + 1) + ": " + usable.error());
     return false;
   }
+  if (Status apart = checkQueueCollisions(list, container, fileIdentityKey); !apart) {
+    dialogs_.showMessage(apart.error());
+    return false;
+  }
   return true;
 }
 
@@ -186,6 +195,7 @@ bool QueueRunner::toutCompresser() {
     return false;
   }
   const EncoderOptions& options = task->options;
+  runningFiles_ = jobFiles(options.fich, usesContainerStep(model_.Device(), preview), dialect_);
   monitor_.setFichier(Sar_NomFichier(options.fich));
   runningTaskIsDvd_ = options.modeDVD;
   launchFailed_ = false;
@@ -263,6 +273,11 @@ void QueueRunner::taskEnded() {
   // Finished normally: nothing is left to offer at the next start.
   ::unlink(pending_.path().c_str());
   monitor_.finishRun();
+}
+
+void QueueRunner::runStopped() {
+  for (const std::string& file : runningFiles_.written())
+    if (file != runningFiles_.output) deleteExistingOutput(file);
 }
 
 // ---------------------------------------------------------------- preview

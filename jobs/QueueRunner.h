@@ -32,6 +32,7 @@
 #include "app/MainModel.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/JobFiles.h"
 #include "core/OutputCheck.h"
 #include "core/ScriptDialect.h"
 #include "jobs/PendingQueue.h"
@@ -66,8 +67,10 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // empties 1.txt and 2.txt. Refused, with a message and nothing started, when
   // a task line cannot be read (hand-edited list files): the run would
   // otherwise stop at that task with the progress window waiting forever;
-  // or when a task's output folder does not exist or cannot be written
-  // ("Task N: cannot write to <folder>"), which no encoding could mend.
+  // when a task's output folder does not exist or cannot be written
+  // ("Task N: cannot write to <folder>"), which no encoding could mend; or
+  // when two tasks write one file, or one writes what another reads
+  // (core/QueueCollisions.h).
   // Does nothing while a run is monitored. True when a run was started.
   bool dxButton4Click();
 
@@ -82,12 +85,12 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   // by endPreview(). True when the preview's run was started.
   bool dxButton16Click();
 
-  // Builds and starts the first task of the list: options, output removal,
-  // queue file, script, then CompresserFichier. The task's source files are
-  // named in the script as they are on disk (any letter case); a DVD part or
-  // subtitle IFO file that is missing fails the task. False, after a message, when
-  // the task could not be started; the progress window then waits at its
-  // start values until the user stops the run.
+  // Builds and starts the first task of the list: options, removal of an
+  // earlier attempt's unfinished files (the output itself stays until a
+  // checked file replaces it), queue file, script, then CompresserFichier. The task's source files
+  // are named in the script as they are on disk (any letter case); a DVD part or subtitle IFO file
+  // that is missing fails the task. False, after a message, when the task could not be started; the
+  // progress window then waits at its start values until the user stops the run.
   bool toutCompresser();
 
   // Starts the step runner's script form with `arguments` and drops the first
@@ -105,6 +108,8 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   bool tasksWaiting() const override;
   bool sourceIsDvd() const override;
   void taskEnded() override;
+  // Removes the stopped task's unfinished files (core/JobFiles.h).
+  void runStopped() override;
 
   // The end of a preview, once its log window has closed (normal end or
   // stop): clears the preview flag, restores the DVD mark and the saved task
@@ -152,6 +157,7 @@ class QueueRunner final : public QueueHandOver, private JobStarter {
   PendingQueue pending_;
   std::string takenUp_;  // the pending queue this run was loaded from
   const ScriptDialect& dialect_ = ScriptDialect::posix();
+  JobFiles runningFiles_;  // the files of the task last started
 
   int nbTaches_ = 0;
   bool runningTaskIsDvd_ = false;

@@ -231,8 +231,7 @@ void SourceSelection::proposeDestinations(const std::string& existingTitle) {
 
 void SourceSelection::warnIfOutputExists(const std::string& title) {
   const std::string& destination = model_.settings().Edit2;
-  if (fileExistsIgnoringCase(destination) || fileExistsIgnoringCase(archosVariant(destination)))
-    dialogs_.showMessage(Lang("Lang_ExistingFile"), title);
+  if (fileExistsIgnoringCase(destination)) dialogs_.showMessage(Lang("Lang_ExistingFile"), title);
 }
 
 // A subtitle file beside a single source, named like it, is offered for

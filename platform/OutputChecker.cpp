@@ -42,7 +42,7 @@ SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& con
 }
 
 OutputVerdict checkOutput(const OutputExpectation& expectation, const OutputCheckConfig& config) {
-  return judgeOutput(expectation, measureOutput(expectation.output),
+  return judgeOutput(expectation, measureOutput(expectation.measuredFile()),
                      learnSource(expectation, config));
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/JobFiles.h"
 #include "core/ScriptBuilder.h"
 #include "platform/AtomicFile.h"
 
@@ -63,10 +64,13 @@ Status writeScriptFile(const std::string& TempRep, const std::vector<std::string
 }
 
 Status writeAndStartJob(const JobLaunch& launch, Clock& clock, JobStarter& starter) {
-  deleteExistingOutput(launch.options.fich);
-  // The checked file too (the container step's copy): one left by an
-  // earlier run must not pass for this run's.
-  if (!launch.check.empty()) deleteExistingOutput(launch.check.front());
+  // What an earlier run of the job left must not pass for this run's work.
+  // The output itself stays until a checked file replaces it, when the job
+  // writes through its unfinished file.
+  const JobFiles files = jobFiles(launch.options.fich,
+                                  usesContainerStep(launch.device, launch.preview), launch.dialect);
+  for (const std::string& file : files.written())
+    if (file != files.output || !files.renamedAfterCheck()) deleteExistingOutput(file);
   if (Status queued = writeQueueFile(launch.TempRep, launch.queue); !queued) return queued;
   if (Status deleted = deleteOldScript(launch.TempRep, clock); !deleted) return deleted;
   const auto lines = buildJobScript({.options = launch.options,

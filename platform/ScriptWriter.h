@@ -1,7 +1,7 @@
 #pragma once
 
-// The file work of starting one job of the queue: remove the old output,
-// save the pending queue, replace the job script and hand the job to the
+// The file work of starting one job of the queue: remove what an earlier
+// run of it left, save the pending queue, replace the job script and hand the job to the
 // step runner. The options are derived beforehand (a task line that cannot
 // be parsed never gets this far, so nothing is deleted for it).
 //
@@ -64,9 +64,11 @@ struct JobLaunch {
   std::vector<std::string> check = {};  // the output check's arguments
 };
 
-// The whole start of a job (toutCompresser's file part), in order: delete the
-// existing output (and the checked file, when it is another), write the queue, delete the old
-// script (bounded retry), write the new script, hand over to `starter`. Any failure stops before
+// The whole start of a job (toutCompresser's file part), in order: delete
+// what an earlier run of the job left (its unfinished files, core/JobFiles.h;
+// the output itself only when the job writes it directly), write the queue,
+// delete the old script (bounded retry), write the new script, hand over to
+// `starter`. Any failure stops before
 // the hand-over and is returned (the caller shows the message); the task then stays in the queue.
 Status writeAndStartJob(const JobLaunch& launch, Clock& clock, JobStarter& starter);
 

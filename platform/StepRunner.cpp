@@ -17,6 +17,7 @@
 #include "platform/OutputChecker.h"
 #include "platform/PrivateFolder.h"
 #include "platform/RunGroup.h"
+#include "platform/TaskEnd.h"
 
 extern char** environ;
 
@@ -142,6 +143,30 @@ void StepRunner::recordEncoderEnd(const std::string& status) {
   JobState(store_).publishEncoderFailure(encoderEndProblem(code, fileSizeLimit()));
 }
 
+// A checked file goes to its place; one that failed stays where the verdict
+// says, unless there is nothing in it.
+void StepRunner::finishPartialFile(const OutputExpectation& expectation, OutputVerdict& judged) {
+  const std::string& partial = expectation.partial;
+  if (judged.ok) {
+    if (Status placed = putOutputInPlace(partial, expectation.output); !placed) {
+      judged.ok = false;
+      judged.problems.push_back(placed.error());
+    } else {
+      dropEndedTask(workingDirectory(), expectation.output);
+      return;
+    }
+  }
+  struct stat info {};
+  if (::lstat(partial.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (info.st_size == 0) {
+    ::unlink(partial.c_str());
+    return;
+  }
+  judged.problems.push_back(
+      "the unfinished file is kept beside it, named with \".velmora-part\" "
+      "added");
+}
+
 TaskVerdict StepRunner::checkOutput(const std::vector<std::string>& words) {
   TaskVerdict verdict;
   const auto encoderFailure = JobState(store_).takeEncoderFailure();
@@ -157,6 +182,7 @@ TaskVerdict StepRunner::checkOutput(const std::vector<std::string>& words) {
       judged.ok = false;
       judged.problems.insert(judged.problems.begin(), *encoderFailure);
     }
+    if (!expectation->partial.empty()) finishPartialFile(*expectation, judged);
     verdict = {judged.ok, judged.line(expectation->output)};
   }
   std::printf("%s\n", verdict.line.c_str());

@@ -21,7 +21,12 @@
 //                              publishes it as the Verdict value. A failed
 //                              encoder run of the task (the EncoderEnd
 //                              value) fails the check whatever the file
-//                              shows, and comes first in the line.
+//                              shows, and comes first in the line. With
+//                              "partial=F" it measures F, the job's
+//                              unfinished file, renames it to <file> only
+//                              when it passes and then takes the task off
+//                              the pending queue; a failed F is kept when
+//                              it holds anything, and the verdict says so.
 //   VidIzo ended <status>      the script's note that an encoder line ended
 //                              with <status> other than 0 (128 + N: killed by
 //                              signal N): recorded as the task's EncoderEnd
@@ -39,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OutputCheck.h"
 #include "platform/JobState.h"
 #include "platform/KeyValueStore.h"
 
@@ -80,6 +86,10 @@ class StepRunner {
  private:
   // Makes `dir` current when it is set; otherwise stays where the call began.
   static void enter(const std::string& dir);
+  // With a "partial=" file: renames it to the output when `judged` passed
+  // and takes the task off the pending queue (platform/TaskEnd.h); a
+  // failed one is kept (and said to be) when it holds anything.
+  void finishPartialFile(const OutputExpectation& expectation, OutputVerdict& judged);
 
   KeyValueStore& store_;
 };

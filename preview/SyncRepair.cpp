@@ -1,5 +1,8 @@
 #include "preview/SyncRepair.h"
 
+#include <sys/stat.h>
+
+#include "core/JobFiles.h"
 #include "core/OutputCheck.h"
 #include "core/Sarouk.h"
 #include "core/ScriptBuilder.h"
@@ -36,17 +39,32 @@ OutputExpectation repairExpectation(const std::string& source) {
   return e;
 }
 
+Status checkRepairable(const std::string& source) {
+  const std::string repaired = resynchedPath(source);
+  if (repaired == source)
+    return fail("\"" + source + "\" is not an AVI file: only files ending in .avi are repaired.");
+  // Through any link: the copy would be written over what it reads.
+  if (isSameFile(repaired, source))
+    return fail("the output \"" + repaired + "\" is the source file itself; move it aside first");
+  return Status::success();
+}
+
+bool repairOutputExists(const std::string& source) {
+  struct stat info {};
+  return ::lstat(resynchedPath(source).c_str(), &info) == 0;
+}
+
 std::vector<std::string> repairScriptLines(const ScriptDialect& d, const std::string& source,
                                            const std::string& device,
                                            const std::vector<std::string>& check) {
-  const std::string repaired = resynchedPath(source);
+  const JobFiles files = jobFiles(resynchedPath(source), false, d);
   const std::string delay = device == kNoPreloadDevice ? "" : " -audio-preload 1.0 -delay 0.2";
   const std::string rule(55, '~');
   const std::string rien = std::string("echo RIEN") + kRedirect;
   std::vector<std::string> lines = {
       stepLine(d, "1", "AVI resynchronization"),
       d.program("mencoder") + " " + d.quote(source) + " -noodml" + delay +
-          " -ovc copy -oac copy -ffourcc XVID -o " + d.quote(repaired) + kRedirect +
+          " -ovc copy -oac copy -ffourcc XVID -o " + d.quote(files.encoded) + kRedirect +
           encoderEndNote(d),
       rien,
       rien,
@@ -55,9 +73,13 @@ std::vector<std::string> repairScriptLines(const ScriptDialect& d, const std::st
       rien,
       rien,
       // The end of a task carries the task's output path.
-      stepLine(d, "5", repaired),
+      stepLine(d, "5", files.output),
   };
-  if (!check.empty()) lines.insert(lines.begin() + 2, checkLine(d, check));
+  if (check.empty()) return lines;
+  // The check measures the copy and puts it in place.
+  std::vector<std::string> words = check;
+  if (files.renamedAfterCheck()) words.push_back(partialFileArgument(files.finished));
+  lines.insert(lines.begin() + 2, checkLine(d, words));
   return lines;
 }
 
@@ -69,8 +91,11 @@ SyncRepair::SyncRepair(ProgressMonitor& monitor, KeyValueStore& store, StepRunne
       dialect_(dialect),
       workDir_(std::move(workDir)) {}
 
-Status SyncRepair::start(const std::string& source, const std::string& device) {
+Status SyncRepair::start(const std::string& source, const std::string& device, bool overwrite) {
   if (!monitor_.stopper()) return fail("A run is already in progress");
+  if (Status repairable = checkRepairable(source); !repairable) return repairable;
+  if (!overwrite && repairOutputExists(source))
+    return fail("the output file already exists: " + resynchedPath(source));
   if (Status folder = checkWritableFolder(Sar_ReductionChemin(source)); !folder) return folder;
   // Written as every job script is: whole or not at all, runnable as it is.
   if (Status written = writeScriptFile(
@@ -85,12 +110,18 @@ Status SyncRepair::start(const std::string& source, const std::string& device) {
   Status launched = launcher_.startScriptForm(workDir_, {"-e", "100", Sar_ReductionChemin(source)});
   if (!launched.ok()) return launched;
 
+  running_ = jobFiles(resynchedPath(source), false, dialect_);
   monitor_.setFichier(Sar_NomFichier(resynchedPath(source)));
   // No task waits behind the repair and it is no DVD, so the remaining time
   // starts with the encoder's first size figure.
   monitor_.reset({1, this, false});
   monitor_.startMonitoring();
   return Status::success();
+}
+
+void SyncRepair::runStopped() {
+  // A stopped copy is of no use; the source is untouched.
+  if (running_.renamedAfterCheck()) deleteExistingOutput(running_.finished);
 }
 
 }  // namespace velmora

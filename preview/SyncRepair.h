@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/JobFiles.h"
 #include "core/OutputCheck.h"
 #include "core/Result.h"
 #include "core/ScriptDialect.h"
@@ -29,13 +30,22 @@ namespace velmora {
 // ending is returned unchanged (it is no file to repair).
 std::string resynchedPath(const std::string& path);
 
+// Refuses a repair of `source` that cannot be made: a name without ".avi",
+// or a copy that would be the source itself (the same file through any
+// link, hard or symbolic: writing it would destroy what it reads).
+Status checkRepairable(const std::string& source);
+
+// Whether something (a file, a link) already has the repaired file's name.
+bool repairOutputExists(const std::string& source);
+
 // What the repair must give: a copy of the source, same length and audio,
 // marked XVID.
 OutputExpectation repairExpectation(const std::string& source);
 
 // The repair script for `source` in `dialect`: the copy, its output check
 // when `check` holds the check's arguments, the end lines. The Archos
-// AV100/AV300 gets no audio preload and no delay.
+// AV100/AV300 gets no audio preload and no delay. In sh the copy is written
+// under its unfinished name and the check puts it in place (core/JobFiles.h).
 std::vector<std::string> repairScriptLines(const ScriptDialect& dialect, const std::string& source,
                                            const std::string& device,
                                            const std::vector<std::string>& check = {});
@@ -47,19 +57,24 @@ class SyncRepair final : private QueueHandOver {
 
   // Repairs `source` (the file the user chose) for `device`. Fails, starting
   // nothing, while another run is monitored (it would overwrite that run's
-  // script) or when temp.bat cannot be written or the step runner not started.
-  Status start(const std::string& source, const std::string& device);
+  // script), when checkRepairable() refuses, when the repaired file's name
+  // is taken and `overwrite` is false, or when temp.bat cannot be written or
+  // the step runner not started. An existing repaired file is replaced only
+  // once the new copy has passed its check.
+  Status start(const std::string& source, const std::string& device, bool overwrite);
 
  private:
   bool tasksWaiting() const override { return false; }
   bool sourceIsDvd() const override { return false; }
   void taskEnded() override { monitor_.finishRun(); }
+  void runStopped() override;
 
   ProgressMonitor& monitor_;
   KeyValueStore& store_;
   StepRunnerLauncher& launcher_;
   const ScriptDialect& dialect_;
   std::string workDir_;
+  JobFiles running_;  // the files of the repair under way
 };
 
 }  // namespace velmora

@@ -236,7 +236,8 @@ TEST(OptionDeriverTest, PosixDialectQuotesEveryPath) {
   EXPECT_NE(o.Params.find(R"X(-font '/fonts/it'\''s.ttf' )X"), std::string::npos);
   EXPECT_NE(o.Params.find(" -sub '/subs/a b.srt' "), std::string::npos);
   EXPECT_NE(o.Params.find("-subcp 'latin1'"), std::string::npos);
-  EXPECT_TRUE(endsWith(o.Params, " -o '/out/my clip.avi'"));
+  // The encoder writes the unfinished file; the check puts it in place.
+  EXPECT_TRUE(endsWith(o.Params, " -o '/out/my clip.avi.velmora-part'"));
 }
 
 TEST(OptionDeriverTest, FrameRateOfTheJob) {

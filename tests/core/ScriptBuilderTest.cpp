@@ -209,18 +209,21 @@ TEST(ScriptBuilderTest, PosixScriptQuotesEveryValue) {
   EncoderOptions o = pdaJob();
   o.Fichier_depart = "/films/it's $HOME.mpg";
   o.fich = "/out/clip.avi";
-  o.Params = " -oac copy -o '/out/clip.avi'";
+  o.Params = " -oac copy -o '/out/clip.avi.velmora-streams'";
   const Lines lines = build(o, "Archos AV400/PMA400 series", false, ScriptDialect::posix());
+  // The encoded streams and the container step's copy are the job's own
+  // files; the output's name is written only by the check that passes.
   const Lines expected = {
       "./VidIzo 92 1 'Encoding streams'",
-      R"(./mencoder '/films/it'\''s $HOME.mpg'  -oac copy -o '/out/clip.avi' >> 1.txt 2>> 2.txt)"
-      R"( || ./VidIzo ended "$?")",
+      R"(./mencoder '/films/it'\''s $HOME.mpg'  -oac copy -o '/out/clip.avi.velmora-streams' >> )"
+      R"(1.txt 2>> 2.txt || ./VidIzo ended "$?")",
       "./VidIzo 100 1 'AVI container creation'",
-      "./mencoder '/out/clip.avi' -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy "
-      "-ffourcc DX50 -o '/out/clip_.avi' >> 1.txt 2>> 2.txt || ./VidIzo ended \"$?\"",
+      "./mencoder '/out/clip.avi.velmora-streams' -noodml -audio-preload 1.0 -delay 0.1 -ovc "
+      "copy -oac copy -ffourcc DX50 -o '/out/clip.avi.velmora-part' >> 1.txt 2>> 2.txt || "
+      "./VidIzo ended \"$?\"",
       kBlank,
       kBlank,
-      "./VidIzo VDub '/out/clip.avi'",
+      "./VidIzo VDub '/out/clip.avi.velmora-streams'",
       kBlank,
       kBlank,
       "echo '" + kTildes + "' >> 1.txt",
@@ -236,7 +239,7 @@ TEST(ScriptBuilderTest, PosixScriptQuotesEveryValue) {
   o.vobBase = "/dvd/VTS_01";
   EXPECT_EQ(build(o, "PDA", false, ScriptDialect::posix())[1],
             "./cat '/dvd/VTS_01_1.vob' '/dvd/VTS_01_2.vob' | ./mencoder  -oac copy -o "
-            "'/out/clip.avi' - >> 1.txt 2>> 2.txt || ./VidIzo ended \"$?\"");
+            "'/out/clip.avi.velmora-streams' - >> 1.txt 2>> 2.txt || ./VidIzo ended \"$?\"");
 }
 
 TEST(ScriptBuilderTest, EveryEncoderLineOfAnShScriptNotesAFailedRun) {

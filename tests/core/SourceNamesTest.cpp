@@ -23,11 +23,6 @@ TEST(SourceNamesTest, OneDestinationPerSourceInTheFirstDestinationsFolder) {
   EXPECT_EQ(joinForDisplay({}), "");
 }
 
-TEST(SourceNamesTest, ArchosVariantIgnoresCase) {
-  EXPECT_EQ(archosVariant("/out/clip_ARCHOS.AVI"), "/out/clip_Archos_.avi");
-  EXPECT_EQ(archosVariant("/out/clip_PC.avi"), "/out/clip_PC.avi");
-}
-
 // Names derived from an output change its file name's own extension only: a
 // folder such as "x.avi.d" or "y.ogm" keeps its name.
 TEST(SourceNamesTest, DerivedOutputNamesChangeOnlyTheFileNamesExtension) {
@@ -39,9 +34,6 @@ TEST(SourceNamesTest, DerivedOutputNamesChangeOnlyTheFileNamesExtension) {
       {containerCopyPath("/out/clip.AVI"), "/out/clip_.avi"},
       {containerCopyPath("/out/my.avi.clip.avi"), "/out/my.avi.clip_.avi"},
       {containerCopyPath("/out/x.avi/clip"), "/out/x.avi/clip_.avi"},
-      {archosVariant("/out/a_Archos.avi.d/clip_Archos.avi"),
-       "/out/a_Archos.avi.d/clip_Archos_.avi"},
-      {archosVariant("/out/clip_Archos.avi.bak"), "/out/clip_Archos.avi.bak"},
       {chapterFileName("/out/x.avi.d/Movie.avi"), "/out/x.avi.d/Movie.chap"},
       {chapterFileName("/out/a.ogm.b.ogm"), "/out/a.ogm.b.chap"},
       {replaceNameEnding("/out/y.ogm/clip.OGM", ".ogm", ".avi"), "/out/y.ogm/clip.avi"},

@@ -32,6 +32,7 @@
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
+#include "tests/support/RunWatch.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 extern char** environ;
@@ -211,22 +212,22 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
        120},
       {"DivX 4 (JBMM), two-pass",
        {"--device", "Archos JBMM10/20 series", "--two-pass", "--output", out + "/jbmm.avi"},
-       "jbmm_.avi",
+       "jbmm.avi",
        "DX50",
        352,  // enlarged and rounded to 16, as for the AV100
        272},
-      // The container step re-multiplexes into "<name>_.avi".
+      // The container step re-multiplexes into the file the user named.
       {"Archos AV400 container step",
        {"--device", "Archos AV400/PMA400 series"},
-       "clip_Archos_.avi",
+       "clip_Archos.avi",
        "XVID",
        160,
        128},
-      // Only the file name's extension changes, never a folder that looks
-      // like one (a folder "x_.avi.d" would otherwise receive the output).
+      // A folder named like a file is never taken for the file's name (a
+      // folder "x_.avi.d" would otherwise receive the output).
       {"Archos container step in a folder named x.avi.d",
        {"--device", "Archos AV400/PMA400 series", "--output", out + "/x.avi.d/clip.avi"},
-       "x.avi.d/clip_.avi",
+       "x.avi.d/clip.avi",
        "XVID",
        160,
        128},
@@ -246,8 +247,9 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
     EXPECT_NEAR(id.seconds, 2.0, 0.5);
     EXPECT_EQ(id.audioStreams, 1);
   }
-  EXPECT_FALSE(test::fileExists(out + "/clip_Archos.avi")) << "the container step's input goes";
-  EXPECT_FALSE(test::fileExists(out + "/x.avi.d/clip.avi"));
+  EXPECT_FALSE(test::fileExists(out + "/clip_Archos.avi.velmora-streams"))
+      << "the container step's input goes";
+  EXPECT_EQ(filesIn(out + "/x.avi.d"), std::vector<std::string>{"clip.avi"});
   EXPECT_TRUE(filesIn(out + "/x_.avi.d").empty());
 }
 
@@ -611,14 +613,15 @@ std::string pdaTaskLine(const std::string& source, const std::string& destinatio
 
 // No output replaces a file it should not: an existing file only with
 // --overwrite, for a task list as for a job, and the source never, however
-// it is named (the same path, a hard link, the container step's copy).
+// it is named (the same path, a hard link, a symbolic link).
 TEST_F(CliE2ETest, OutputsNeverReplaceTheSourceNorUnaskedFiles) {
   const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
   const std::string original = test::readFile(source);
   const std::string precious = out + "/precious.txt";
   const std::string linked = out + "/linked.avi";
   ASSERT_EQ(::link(source.c_str(), linked.c_str()), 0);
-  const std::string underscored = copyInto(media::mpeg4AspAvi(), out, "movie_.avi");
+  const std::string symlinked = out + "/symlinked.avi";
+  ASSERT_EQ(::symlink(source.c_str(), symlinked.c_str()), 0);
   auto list = [&](const std::string& name, const std::string& from, const std::string& to) {
     test::writeFile(out + "/" + name, pdaTaskLine(from, to) + "\r\n");
     return out + "/" + name;
@@ -647,10 +650,10 @@ TEST_F(CliE2ETest, OutputsNeverReplaceTheSourceNorUnaskedFiles) {
        {"encode", "--device", "PDA", "--overwrite", "--output", source, source},
        "is the source file itself",
        source},
-      {"the container step's copy onto the source",
-       {"encode", "--device", archos, "--overwrite", "--output", out + "/movie.avi", underscored},
+      {"a job onto a symbolic link to its source, through the container step",
+       {"encode", "--device", archos, "--overwrite", "--output", symlinked, source},
        "is the source file itself",
-       underscored},
+       source},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -662,7 +665,6 @@ TEST_F(CliE2ETest, OutputsNeverReplaceTheSourceNorUnaskedFiles) {
     EXPECT_EQ(test::readFile(c.kept), before);
   }
   EXPECT_EQ(test::readFile(source), original);
-  EXPECT_FALSE(test::fileExists(out + "/movie.avi"));
 
   const CliResult replaced = cli({"run", "--device", "PDA", "--overwrite", out + "/precious.vlm"});
   EXPECT_EQ(replaced.status, 0) << replaced.all();
@@ -751,13 +753,8 @@ TEST_F(CliE2ETest, OneRunAtATimePerUser) {
   EXPECT_EQ(look.status, 0) << look.all();
 }
 
-// The live (not ended) members of process group `group`: ended members may
-// wait a while for a reaper here, so kill(0) would count them.
-std::vector<ProcStat> liveMembers(pid_t group) {
-  return liveGroupMembers(group).value_or(std::vector<ProcStat>{});
-}
-
-bool groupAlive(pid_t group) { return !liveMembers(group).empty(); }
+using test::groupAlive;
+using test::liveMembers;
 
 // The group of the run's live encoder (the wrapper or MEncoder, both named
 // "mencoder"), 0 while there is none.
@@ -768,17 +765,7 @@ pid_t encoderGroup() {
   return 0;
 }
 
-// The run's installed MEncoder (not the encoder wrapper, which has the same
-// name), 0 while there is none.
-pid_t installedEncoderOfTheRun() {
-  for (const ProcStat& member : liveMembers(RunGroup::find(workDir()).value_or(0))) {
-    std::error_code error;
-    const auto exe =
-        std::filesystem::read_symlink("/proc/" + std::to_string(member.pid) + "/exe", error);
-    if (exe == "/usr/bin/mencoder") return member.pid;
-  }
-  return 0;
-}
+pid_t installedEncoderOfTheRun() { return test::installedEncoderOfTheRun(workDir()); }
 
 // A real run with others around it: second runs from front ends of other
 // runtime folders are refused and name it, identifications and a dry run

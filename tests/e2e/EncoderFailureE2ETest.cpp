@@ -113,6 +113,12 @@ TEST_P(EncoderFailureE2ETest, DecidesTheTask) {
             std::string::npos)
       << logs;
   EXPECT_TRUE(result.out.ends_with("0 of 1 tasks encoded, 1 failed\n")) << logs;
+  // Nothing is left under the output's name; what the encoder wrote is kept
+  // beside it only when the verdict says so.
+  EXPECT_FALSE(test::fileExists(output)) << logs;
+  const bool kept = test::fileExists(output + ".velmora-part");
+  EXPECT_EQ(kept, result.err.find("the unfinished file is kept beside it") != std::string::npos)
+      << logs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EncoderFailureE2ETest, ::testing::ValuesIn(kFaults),

@@ -221,7 +221,6 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   monitorHost.device = model->Device();
   model->edit().settings().switches.twoPass = true;
   const std::string output = outDir + "/clip_Archos.avi";
-  const std::string copy = outDir + "/clip_Archos_.avi";
   // An AVI source: two passes over an MPEG program stream make MEncoder's
   // second pass count one frame more than the first (the first pass runs
   // without sound) and abort.
@@ -231,9 +230,11 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   runToEnd();
 
   ASSERT_EQ(monitorHost.reports.size(), 1u);
-  EXPECT_FALSE(test::fileExists(output)) << "the first pass's and the encoded file are removed";
+  // The first pass's and the encoded streams are removed; the container
+  // step's copy has the name the task gave.
+  EXPECT_FALSE(test::fileExists(outDir + "/clip_Archos.avi.velmora-streams"));
   EXPECT_FALSE(test::fileExists(workDir + "divx2pass.log"));
-  const Identity id = identify(copy);
+  const Identity id = identify(output);
   EXPECT_EQ(id.fourCC, "XVID") << logs();
   EXPECT_EQ(id.width, 160);
   EXPECT_NEAR(id.seconds, 2.0, 0.5);
@@ -267,7 +268,7 @@ TEST_F(RunE2ETest, DvdTitleSetPartsAreReadThroughThePipeForAnArchos) {
   runToEnd();
 
   ASSERT_EQ(monitorHost.reports.size(), 1u);
-  const Identity id = identify(outDir + "/movie_Archos_.avi");
+  const Identity id = identify(output);
   EXPECT_EQ(id.fourCC, "XVID") << logs();
   EXPECT_EQ(id.width, 160);
   EXPECT_EQ(id.height, 112);
@@ -338,7 +339,7 @@ TEST_F(RunE2ETest, RepairWritesTheResynchedCopy) {
   const std::string encoded = outDir + "/clip.avi";
   test::writeFile(encoded, test::readFile(test::media::mpeg4AspAvi()));
   SyncRepair repair(*monitor, *store, launcher, ScriptDialect::posix(), workDir);
-  ASSERT_TRUE(repair.start(encoded, "PDA").ok());
+  ASSERT_TRUE(repair.start(encoded, "PDA", false).ok());
   runToEnd();
 
   ASSERT_EQ(monitorHost.reports.size(), 1u);

@@ -228,12 +228,12 @@ const WrongOutput kWrongOutputs[] = {
      [](const std::string& dir) {
        succeeded(encode({"--device", "Archos AV400/PMA400 series", "--output", dir + "/clip.avi",
                          media::mpeg4AspAvi()}));
-       const std::string archos = dir + "/clip_.avi";
+       const std::string archos = dir + "/clip.avi";
        const auto copied = test::decodeStream(archos, "a");
        EXPECT_TRUE(copied.complaints.empty()) << copied.complaints.front();
        EXPECT_NEAR(copied.seconds, 2.0, 0.15);
        succeeded(test::runCli({"repair", "--device", "PDA", archos}));
-       const auto repaired = test::decodeStream(dir + "/clip__resynched.avi", "a");
+       const auto repaired = test::decodeStream(dir + "/clip_resynched.avi", "a");
        EXPECT_TRUE(repaired.complaints.empty()) << repaired.complaints.front();
        EXPECT_NEAR(repaired.seconds, copied.seconds, 0.05);
      }},

@@ -137,9 +137,9 @@ TEST(LogReportTest, SummaryCountsTheTasksThatEnded) {
   LogReportInput stopped = sampleInput();
   stopped.stoppedBeforeEnd = true;
   stopped.verdicts = {{true, "Output check: task 1 (a.avi): passed"}};
-  EXPECT_EQ(buildLogReport(stopped, 3).summary, "1 tasks have been encoded");
+  EXPECT_EQ(buildLogReport(stopped, 3).summary, "Stopped: 1 of 3 tasks encoded, 2 not done");
   stopped.verdicts.clear();
-  EXPECT_EQ(buildLogReport(stopped, 3).summary, "0 tasks have been encoded");
+  EXPECT_EQ(buildLogReport(stopped, 3).summary, "Stopped: 0 of 3 tasks encoded, 3 not done");
 }
 
 }  // namespace

@@ -513,6 +513,41 @@ TEST_F(AddJobThroughModelTest, RefusesWhenTheDiskIsTooFull) {
   EXPECT_TRUE(model.taskListPanel().opening());
 }
 
+// A job whose output a task of the list writes too, or whose output is the
+// source a task of the list reads, is refused as the run would refuse it;
+// the boxes keep the job.
+TEST_F(AddJobThroughModelTest, RefusesAJobThatWouldDestroyAFileOfAnotherTask) {
+  ASSERT_TRUE(model.dxButton3Click());
+  const struct {
+    const char* source;
+    const char* destination;
+    const char* message;
+  } cases[] = {
+      {"/videos/clip.mpg", "/out/clip_PocketPC.avi",
+       "Tasks 1 and 2 both write \"/out/clip_PocketPC.avi\"; give one of them another output "
+       "name"},
+      {"/other/clip.mpg", "/out/./clip_PocketPC.avi", "Tasks 1 and 2 both write"},
+      {"/videos/other.mpg", "/videos/clip.mpg",
+       "Task 2 writes \"/videos/clip.mpg\", which task 1 reads; give task 2 another output name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.destination);
+    dialogs.messages.clear();
+    {
+      MainModel::Edit edit = model.edit();
+      edit.settings().Edit1 = c.source;
+      edit.settings().Edit2 = c.destination;
+    }
+    EXPECT_FALSE(model.dxButton3Click());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].rfind(c.message, 0), 0u) << dialogs.messages[0];
+    EXPECT_EQ(model.ListBox1().size(), 1u);
+    EXPECT_EQ(model.ListBox4().size(), 1u);
+    EXPECT_EQ(model.settings().Edit1, c.source);
+    EXPECT_EQ(model.settings().Edit2, c.destination);
+  }
+}
+
 TEST_F(AddJobThroughModelTest, EmptyFieldRefusedWithoutMeasuringTheDisk) {
   model.edit().settings().Edit2.clear();
   EXPECT_FALSE(model.dxButton3Click());

@@ -211,7 +211,9 @@ TEST_F(SourceSelectionTest, ExistingOutputIsOnlyAWarning) {
       {"PDA", "", false},
       {"PDA", "clip_PocketPC.avi", true},
       {"PDA", "CLIP_POCKETPC.AVI", true},  // the same name for a case-blind player
-      {"Archos AV400/PMA400 series", "clip_Archos_.avi", true},
+      // The container step leaves the name the output was given.
+      {"Archos AV400/PMA400 series", "clip_Archos.avi", true},
+      {"Archos AV400/PMA400 series", "clip_Archos_.avi", false},
       {"Archos AV400/PMA400 series", "clip_Archos.avi.part", false},
   };
   for (const Case& c : cases) {

@@ -29,7 +29,8 @@ TEST(SyncRepairTest, TheCopyIsCheckedBeforeTheEndLines) {
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[2],
             "./VidIzo check '/v/a.avi.d/clip_resynched.avi' 'fourcc=XVID' "
-            "'source=/v/a.avi.d/clip.avi' >> 1.txt 2>> 2.txt");
+            "'source=/v/a.avi.d/clip.avi' 'partial=/v/a.avi.d/clip_resynched.avi.velmora-part' "
+            ">> 1.txt 2>> 2.txt");
   EXPECT_EQ(lines[9], "./VidIzo 100 5 '/v/a.avi.d/clip_resynched.avi'");
 }
 
@@ -62,7 +63,8 @@ TEST(SyncRepairTest, PosixScriptQuotesThePaths) {
   EXPECT_EQ(lines[0], "./VidIzo 100 1 'AVI resynchronization'");
   EXPECT_EQ(lines[1],
             "./mencoder '/v/it'\\''s $x.avi' -noodml -audio-preload 1.0 -delay 0.2 -ovc copy "
-            "-oac copy -ffourcc XVID -o '/v/it'\\''s $x_resynched.avi' >> 1.txt 2>> 2.txt"
+            "-oac copy -ffourcc XVID -o '/v/it'\\''s $x_resynched.avi.velmora-part' >> 1.txt "
+            "2>> 2.txt"
             " || ./VidIzo ended \"$?\"");
   EXPECT_EQ(lines[8], "./VidIzo 100 5 '/v/it'\\''s $x_resynched.avi'");
 }
@@ -88,7 +90,7 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   store.writeString(kVelmoraKey, "Stopper", "oui");
   test::writeFile(workDir + "1.txt", "earlier run\n");  // left as it is
 
-  ASSERT_TRUE(repair.start(films + "/clip.avi", "PDA").ok());
+  ASSERT_TRUE(repair.start(films + "/clip.avi", "PDA", false).ok());
   const std::string script = test::readFile(workDir + "temp.bat");
   EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u) << script;
   EXPECT_NE(script.find("./mencoder '" + films + "/clip.avi' -noodml"), std::string::npos);
@@ -113,7 +115,7 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
   EXPECT_TRUE(monitor.timeTimer().running);
   EXPECT_EQ(monitor.view().fileText, "Currently encoding : clip_resynched.avi");
 
-  EXPECT_FALSE(repair.start(films + "/other.avi", "PDA").ok());  // one run at a time
+  EXPECT_FALSE(repair.start(films + "/other.avi", "PDA", false).ok());  // one run at a time
   EXPECT_EQ(launcher.calls.size(), 1u);
 
   EXPECT_NE(test::readFile(workDir + "temp.bat").find("./VidIzo check "), std::string::npos);
@@ -127,7 +129,7 @@ TEST_F(SyncRepairRunTest, RunsAsAOneStepJobAndEndsWithTheReport) {
 
 TEST_F(SyncRepairRunTest, AScriptThatCannotBeWrittenStartsNothing) {
   SyncRepair elsewhere{monitor, store, launcher, ScriptDialect::posix(), workDir + "gone/"};
-  const Status started = elsewhere.start(films + "/clip.avi", "PDA");
+  const Status started = elsewhere.start(films + "/clip.avi", "PDA", false);
   ASSERT_FALSE(started.ok());
   EXPECT_NE(started.error().find("temp.bat"), std::string::npos) << started.error();
   EXPECT_TRUE(launcher.calls.empty());
@@ -135,7 +137,7 @@ TEST_F(SyncRepairRunTest, AScriptThatCannotBeWrittenStartsNothing) {
 
   // The copy is written beside the file: a folder that is not there is
   // refused before anything is written.
-  const Status nowhere = repair.start(films + "/gone/clip.avi", "PDA");
+  const Status nowhere = repair.start(films + "/gone/clip.avi", "PDA", false);
   ASSERT_FALSE(nowhere.ok());
   EXPECT_NE(nowhere.error().find("cannot write to " + films + "/gone"), std::string::npos)
       << nowhere.error();
@@ -145,7 +147,7 @@ TEST_F(SyncRepairRunTest, AScriptThatCannotBeWrittenStartsNothing) {
 
 TEST_F(SyncRepairRunTest, StepRunnerThatCannotStartShowsNothing) {
   launcher.refuse = true;
-  EXPECT_FALSE(repair.start(films + "/clip.avi", "PDA").ok());
+  EXPECT_FALSE(repair.start(films + "/clip.avi", "PDA", false).ok());
   EXPECT_FALSE(monitor.view().visible);
   EXPECT_FALSE(monitor.pollTimer().running);
 }

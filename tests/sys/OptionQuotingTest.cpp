@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "core/JobFiles.h"
 #include "core/OptionDeriver.h"
 #include "core/TaskLine.h"
 #include "platform/SystemUtils.h"
@@ -96,7 +97,7 @@ TEST_F(OptionQuotingTest, HostilePathsArriveWholeAndInjectNothing) {
     const std::vector<std::string> argv = run(options->Fichier_depart, *text);
     ASSERT_FALSE(argv.empty());
     EXPECT_EQ(argv[0], task.source);
-    EXPECT_EQ(valueAfter(argv, "-o"), task.destination);
+    EXPECT_EQ(valueAfter(argv, "-o"), streamsOutputPath(task.destination));
     EXPECT_EQ(valueAfter(argv, "-font"), context.FontFile);
     EXPECT_EQ(valueAfter(argv, "-sub"), subtitle);
     EXPECT_EQ(valueAfter(argv, "-subcp"), "cp1252");
@@ -127,7 +128,7 @@ TEST_F(OptionQuotingTest, DvdTrackSubtitlesKeepTheirIfoPathWhole) {
   EXPECT_EQ(valueAfter(argv, "-ifo"), ifo);
   EXPECT_EQ(valueAfter(argv, "-sid"), "1");
   EXPECT_EQ(valueAfter(argv, "-aid"), "128");
-  EXPECT_EQ(valueAfter(argv, "-o"), task.destination);
+  EXPECT_EQ(valueAfter(argv, "-o"), partialOutputPath(task.destination));
   EXPECT_FALSE(test::fileExists(marker_));
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/JobFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -137,6 +138,7 @@ TEST(ScriptWriterTest, JobStartsAfterQueueAndScriptAreWritten) {
   const std::string outDir = makeTempDir("out my");
   const std::string out = outDir + "/clip 100%.avi";
   writeFile(out, "previous output");
+  writeFile(partialOutputPath(out), "an earlier run's unfinished output");
   writeFile(work + "temp.bat", "previous script");
   const EncoderOptions options = posixJob(out);
 
@@ -149,7 +151,10 @@ TEST(ScriptWriterTest, JobStartsAfterQueueAndScriptAreWritten) {
                                           .dialect = ScriptDialect::posix()},
                                          clock, starter);
   ASSERT_TRUE(status.ok()) << status.error();
-  EXPECT_FALSE(fileExists(out));
+  // What an earlier run left unfinished goes; the output stays until a
+  // checked file replaces it.
+  EXPECT_FALSE(fileExists(partialOutputPath(out)));
+  EXPECT_EQ(readFile(out), "previous output");
   EXPECT_EQ(readFile(work + "velmoraTaches.txt"), "task one\r\ntask two\r\n");
   ASSERT_EQ(starter.calls.size(), 1u);
   EXPECT_EQ(starter.calls[0], (std::vector<std::string>{"-e", "100", outDir}));
