@@ -1,0 +1,86 @@
+#include "core/SourceFixes.h"
+
+#include <algorithm>
+
+#include "core/MencoderRewrite.h"
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+// Inserts `filters` before the chain's scale (or at its start without one).
+std::string beforeScale(const std::string& chain, const std::string& filters) {
+  std::vector<std::string> items = split(chain, ',');
+  auto scale = std::find_if(items.begin(), items.end(),
+                            [](const std::string& item) { return startsWith(item, "scale="); });
+  items.insert(scale, filters);
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : ",") + item;
+  return out;
+}
+
+std::optional<std::string> turnUpright(MencoderCommand& command, const SourceDescription& source) {
+  const std::string filters = uprightFilters(source.stream.rotation);
+  if (filters.empty() || !encodesVideo(command)) return std::nullopt;
+  const auto chain = command.optionValue("-vf");
+  if (chain)
+    command.setOptionValue("-vf", beforeScale(*chain, filters));
+  else
+    command.prependOption("-vf", filters);
+  return "the picture turned upright with " + filters + " (the file is stored turned by " +
+         std::to_string(source.stream.rotation) + " degrees)";
+}
+
+std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescription& source) {
+  const StreamFacts& s = source.stream;
+  if (!encodesVideo(command) || s.shownRate.empty() || command.hasOption("-ofps")) return std::nullopt;
+  const bool ownReader = s.variableRate && s.quickTimeFamily() && s.storedInShowingOrder &&
+                         !command.hasOption("-demuxer");
+  if (!s.softPulldown && !ownReader) return std::nullopt;
+  command.prependOption("-ofps", s.shownRate);
+  if (!command.hasOption("-mc")) command.prependOption("-mc", "0");
+  if (ownReader) {
+    command.prependOption("-demuxer", "mov");
+    return "a variable frame rate encoded at " + s.shownRate +
+           " frames a second from MEncoder's own reader, frames repeated or dropped to keep "
+           "time (-demuxer mov -ofps " + s.shownRate + " -mc 0)";
+  }
+  return "a film with soft pulldown encoded at its own 23.976 frames a second (-ofps " +
+         s.shownRate + " -mc 0)";
+}
+
+}  // namespace
+
+std::string uprightFilters(int clockwiseRotation) {
+  switch (clockwiseRotation) {
+    case 90: return "rotate=1";
+    case 180: return "flip,mirror";
+    case 270: return "rotate=2";
+    default: return "";
+  }
+}
+
+std::vector<std::string> fitToSource(MencoderCommand& command, SourceDescription& source) {
+  std::vector<std::string> changes;
+  if (command.readsStandardInput() || !source.identified()) return changes;
+  if (auto change = turnUpright(command, source)) changes.push_back(*change);
+  if (auto change = keepTime(command, source)) changes.push_back(*change);
+  if (source.demuxer == "mpegts") source.needsLavfDemuxer = true;
+  return changes;
+}
+
+std::optional<std::string> audioIdForReader(MencoderCommand& command,
+                                            const SourceDescription& source) {
+  const auto aid = command.optionValue("-aid");
+  if (!aid || source.demuxer != "mpegts" || command.optionValue("-demuxer") != "lavf")
+    return std::nullopt;
+  const auto& tracks = source.stream.audioTracks;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    if (tracks[i].id.empty() || tracks[i].id != *aid) continue;
+    command.setOptionValue("-aid", std::to_string(i));
+    return "audio track " + *aid + " read as libavformat's track " + std::to_string(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+
+// The changes the encoder wrapper makes to an encode for what a source's
+// container tells (core/StreamFacts.h), beside those of core/MencoderRewrite.h:
+//
+// - A picture stored turned (a phone held upright) is turned upright before
+//   it is scaled ("rotate=1" for a quarter turn clockwise, "rotate=2" the
+//   other way, "flip,mirror" for a half turn), as players show it; the
+//   output size was fitted to the turned picture at identification, and a
+//   turn the user chose for the device comes after, on the scaled picture.
+// - A variable frame rate: MEncoder's libavformat reader times the frames by
+//   the rate the header states, so a phone video whose rate fell in the dark
+//   comes out short and ahead of its sound. An MP4/MOV/3GP whose frames are
+//   stored in showing order is read by MEncoder's own reader of these files
+//   ("-demuxer mov"), which times each frame by its stamp, at the constant
+//   output rate of its most common frame duration ("-ofps"), frames repeated
+//   or dropped to keep time, without the correction by the sound ("-mc 0"),
+//   which only drifts after the picture.
+// - An NTSC film with soft pulldown (fields repeated by flags) is encoded at
+//   its film rate ("-ofps 24000/1001 -mc 0"): each stored picture once, as
+//   long as the flags show it; MEncoder otherwise writes 29.97 frames a
+//   second with every fifth one empty and drifts from the sound.
+// - A transport stream is read through libavformat, which keeps the first
+//   group of pictures and the sound in step whichever track is chosen and
+//   takes the file's first audio track by default. The track the user chose
+//   by its PID ("-aid 288", as the player lists it) is named by its place
+//   among the audio tracks there ("-aid 0").
+// A rate the call forces ("-ofps") and a reader it names are kept.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MencoderCommand.h"
+#include "core/SourceDescription.h"
+
+namespace velmora {
+
+// The filters that turn the picture upright ("rotate=1"); "" for none.
+std::string uprightFilters(int clockwiseRotation);
+
+// Changes the call for the source before the other changes are decided
+// (decideFixes): the turn, the frame timing. Marks a transport stream as one
+// to read through libavformat (`source.needsLavfDemuxer`). Returns one short
+// description per change.
+std::vector<std::string> fitToSource(MencoderCommand& command, SourceDescription& source);
+
+// After the reader is chosen: an "-aid" naming a transport stream's PID is
+// turned into the track's place for the libavformat reader. Returns the
+// change made, if any.
+std::optional<std::string> audioIdForReader(MencoderCommand& command,
+                                            const SourceDescription& source);
+
+}  // namespace velmora
