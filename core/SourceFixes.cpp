@@ -1,6 +1,7 @@
 #include "core/SourceFixes.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/MencoderRewrite.h"
 #include "core/Text.h"
@@ -49,6 +50,16 @@ std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescri
          s.shownRate + " -mc 0)";
 }
 
+bool decodesSound(const MencoderCommand& command) {
+  return !command.hasOption("-nosound") && command.optionValue("-oac") != "copy";
+}
+
+std::string threeDecimals(double value) {
+  char buffer[32];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  return std::string(buffer, written.ptr);
+}
+
 }  // namespace
 
 std::string uprightFilters(int clockwiseRotation) {
@@ -69,18 +80,35 @@ std::vector<std::string> fitToSource(MencoderCommand& command, SourceDescription
   return changes;
 }
 
-std::optional<std::string> audioIdForReader(MencoderCommand& command,
-                                            const SourceDescription& source) {
-  const auto aid = command.optionValue("-aid");
-  if (!aid || source.demuxer != "mpegts" || command.optionValue("-demuxer") != "lavf")
-    return std::nullopt;
+std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescription& source) {
+  std::vector<std::string> changes;
+  if (source.demuxer != "mpegts" || command.optionValue("-demuxer") != "lavf") return changes;
   const auto& tracks = source.stream.audioTracks;
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    if (tracks[i].id.empty() || tracks[i].id != *aid) continue;
-    command.setOptionValue("-aid", std::to_string(i));
-    return "audio track " + *aid + " read as libavformat's track " + std::to_string(i);
+  const AudioTrack* chosen = tracks.empty() ? nullptr : &tracks.front();
+  if (const auto aid = command.optionValue("-aid")) {
+    chosen = nullptr;
+    for (size_t i = 0; i < tracks.size() && !chosen; ++i) {
+      if (tracks[i].id.empty() || tracks[i].id != *aid) continue;
+      chosen = &tracks[i];
+      command.setOptionValue("-aid", std::to_string(i));
+      changes.push_back("audio track " + *aid + " read as libavformat's track " + std::to_string(i));
+    }
   }
-  return std::nullopt;
+  if (!decodesSound(command)) chosen = nullptr;
+  if (chosen && chosen->lead > 0.02) {
+    const double start = cutStart(command).value_or(0) + chosen->lead;
+    command.removeOption("-ss");
+    command.prependOption("-ss", threeDecimals(start));
+    changes.push_back("the encode starts at " + threeDecimals(start) +
+                      " s, where the picture does (the sound starts " +
+                      threeDecimals(chosen->lead) + " s before it)");
+  }
+  if (!command.hasOption("-mc")) {
+    command.prependOption("-mc", "0");
+    if (!command.hasOption("-noskip")) command.prependFlag("-noskip");
+    changes.push_back("-mc 0 -noskip (every frame kept; the picture and the sound start together)");
+  }
+  return changes;
 }
 
 }  // namespace velmora

@@ -21,10 +21,14 @@
 //   long as the flags show it; MEncoder otherwise writes 29.97 frames a
 //   second with every fifth one empty and drifts from the sound.
 // - A transport stream is read through libavformat, which keeps the first
-//   group of pictures and the sound in step whichever track is chosen and
-//   takes the file's first audio track by default. The track the user chose
-//   by its PID ("-aid 288", as the player lists it) is named by its place
-//   among the audio tracks there ("-aid 0").
+//   group of pictures whichever track is chosen and takes the file's first
+//   audio track by default. The track the user chose by its PID ("-aid
+//   288", as the player lists it) is named by its place among the audio
+//   tracks there ("-aid 0"). A recording begun between two keyframes has
+//   sound from before its first picture, which MEncoder would play against
+//   it (the sound 0.4 s late) and then correct by dropping frames: the
+//   encode starts where the picture does ("-ss" moved on by the sound's
+//   lead) and keeps every frame ("-mc 0 -noskip").
 // A rate the call forces ("-ofps") and a reader it names are kept.
 
 #include <optional>
@@ -45,10 +49,8 @@ std::string uprightFilters(int clockwiseRotation);
 // description per change.
 std::vector<std::string> fitToSource(MencoderCommand& command, SourceDescription& source);
 
-// After the reader is chosen: an "-aid" naming a transport stream's PID is
-// turned into the track's place for the libavformat reader. Returns the
-// change made, if any.
-std::optional<std::string> audioIdForReader(MencoderCommand& command,
-                                            const SourceDescription& source);
+// After the reader is chosen (applyFixes): the transport stream's track
+// and start, as above. Returns one short description per change.
+std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescription& source);
 
 }  // namespace velmora

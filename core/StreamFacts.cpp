@@ -97,7 +97,8 @@ std::string formatStreamFacts(const StreamFacts& f) {
   add("VELMORA_SOFT_PULLDOWN", f.softPulldown ? "1" : "");
   add("VELMORA_SHOWN_RATE", f.shownRate);
   for (const AudioTrack& track : f.audioTracks)
-    add("VELMORA_AUDIO_TRACK", track.id + ":" + std::to_string(track.channels));
+    add("VELMORA_AUDIO_TRACK", track.id + ":" + std::to_string(track.channels) + ":" +
+                                   fixed3(track.lead));
   return out;
 }
 
@@ -121,12 +122,17 @@ void readStreamFactsLine(std::string_view name, std::string_view value, StreamFa
     // It becomes an encoder option: a rate, nothing else.
     if (value.size() < 12 && value.find_first_not_of("0123456789./") == std::string_view::npos)
       f.shownRate = std::string(value);
-  } else if (name == "VELMORA_AUDIO_TRACK") {
-    const size_t colon = value.rfind(':');
-    if (colon == std::string_view::npos || colon == 0) return;
-    const auto channels = parseWholeNumber(value.substr(colon + 1));
-    f.audioTracks.push_back({std::string(value.substr(0, colon)),
-                             channels && *channels < 64 ? static_cast<int>(*channels) : 0});
+  } else if (name == "VELMORA_AUDIO_TRACK") {  // id:channels:lead
+    const size_t second = value.rfind(':');
+    const size_t first = second == std::string_view::npos || second == 0
+                             ? std::string_view::npos
+                             : value.rfind(':', second - 1);
+    if (first == std::string_view::npos) return;
+    const auto channels = parseWholeNumber(value.substr(first + 1, second - first - 1));
+    const double lead = parseNumber(value.substr(second + 1));
+    f.audioTracks.push_back({std::string(value.substr(0, first)),
+                             channels && *channels < 64 ? static_cast<int>(*channels) : 0,
+                             std::fabs(lead) < 3600 ? lead : 0});
   }
 }
 

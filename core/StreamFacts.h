@@ -15,6 +15,9 @@ namespace velmora {
 struct AudioTrack {
   std::string id;     // the container's own id (the PID of a transport stream), as the player names it
   int channels = 0;   // 0 when unknown
+  // How much earlier than the picture the track starts, in seconds (a
+  // recording begun between two keyframes); negative when it starts later.
+  double lead = 0;
   bool operator==(const AudioTrack&) const = default;
 };
 

@@ -224,7 +224,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   TemporaryFile audioDump;
   if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);
   for (auto& change : applyFixes(fixes, source, command)) changes.push_back(std::move(change));
-  if (auto change = audioIdForReader(command, source)) changes.push_back(*change);
+  for (auto& change : fitToReader(command, source)) changes.push_back(std::move(change));
   say(config, rewriteNotice(changes));
 
   // Each retry adds a change the previous run did not have, so there are two

@@ -7,6 +7,7 @@ extern "C" {
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -27,6 +28,11 @@ Input openInput(const std::string& path) {
   Input input(context);
   if (avformat_find_stream_info(context, nullptr) < 0) return nullptr;
   return input;
+}
+
+std::optional<double> startOf(const AVStream* stream) {
+  if (stream->start_time == AV_NOPTS_VALUE) return std::nullopt;
+  return static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
 }
 
 int rotationOf(const AVStream* stream) {
@@ -95,13 +101,17 @@ StreamFacts probeStreams(const std::string& path) {
   if (input->duration > 0) facts.seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
   // Only a transport stream's ids (its PIDs) are the ones the player names.
   const bool ownIds = std::strcmp(input->iformat->name, "mpegts") == 0;
+  const int video = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const std::optional<double> pictureStart =
+      video >= 0 ? startOf(input->streams[video]) : std::nullopt;
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* stream = input->streams[i];
     if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+    const std::optional<double> start = startOf(stream);
     facts.audioTracks.push_back({ownIds ? std::to_string(stream->id) : std::string(),
-                                 stream->codecpar->ch_layout.nb_channels});
+                                 stream->codecpar->ch_layout.nb_channels,
+                                 pictureStart && start ? *pictureStart - *start : 0});
   }
-  const int video = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (video >= 0) learnVideo(input.get(), video, facts);
   return facts;
 }
