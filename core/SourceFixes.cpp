@@ -34,7 +34,8 @@ std::optional<std::string> turnUpright(MencoderCommand& command, const SourceDes
 
 std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescription& source) {
   const StreamFacts& s = source.stream;
-  if (!encodesVideo(command) || s.shownRate.empty() || command.hasOption("-ofps")) return std::nullopt;
+  if (!encodesVideo(command) || s.shownRate.empty() || command.hasOption("-ofps"))
+    return std::nullopt;
   const bool ownReader = s.variableRate && s.quickTimeFamily() && s.storedInShowingOrder &&
                          !command.hasOption("-demuxer");
   if (!s.softPulldown && !ownReader) return std::nullopt;
@@ -44,7 +45,8 @@ std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescri
     command.prependOption("-demuxer", "mov");
     return "a variable frame rate encoded at " + s.shownRate +
            " frames a second from MEncoder's own reader, frames repeated or dropped to keep "
-           "time (-demuxer mov -ofps " + s.shownRate + " -mc 0)";
+           "time (-demuxer mov -ofps " +
+           s.shownRate + " -mc 0)";
   }
   return "a film with soft pulldown encoded at its own 23.976 frames a second (-ofps " +
          s.shownRate + " -mc 0)";
@@ -64,10 +66,14 @@ std::string threeDecimals(double value) {
 
 std::string uprightFilters(int clockwiseRotation) {
   switch (clockwiseRotation) {
-    case 90: return "rotate=1";
-    case 180: return "flip,mirror";
-    case 270: return "rotate=2";
-    default: return "";
+    case 90:
+      return "rotate=1";
+    case 180:
+      return "flip,mirror";
+    case 270:
+      return "rotate=2";
+    default:
+      return "";
   }
 }
 
@@ -91,7 +97,8 @@ std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescr
       if (tracks[i].id.empty() || tracks[i].id != *aid) continue;
       chosen = &tracks[i];
       command.setOptionValue("-aid", std::to_string(i));
-      changes.push_back("audio track " + *aid + " read as libavformat's track " + std::to_string(i));
+      changes.push_back("audio track " + *aid + " read as libavformat's track " +
+                        std::to_string(i));
     }
   }
   if (!decodesSound(command)) chosen = nullptr;

@@ -30,8 +30,9 @@ double parseNumber(std::string_view text) {
 double commonDuration(const std::vector<double>& durations) {
   std::map<long long, int> counts;
   for (double d : durations) ++counts[std::llround(d * 10000)];
-  const auto most = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto most =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
   const double bin = static_cast<double>(most->first) / 10000;
   double sum = 0;
   int count = 0;
@@ -45,13 +46,17 @@ double commonDuration(const std::vector<double>& durations) {
 std::string playableRate(double fps) {
   if (!(fps > 0) || !std::isfinite(fps)) return "";
   while (fps > 30.5) fps /= 2;
-  static const std::pair<double, const char*> kKnown[] = {
-      {kFilmRate, "24000/1001"}, {24, "24"},      {25, "25"},
-      {kNtscVideoRate, "30000/1001"}, {30, "30"}, {15000.0 / 1001, "15000/1001"},
-      {15, "15"},                {12.5, "12.5"}};
-  const auto nearest = std::min_element(std::begin(kKnown), std::end(kKnown), [fps](auto& a, auto& b) {
-    return std::fabs(fps - a.first) < std::fabs(fps - b.first);
-  });
+  static const std::pair<double, const char*> kKnown[] = {{kFilmRate, "24000/1001"},
+                                                          {24, "24"},
+                                                          {25, "25"},
+                                                          {kNtscVideoRate, "30000/1001"},
+                                                          {30, "30"},
+                                                          {15000.0 / 1001, "15000/1001"},
+                                                          {15, "15"},
+                                                          {12.5, "12.5"}};
+  const auto nearest = std::min_element(
+      std::begin(kKnown), std::end(kKnown),
+      [fps](auto& a, auto& b) { return std::fabs(fps - a.first) < std::fabs(fps - b.first); });
   return std::fabs(fps - nearest->first) < nearest->first * 0.002 ? nearest->second : fixed3(fps);
 }
 
@@ -63,8 +68,9 @@ FrameTiming analyseFrameTiming(std::vector<double> times, bool mpeg2) {
     if (times[i] > times[i - 1]) durations.push_back(times[i] - times[i - 1]);
   if (durations.size() < 8) return timing;
   const double common = commonDuration(durations);
-  const auto off = std::count_if(durations.begin(), durations.end(),
-                                 [common](double d) { return std::fabs(d - common) > common / 10; });
+  const auto off = std::count_if(durations.begin(), durations.end(), [common](double d) {
+    return std::fabs(d - common) > common / 10;
+  });
   if (static_cast<double>(off) <= 0.05 * static_cast<double>(durations.size())) return timing;
   const double mean = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
   if (mpeg2 && std::fabs(1 / mean - kFilmRate) < 0.25) {
@@ -97,8 +103,8 @@ std::string formatStreamFacts(const StreamFacts& f) {
   add("VELMORA_SOFT_PULLDOWN", f.softPulldown ? "1" : "");
   add("VELMORA_SHOWN_RATE", f.shownRate);
   for (const AudioTrack& track : f.audioTracks)
-    add("VELMORA_AUDIO_TRACK", track.id + ":" + std::to_string(track.channels) + ":" +
-                                   fixed3(track.lead));
+    add("VELMORA_AUDIO_TRACK",
+        track.id + ":" + std::to_string(track.channels) + ":" + fixed3(track.lead));
   return out;
 }
 

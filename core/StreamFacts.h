@@ -13,8 +13,8 @@
 namespace velmora {
 
 struct AudioTrack {
-  std::string id;     // the container's own id (the PID of a transport stream), as the player names it
-  int channels = 0;   // 0 when unknown
+  std::string id;  // the container's own id (the PID of a transport stream), as the player names it
+  int channels = 0;  // 0 when unknown
   // How much earlier than the picture the track starts, in seconds (a
   // recording begun between two keyframes); negative when it starts later.
   double lead = 0;
@@ -26,7 +26,7 @@ struct StreamFacts {
   // libavformat's name of the container ("mov,mp4,m4a,3gp,3g2,mj2",
   // "mpegts", "matroska,webm"); "" when unknown.
   std::string container;
-  double seconds = 0;   // the container's length; 0 when unknown
+  double seconds = 0;  // the container's length; 0 when unknown
   // The quarter turn the picture needs to be shown upright, clockwise in
   // degrees: 0, 90, 180 or 270 (a phone held upright records 90).
   int rotation = 0;

@@ -128,7 +128,8 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
   // also reads what the container tells beyond the player.
   SourceIdentifier cache("", sourceCacheDir());
   cache.seed(Fichier, log);
-  if (auto described = cache.known(Fichier)) applyStreamFacts(identification.value(), described->stream);
+  if (auto described = cache.known(Fichier))
+    applyStreamFacts(identification.value(), described->stream);
   // A cut-off MP4 without its index passes for a raw DV stream of no length
   // whose frames do not decode; encoding it gives an empty file.
   if (identification->VidInfo.dsMediaDuration == 0 && !identification->frameDecoded)

@@ -91,27 +91,31 @@ int brightness(const std::string& picture, int width, int x, int y, int side) {
   return static_cast<int>(sum / (side * side));
 }
 
-// The output of the portrait phone video shows it upright: portrait, its
-// white box in the top left corner (`turned`: the user turned it once more
-// for the device, to the right, so the box is in the top right corner).
-void expectUpright(const std::string& path, bool turned) {
+enum class Corner { TopLeft, BottomLeft };
+
+// The output of the portrait phone video: portrait, its white box in the
+// top left corner, as the phone showed it; turned once more by the user's
+// orientation "Droite" (a quarter counterclockwise, for a device held on its
+// side): landscape, the box in the bottom left corner.
+void expectBoxIn(const std::string& path, Corner corner) {
   const Picture size = pictureOf(path);
-  if (turned)
-    EXPECT_GT(size.width, size.height) << "turned for the device: landscape";
-  else
+  if (corner == Corner::TopLeft)
     EXPECT_GT(size.height, size.width) << "shown portrait: the output is portrait";
+  else
+    EXPECT_GT(size.width, size.height) << "turned for the device: landscape";
   const std::string picture = test::greyPictureAt(path, 1.0, size.width, size.height);
   ASSERT_EQ(picture.size(), static_cast<size_t>(size.width) * size.height);
   const int side = std::min(size.width, size.height) / 10;
-  const int left = brightness(picture, size.width, 1, 1, side);
-  const int right = brightness(picture, size.width, size.width - side - 1, 1, side);
-  if (turned) {
-    EXPECT_GT(right, 200) << "the box is in the top right corner";
-    EXPECT_LT(left, 200);
-  } else {
-    EXPECT_GT(left, 200) << "the box is in the top left corner";
-    EXPECT_LT(right, 200);
-  }
+  const int low = size.height - side - 1, right = size.width - side - 1;
+  const std::pair<const char*, int> corners[] = {
+      {"top left", brightness(picture, size.width, 1, 1, side)},
+      {"top right", brightness(picture, size.width, right, 1, side)},
+      {"bottom left", brightness(picture, size.width, 1, low, side)},
+      {"bottom right", brightness(picture, size.width, right, low, side)}};
+  const int lit = corner == Corner::TopLeft ? 0 : 2;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(corners[i].second > 200, i == lit)
+        << corners[i].first << " corner, brightness " << corners[i].second << ", " << path;
 }
 
 struct TodaysSource {
@@ -159,11 +163,11 @@ const TodaysSource kTodaysSources[] = {
        EXPECT_EQ(identified(phone, "dsMediaVideoHeight"), "320");
        const std::string upright = dir + "/upright.avi";
        encode(phone, upright);
-       expectUpright(upright, false);
+       expectBoxIn(upright, Corner::TopLeft);
        expectVideo(upright, 10.0, 300);
        const std::string right = dir + "/right.avi";
        encode(phone, right, {"--orientation", "Droite"});
-       expectUpright(right, true);
+       expectBoxIn(right, Corner::BottomLeft);
      }},
     {"variable-frame-rate phone video: a constant 30 frames a second that keeps time",
      [](const std::string& dir) {

@@ -43,7 +43,8 @@ void setBit(std::string& bytes, size_t bit, bool on) {
 
 int setSoftPulldown(std::string& s) {
   // (top field first, repeat first field) for the pictures in turn.
-  static constexpr bool kPattern[4][2] = {{true, true}, {false, false}, {false, true}, {true, false}};
+  static constexpr bool kPattern[4][2] = {
+      {true, true}, {false, false}, {false, true}, {true, false}};
   int pictures = 0;
   for (size_t at = s.find(std::string("\0\0\1", 3)); at != std::string::npos && at + 8 < s.size();
        at = s.find(std::string("\0\0\1", 3), at + 3)) {
@@ -70,7 +71,8 @@ std::string softPulldownFilm() {
   return cachedFixture("soft-pulldown-film.mpg", [](const std::string& out) {
     const std::string film = out + ".m2v";
     make(ffmpeg({picture("352x240", "24000/1001"),
-                 {"-c:v", "mpeg2video", "-b:v", "2M", "-g", "12", "-bf", "2", "-f", "mpeg2video", film}}),
+                 {"-c:v", "mpeg2video", "-b:v", "2M", "-g", "12", "-bf", "2", "-f", "mpeg2video",
+                  film}}),
          out);
     std::string stream = readFile(film);
     if (setSoftPulldown(stream) < 200) throw std::runtime_error("no pictures flagged in " + film);
@@ -91,10 +93,37 @@ std::string twoAudioTransportStream() {
                  picture("352x288", "25"),
                  sound(440, "10.4"),
                  sound(880, "10.4"),
-                 {"-map", "0:v", "-map", "1:a", "-map", "2:a", "-c:v", "mpeg2video", "-b:v", "2M",
-                  "-g", "12", "-c:a", "ac3", "-b:a", "192k", "-ac", "2", "-streamid", "0:0x100",
-                  "-streamid", "1:0x120", "-streamid", "2:0x110", "-metadata:s:a:0",
-                  "language=eng", "-metadata:s:a:1", "language=fre", "-f", "mpegts", out}}),
+                 {"-map",
+                  "0:v",
+                  "-map",
+                  "1:a",
+                  "-map",
+                  "2:a",
+                  "-c:v",
+                  "mpeg2video",
+                  "-b:v",
+                  "2M",
+                  "-g",
+                  "12",
+                  "-c:a",
+                  "ac3",
+                  "-b:a",
+                  "192k",
+                  "-ac",
+                  "2",
+                  "-streamid",
+                  "0:0x100",
+                  "-streamid",
+                  "1:0x120",
+                  "-streamid",
+                  "2:0x110",
+                  "-metadata:s:a:0",
+                  "language=eng",
+                  "-metadata:s:a:1",
+                  "language=fre",
+                  "-f",
+                  "mpegts",
+                  out}}),
          out);
   });
 }
@@ -105,7 +134,7 @@ std::string portraitPhoneVideo() {
     const std::string stored = out + ".stored.mp4";
     const std::string box = std::to_string(kPortraitBox);
     make(ffmpeg({{"-f", "lavfi", "-i",
-                  "testsrc=size=180x320:rate=30:duration=" + std::to_string(kSeconds) +
+                  "color=c=0x303030:size=180x320:rate=30:duration=" + std::to_string(kSeconds) +
                       ",drawbox=x=0:y=0:w=" + box + ":h=" + box + ":color=white:t=fill"},
                  sound(440),
                  {"-vf", "transpose=cclock", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
