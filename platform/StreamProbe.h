@@ -5,6 +5,8 @@
 // its picture, the timing of its frames, its audio tracks in the file's own
 // order. Nothing is decoded: a phone video's frame times come from its
 // index, other files' from their first 600 frames as the demuxer reads them.
+// The libraries are loaded on the first call; without them nothing is
+// probed.
 
 #include <string>
 
