@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/EncodeOutcome.h"
 #include "core/MencoderRewrite.h"
 #include "core/Text.h"
 
@@ -32,17 +33,31 @@ std::optional<std::string> turnUpright(MencoderCommand& command, const SourceDes
          std::to_string(source.stream.rotation) + " degrees)";
 }
 
+// MEncoder never ends a part whose end falls in the file's last half second
+// (it runs on at full speed, for ever): such a part runs to the end.
+std::optional<std::string> toTheEnd(MencoderCommand& command, const SourceDescription& source,
+                                    double start) {
+  const auto length = parseTimePosition(command.optionValue("-endpos").value_or(""));
+  if (!length || source.stream.seconds <= 0 || start + *length <= source.stream.seconds - 0.5)
+    return std::nullopt;
+  command.removeOption("-endpos");
+  return "the part runs to the end of the file (MEncoder does not end it there)";
+}
+
 std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescription& source) {
   const StreamFacts& s = source.stream;
   if (!encodesVideo(command) || s.shownRate.empty() || command.hasOption("-ofps"))
     return std::nullopt;
+  // That reader cannot start a part: its seeks lose the picture.
   const bool ownReader = s.variableRate && s.quickTimeFamily() && s.storedInShowingOrder &&
-                         !command.hasOption("-demuxer");
+                         !command.hasOption("-demuxer") && cutStart(command).value_or(0) <= 0;
   if (!s.softPulldown && !ownReader) return std::nullopt;
   command.prependOption("-ofps", s.shownRate);
   if (!command.hasOption("-mc")) command.prependOption("-mc", "0");
   if (ownReader) {
+    command.removeOption("-ss");
     command.prependOption("-demuxer", "mov");
+    toTheEnd(command, source, 0);
     return "a variable frame rate encoded at " + s.shownRate +
            " frames a second from MEncoder's own reader, frames repeated or dropped to keep "
            "time (-demuxer mov -ofps " +
@@ -50,10 +65,6 @@ std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescri
   }
   return "a film with soft pulldown encoded at its own 23.976 frames a second (-ofps " +
          s.shownRate + " -mc 0)";
-}
-
-bool decodesSound(const MencoderCommand& command) {
-  return !command.hasOption("-nosound") && command.optionValue("-oac") != "copy";
 }
 
 std::string threeDecimals(double value) {
@@ -101,7 +112,7 @@ std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescr
                         std::to_string(i));
     }
   }
-  if (!decodesSound(command)) chosen = nullptr;
+  // Without sound too: the first pass of two must start where the second does.
   if (chosen && chosen->lead > 0.02) {
     const double start = cutStart(command).value_or(0) + chosen->lead;
     command.removeOption("-ss");
@@ -109,6 +120,7 @@ std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescr
     changes.push_back("the encode starts at " + threeDecimals(start) +
                       " s, where the picture does (the sound starts " +
                       threeDecimals(chosen->lead) + " s before it)");
+    if (auto change = toTheEnd(command, source, start)) changes.push_back(*change);
   }
   if (!command.hasOption("-mc")) {
     command.prependOption("-mc", "0");

@@ -15,7 +15,9 @@
 //   ("-demuxer mov"), which times each frame by its stamp, at the constant
 //   output rate of its most common frame duration ("-ofps"), frames repeated
 //   or dropped to keep time, without the correction by the sound ("-mc 0"),
-//   which only drifts after the picture.
+//   which only drifts after the picture. That reader cannot start a part
+//   (its seeks lose the picture): a cut that starts later is left to
+//   libavformat.
 // - An NTSC film with soft pulldown (fields repeated by flags) is encoded at
 //   its film rate ("-ofps 24000/1001 -mc 0"): each stored picture once, as
 //   long as the flags show it; MEncoder otherwise writes 29.97 frames a
@@ -29,7 +31,9 @@
 //   it (the sound 0.4 s late) and then correct by dropping frames: the
 //   encode starts where the picture does ("-ss" moved on by the sound's
 //   lead) and keeps every frame ("-mc 0 -noskip").
-// A rate the call forces ("-ofps") and a reader it names are kept.
+// A part that ends in a file's last half second is run to the end: MEncoder
+// never ends it there, with either reader. A rate the call forces ("-ofps")
+// and a reader it names are kept.
 
 #include <optional>
 #include <string>

@@ -32,6 +32,7 @@ TEST(SourceFixesTest, FitsTheCallToTheSourcesTurnAndTiming) {
   SourceDescription upsideDown = described("lavfpref");
   upsideDown.stream.rotation = 180;
   SourceDescription vfr = described("lavfpref");
+  vfr.stream.seconds = 10.0;
   vfr.stream.container = "mov,mp4,m4a,3gp,3g2,mj2";
   vfr.stream.variableRate = true;
   vfr.stream.shownRate = "30";
@@ -58,6 +59,11 @@ TEST(SourceFixesTest, FitsTheCallToTheSourcesTurnAndTiming) {
       {"a variable rate from MEncoder's own reader", kLine, vfr,
        "-demuxer mov -mc 0 -ofps 30 in.mp4 -oac mp3lame -vf pp=ac,scale=134:240,harddup -ovc "
        "lavc -o o.avi"},
+      {"a ten-second sample of a ten-second file from MEncoder's own reader",
+       "in.mp4 -ss 0 -endpos 10 -ovc lavc -o o.avi", vfr,
+       "-demuxer mov -mc 0 -ofps 30 in.mp4 -ovc lavc -o o.avi"},
+      {"a later start is left to libavformat", "in.mp4 -ss 3 -endpos 4 -ovc lavc -o o.avi", vfr,
+       "in.mp4 -ss 3 -endpos 4 -ovc lavc -o o.avi"},
       {"the user's rate is kept", "in.mp4 -ofps 25 -ovc lavc -o o.avi", vfr,
        "in.mp4 -ofps 25 -ovc lavc -o o.avi"},
       {"B-frames: left to libavformat", kLine, vfrWithBFrames, kLine},
@@ -81,6 +87,7 @@ TEST(SourceFixesTest, FitsTheCallToTheSourcesTurnAndTiming) {
 
 TEST(SourceFixesTest, ReadsATransportStreamsChosenTrackFromWhereThePictureStarts) {
   SourceDescription ts = described("mpegts");
+  ts.stream.seconds = 10.416;
   ts.stream.audioTracks = {{"288", 2, 0.405}, {"272", 2, 0.405}};
   SourceDescription inStep = ts;
   inStep.stream.audioTracks = {{"288", 2, 0.0}, {"272", 2, 0.0}};
@@ -101,8 +108,15 @@ TEST(SourceFixesTest, ReadsATransportStreamsChosenTrackFromWhereThePictureStarts
       {"a cut starts later by the lead",
        "-demuxer lavf in.ts -ss 2.00 -endpos 3 -oac mp3lame -ovc lavc -o o.avi", ts,
        "-noskip -mc 0 -ss 2.405 -demuxer lavf in.ts -endpos 3 -oac mp3lame -ovc lavc -o o.avi"},
+      // MEncoder would never end a part ending in the last half second.
+      {"a ten-second sample of a ten-second file runs to the end",
+       "-demuxer lavf in.ts -ss 0 -endpos 10 -oac mp3lame -ovc lavc -o o.avi", ts,
+       "-noskip -mc 0 -ss 0.405 -demuxer lavf in.ts -oac mp3lame -ovc lavc -o o.avi"},
       {"sound and picture starting together", "-demuxer lavf in.ts -oac mp3lame -ovc lavc -o o.avi",
        inStep, "-noskip -mc 0 -demuxer lavf in.ts -oac mp3lame -ovc lavc -o o.avi"},
+      {"a first pass starts where the second does",
+       "-demuxer lavf in.ts -nosound -ovc lavc -o /dev/null", ts,
+       "-noskip -mc 0 -ss 0.405 -demuxer lavf in.ts -nosound -ovc lavc -o /dev/null"},
       {"MEncoder's own reader (a copy) is left as it is", "in.ts -aid 272 -ovc copy -o o.avi", ts,
        "in.ts -aid 272 -ovc copy -o o.avi"},
   };
