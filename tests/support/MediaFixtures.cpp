@@ -597,13 +597,4 @@ std::string copyToHostilePath(const std::string& fixture, const std::string& des
   return path;
 }
 
-std::string cachedFixture(const std::string& name,
-                          const std::function<void(const std::string&)>& make) {
-  return cached(name, make);
-}
-
-void runFixtureTool(const std::vector<std::string>& argv, const std::string& logPath) {
-  run(argv, logPath);
-}
-
 }  // namespace velmora::test::media

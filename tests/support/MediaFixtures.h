@@ -156,11 +156,4 @@ extern const char* const kHostileStem;
 std::string copyToHostilePath(const std::string& fixture, const std::string& destDir,
                               const std::string& stem = kHostileStem);
 
-// For fixture files of their own: the cached file `name` (with the recipe's
-// version), made by `make(temporaryPath)` when missing, as above; and a tool
-// run without a shell whose failure throws with its complaint.
-std::string cachedFixture(const std::string& name,
-                          const std::function<void(const std::string& temporaryPath)>& make);
-void runFixtureTool(const std::vector<std::string>& argv, const std::string& logPath);
-
 }  // namespace velmora::test::media
