@@ -63,8 +63,16 @@ std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescri
            "time (-demuxer mov -ofps " +
            s.shownRate + " -mc 0)";
   }
-  return "a film with soft pulldown encoded at its own 23.976 frames a second (-ofps " +
-         s.shownRate + " -mc 0)";
+  std::string note = "a film with soft pulldown encoded at its own 23.976 frames a second (-ofps " +
+                     s.shownRate + " -mc 0)";
+  // Its pictures are whole already: inverse telecine would only hold back
+  // (and lose) the last pictures and delay the first.
+  const std::string chain = command.optionValue("-vf").value_or("");
+  if (const size_t ivtc = chain.find("pullup,softskip,"); ivtc != std::string::npos) {
+    command.setOptionValue("-vf", chain.substr(0, ivtc) + chain.substr(ivtc + 16));
+    note += ", without inverse telecine (its pictures are whole)";
+  }
+  return note;
 }
 
 std::string threeDecimals(double value) {

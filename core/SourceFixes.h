@@ -21,7 +21,9 @@
 // - An NTSC film with soft pulldown (fields repeated by flags) is encoded at
 //   its film rate ("-ofps 24000/1001 -mc 0"): each stored picture once, as
 //   long as the flags show it; MEncoder otherwise writes 29.97 frames a
-//   second with every fifth one empty and drifts from the sound.
+//   second with every fifth one empty and drifts from the sound. Inverse
+//   telecine ("pullup,softskip") is left out there: the pictures are whole,
+//   and it would only lose the last ones and delay the first.
 // - A transport stream is read through libavformat, which keeps the first
 //   group of pictures whichever track is chosen and takes the file's first
 //   audio track by default. The track the user chose by its PID ("-aid

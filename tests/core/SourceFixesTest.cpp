@@ -70,9 +70,9 @@ TEST(SourceFixesTest, FitsTheCallToTheSourcesTurnAndTiming) {
       {"Matroska: left to libavformat", kLine, vfrMatroska, kLine},
       {"soft pulldown at the film's rate", "in.mpg -ovc lavc -o o.avi", film,
        "-mc 0 -ofps 24000/1001 in.mpg -ovc lavc -o o.avi"},
-      {"soft pulldown with inverse telecine",
-       "in.mpg -vf pullup,softskip,scale=320:218 -ovc lavc -o o.avi", film,
-       "-mc 0 -ofps 24000/1001 in.mpg -vf pullup,softskip,scale=320:218 -ovc lavc -o o.avi"},
+      {"soft pulldown with inverse telecine: whole pictures need none",
+       "in.mpg -vf pp=ac,pullup,softskip,scale=320:218 -ovc lavc -o o.avi", film,
+       "-mc 0 -ofps 24000/1001 in.mpg -vf pp=ac,scale=320:218 -ovc lavc -o o.avi"},
       {"a source never identified", kLine, SourceDescription{}, kLine},
   };
   for (const auto& c : cases) {

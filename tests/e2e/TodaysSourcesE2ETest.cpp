@@ -1,20 +1,21 @@
 // Sources as phones, DVDs and broadcasts make them today, one row each: the
-// real program identifies and encodes a clip generated for the case
+// real program identifies and encodes a marked clip generated for the case
 // (tests/support/TodaysSources.h), and the output is measured from its
-// decoded streams with ffmpeg, ffprobe and the player (length, frames,
-// orientation, which track sounds), never with Velmora's own check. Every
-// row failed before its mend.
+// decoded streams (tests/support/SyncMarks.h: sync at the start, middle and
+// end, the source frame of every picture, its turn, the track heard; ffprobe
+// and the player for its rate and size), never with Velmora's own check.
+// Every row failed before its mend.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "core/Text.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
+#include "tests/support/SyncMarks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TodaysSources.h"
 
@@ -22,6 +23,7 @@ namespace velmora {
 namespace {
 
 namespace media = test::media;
+namespace sync = test::sync;
 using test::CliResult;
 using Args = std::vector<std::string>;
 
@@ -44,78 +46,52 @@ void encode(const std::string& source, const std::string& output, Args extra = {
   ASSERT_EQ(result.status, 0) << result.all();
 }
 
-struct Picture {
+struct Size {
   int width = 0, height = 0;
 };
 
-Picture pictureOf(const std::string& path) {
+Size pictureOf(const std::string& path) {
   const test::Probe probed = test::probe(path);
   const auto* video = probed.first("video");
   EXPECT_NE(video, nullptr) << path;
-  return video ? Picture{video->width, video->height} : Picture{};
+  return video ? Size{video->width, video->height} : Size{};
 }
 
-// The decoded video: how long it lasts and how many pictures it shows.
-void expectVideo(const std::string& path, double seconds, int frames) {
-  EXPECT_NEAR(test::decodeStream(path, "v").seconds, seconds, 0.1) << path;
-  const Picture size = pictureOf(path);
-  const auto pictures = test::greyPictures(path, size.width, size.height);
-  EXPECT_NEAR(static_cast<double>(pictures.size()), frames, 2) << path;
-}
-
-// The pitch of the decoded sound's first track, from its zero crossings.
-double pitchOf(const std::string& path, const std::string& dir) {
-  const std::string pcm = dir + "/pitch.s16";
-  media::runFixtureTool({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", path, "-map",
-                         "0:a:0", "-t", "4", "-ac", "1", "-ar", "48000", "-f", "s16le", pcm},
-                        pcm + ".log");
-  const std::string bytes = test::readFile(pcm);
-  const size_t samples = bytes.size() / 2;
-  int crossings = 0;
-  int16_t previous = 0;
-  for (size_t i = 0; i < samples; ++i) {
-    int16_t value = 0;
-    std::memcpy(&value, bytes.data() + 2 * i, 2);
-    if ((previous < 0) != (value < 0)) ++crossings;
-    previous = value;
+// Every picture shows the source frame of its time: not later than one frame
+// after it, not earlier than `longestGap` before it (a source frame shown on
+// while the source had none).
+void expectKeepsTime(const sync::Report& report, const sync::Source& source, double longestGap) {
+  int faults = 0;
+  for (const sync::Picture& picture : report.pictures) {
+    if (picture.sourceFrame < 0) continue;
+    const double shows = source.frameSeconds(picture.sourceFrame);
+    if (shows <= picture.seconds + source.frameSeconds() + 0.001 &&
+        shows >= picture.seconds - longestGap - 0.001)
+      continue;
+    ADD_FAILURE() << "the picture at " << picture.seconds << " s shows source frame "
+                  << picture.sourceFrame << " (" << shows << " s)";
+    if (++faults > 5) break;
   }
-  return samples ? crossings / 2.0 / (static_cast<double>(samples) / 48000) : 0;
 }
 
-// The mean brightness of a square of `side` at (x, y) of a grey picture.
-int brightness(const std::string& picture, int width, int x, int y, int side) {
-  long sum = 0;
-  for (int row = y; row < y + side; ++row)
-    for (int col = x; col < x + side; ++col)
-      sum += static_cast<unsigned char>(picture[static_cast<size_t>(row) * width + col]);
-  return static_cast<int>(sum / (side * side));
-}
-
-enum class Corner { TopLeft, BottomLeft };
-
-// The output of the portrait phone video: portrait, its white box in the
-// top left corner, as the phone showed it; turned once more by the user's
-// orientation "Droite" (a quarter counterclockwise, for a device held on its
-// side): landscape, the box in the bottom left corner.
-void expectBoxIn(const std::string& path, Corner corner) {
-  const Picture size = pictureOf(path);
-  if (corner == Corner::TopLeft)
-    EXPECT_GT(size.height, size.width) << "shown portrait: the output is portrait";
-  else
-    EXPECT_GT(size.width, size.height) << "turned for the device: landscape";
-  const std::string picture = test::greyPictureAt(path, 1.0, size.width, size.height);
-  ASSERT_EQ(picture.size(), static_cast<size_t>(size.width) * size.height);
-  const int side = std::min(size.width, size.height) / 10;
-  const int low = size.height - side - 1, right = size.width - side - 1;
-  const std::pair<const char*, int> corners[] = {
-      {"top left", brightness(picture, size.width, 1, 1, side)},
-      {"top right", brightness(picture, size.width, right, 1, side)},
-      {"bottom left", brightness(picture, size.width, 1, low, side)},
-      {"bottom right", brightness(picture, size.width, right, low, side)}};
-  const int lit = corner == Corner::TopLeft ? 0 : 2;
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(corners[i].second > 200, i == lit)
-        << corners[i].first << " corner, brightness " << corners[i].second << ", " << path;
+// Each source frame once, picture i showing source frame `first` + i (a
+// picture whose frame number cannot be read, as in the first blurred group
+// of a low-rate encode, is counted in its place), up to the last; at most
+// `slips` pictures shown twice and as many left out.
+void expectEveryFrameOnce(const sync::Report& report, const sync::Source& source, int first = 0,
+                          int slips = 0) {
+  const auto& pictures = report.pictures;
+  const auto read = [&pictures](size_t i) { return pictures[i].sourceFrame >= 0; };
+  size_t head = 0, tail = pictures.size();
+  while (head < pictures.size() && !read(head)) ++head;
+  while (tail > head && !read(tail - 1)) --tail;
+  ASSERT_LT(head, tail) << report.describe();
+  EXPECT_EQ(pictures[head].sourceFrame - static_cast<int>(head), first) << report.describe();
+  EXPECT_NEAR(pictures[tail - 1].sourceFrame - static_cast<int>(tail - 1), first, slips)
+      << report.describe();
+  EXPECT_NEAR(pictures[tail - 1].sourceFrame, source.frames - 1, 2) << report.describe();
+  EXPECT_LE(report.repeatedPictures(), slips) << report.describe();
+  EXPECT_LE(report.skippedFrames(), slips) << report.describe();
 }
 
 struct TodaysSource {
@@ -126,57 +102,73 @@ struct TodaysSource {
 const TodaysSource kTodaysSources[] = {
     {"NTSC film with soft pulldown: its length, its own 23.976 frames, with or without IVTC",
      [](const std::string& dir) {
-       const std::string film = media::softPulldownFilm();
-       EXPECT_GE(std::stoi(identified(film, "dsMediaDuration")), 9);
-       EXPECT_EQ(identified(film, "Framerate"), "23.976");
+       const sync::Source film = media::softPulldownFilm();
+       EXPECT_GE(std::stoi(identified(film.path, "dsMediaDuration")), 9);
+       EXPECT_EQ(identified(film.path, "Framerate"), "23.976");
        for (const Args& extra : {Args{}, Args{"--ivtc"}}) {
          const std::string out = dir + "/film" + (extra.empty() ? "" : "-ivtc") + ".avi";
-         encode(film, out, extra);
+         encode(film.path, out, extra);
          EXPECT_EQ(test::playerIdentifies(out, "ID_VIDEO_FPS"), "23.976") << out;
-         expectVideo(out, 10.0, 240);
+         EXPECT_NEAR(test::decodeStream(out, "v").seconds, 10.0, 0.1) << out;
+         // MEncoder rounds the repeated fields' time once: a picture shown
+         // twice and one left out, a frame apart.
+         expectEveryFrameOnce(sync::expectInSync(out, film), film, 0, 1);
        }
      }},
     {"broadcast TS with two audio tracks: the file's first track, its length and channels",
      [](const std::string& dir) {
-       const std::string ts = media::twoAudioTransportStream();
-       EXPECT_EQ(identified(ts, "dsMediaDuration"), "10");
-       EXPECT_EQ(identified(ts, "dsMediaAudioChannels"), "2");
-       EXPECT_TRUE(startsWith(identified(ts, "audioStreams"), "Stream 288: eng"))
+       const sync::Source ts = media::twoAudioTransportStream();
+       EXPECT_EQ(identified(ts.path, "dsMediaDuration"), "10");
+       EXPECT_EQ(identified(ts.path, "dsMediaAudioChannels"), "2");
+       EXPECT_TRUE(startsWith(identified(ts.path, "audioStreams"), "Stream 288: eng"))
            << "the file's first track is offered first";
-       const std::string byDefault = dir + "/default.avi";
-       encode(ts, byDefault);
-       EXPECT_NEAR(pitchOf(byDefault, dir), 440, 20) << "the first track (eng, 440 Hz)";
-       expectVideo(byDefault, 10.0, 250);
-       const std::string first = dir + "/first.avi";
-       encode(ts, first, {"--aid", "288"});
-       EXPECT_NEAR(pitchOf(first, dir), 440, 20);
-       expectVideo(first, 10.0, 250);
-       const std::string second = dir + "/second.avi";
-       encode(ts, second, {"--aid", "272"});
-       EXPECT_NEAR(pitchOf(second, dir), 880, 20) << "the second track (fre, 880 Hz)";
-       expectVideo(second, 10.0, 250);
+       // The output starts with the picture, which starts after the sound.
+       const sync::Part fromThePicture{media::kBroadcastLead, {}};
+       const int firstFrame = static_cast<int>(std::lround(media::kBroadcastLead * ts.fps));
+       const std::pair<Args, int> choices[] = {
+           {{}, 0}, {{"--aid", "288"}, 0}, {{"--aid", "272"}, 1}};
+       for (const auto& [extra, track] : choices) {
+         const std::string out =
+             dir + "/track" + std::to_string(track) + (extra.empty() ? "-default" : "") + ".avi";
+         encode(ts.path, out, extra);
+         const sync::Report report = sync::expectInSync(out, ts, 0.08, fromThePicture);
+         EXPECT_EQ(report.heardTrack(), track) << out;
+         expectEveryFrameOnce(report, ts, firstFrame);
+       }
      }},
     {"phone video with rotation metadata: upright, sized to the turned picture, turned again",
      [](const std::string& dir) {
-       const std::string phone = media::portraitPhoneVideo();
-       EXPECT_EQ(identified(phone, "dsMediaVideoWidth"), "180");
-       EXPECT_EQ(identified(phone, "dsMediaVideoHeight"), "320");
+       const sync::Source phone = media::portraitPhoneVideo();
+       EXPECT_EQ(identified(phone.path, "dsMediaVideoWidth"), "180");
+       EXPECT_EQ(identified(phone.path, "dsMediaVideoHeight"), "320");
        const std::string upright = dir + "/upright.avi";
-       encode(phone, upright);
-       expectBoxIn(upright, Corner::TopLeft);
-       expectVideo(upright, 10.0, 300);
+       encode(phone.path, upright);
+       const Size size = pictureOf(upright);
+       EXPECT_GT(size.height, size.width) << "shown portrait: the output is portrait";
+       const sync::Report report = sync::expectInSync(upright, phone);
+       EXPECT_EQ(report.orientation, 0) << "upright";
+       expectEveryFrameOnce(report, phone);
+       // The orientation "Droite" turns it a quarter anticlockwise for a
+       // device held on its side.
        const std::string right = dir + "/right.avi";
-       encode(phone, right, {"--orientation", "Droite"});
-       expectBoxIn(right, Corner::BottomLeft);
+       encode(phone.path, right, {"--orientation", "Droite"});
+       const Size turned = pictureOf(right);
+       EXPECT_GT(turned.width, turned.height);
+       EXPECT_EQ(sync::expectInSync(right, phone).orientation, 270);
      }},
     {"variable-frame-rate phone video: a constant 30 frames a second that keeps time",
      [](const std::string& dir) {
-       const std::string phone = media::variableRatePhoneVideo();
-       EXPECT_EQ(identified(phone, "dsMediaDuration"), "10");
+       const sync::Source phone = media::variableRatePhoneVideo();
+       EXPECT_EQ(identified(phone.path, "dsMediaDuration"), "10");
        const std::string out = dir + "/vfr.avi";
-       encode(phone, out);
+       encode(phone.path, out);
        EXPECT_EQ(test::playerIdentifies(out, "ID_VIDEO_FPS"), "30.000");
-       expectVideo(out, 10.0, 300);
+       EXPECT_NEAR(test::decodeStream(out, "v").seconds, 10.0, 0.1);
+       const sync::Report report = sync::expectInSync(out, phone);
+       EXPECT_NEAR(static_cast<double>(report.pictures.size()), 300, 2);
+       EXPECT_EQ(report.backwardSteps(), 0) << report.describe();
+       // The source's longest gap: four frames, in its middle third.
+       expectKeepsTime(report, phone, phone.frameSeconds(4));
      }},
 };
 
