@@ -134,6 +134,14 @@ class Judge {
     if (e_.width && e_.height && (picture.width != *e_.width || picture.height != *e_.height))
       problem("picture " + size + ", expected " + std::to_string(*e_.width) + "x" +
               std::to_string(*e_.height));
+    if (s_.shownPortrait && !e_.fourCC.empty()) {
+      const bool portrait = *s_.shownPortrait != e_.turnedForDevice;
+      if ((picture.height > picture.width) != portrait)
+        problem("picture " + size + " is " + (portrait ? "landscape" : "portrait") + ", expected " +
+                (portrait ? "portrait" : "landscape") +
+                " (the source is stored turned a quarter and shown " +
+                (*s_.shownPortrait ? "portrait" : "landscape") + ")");
+    }
     if (!e_.fourCC.empty() && !equalsIgnoreCase(picture.compression, e_.fourCC))
       problem("FourCC " +
               (picture.compression.empty() ? std::string("none") : picture.compression) +
@@ -178,6 +186,7 @@ OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& opt
     e.width = width;
     e.height = height;
     e.fourCC = options.FourCCenc;
+    e.turnedForDevice = context.Orientation == "Droite" || context.Orientation == "Gauche";
   }
   e.audio = !task.switches.noAudio;
   if (!task.dvd && task.cutStart != " " && task.cutLength != " ") {
@@ -197,6 +206,7 @@ std::vector<std::string> checkArguments(const OutputExpectation& e) {
   if (!e.audio) words.push_back("audio=0");
   if (e.cutLength)
     words.push_back("cut=" + twoDecimals(e.cutStart.value_or(0)) + "+" + twoDecimals(*e.cutLength));
+  if (e.turnedForDevice) words.push_back("turned=1");
   for (const auto& source : e.sources) words.push_back("source=" + source);
   if (!e.partial.empty()) words.push_back(partialFileArgument(e.partial));
   return words;
@@ -223,6 +233,8 @@ Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& wo
       e.cutStart = parseSeconds(value.substr(0, value.find('+')));
       e.cutLength = parseSeconds(value.substr(value.find('+') + 1));
       if (!e.cutStart || !e.cutLength) return fail("check: bad cut '" + value + "'");
+    } else if (key == "turned" && (value == "0" || value == "1")) {
+      e.turnedForDevice = value == "1";
     } else if (key == "source" && !value.empty()) {
       e.sources.push_back(value);
     } else if (key == "partial" && !value.empty()) {

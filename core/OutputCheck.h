@@ -10,6 +10,9 @@
 //  - a video stream with frames;
 //  - the picture size and FourCC the task computed (not for a copied video,
 //    whose size and FourCC are the source's);
+//  - for a source stored turned a quarter (a phone held upright), the
+//    picture is portrait when the source is shown portrait, landscape when
+//    shown landscape (the other way when the user turned it for the device);
 //  - the video's length and, unless the task asked for no audio (or the
 //    source has none), the audio's length: each within 0.3 s + 2 % of what
 //    the task should give. That is the source's length, or for a cut the
@@ -47,6 +50,8 @@ struct OutputExpectation {
   // The source: one file, or a title set's parts in order (read one after
   // the other). The check learns the source's length and audio from them.
   std::vector<std::string> sources;
+  // The user's orientation turns the picture a quarter for the device.
+  bool turnedForDevice = false;
 
   // The file every measurement reads: `partial` when set, else `output`.
   const std::string& measuredFile() const { return partial.empty() ? output : partial; }
@@ -60,8 +65,9 @@ OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& opt
                                const EncodeContext& context);
 
 // The arguments after the step runner's "check" word, one word each:
-// the output, then "size=WxH", "fourcc=X", "audio=0", "cut=S+L" as they
-// apply, then "source=PATH" per source file, then "partial=PATH" when set.
+// the output, then "size=WxH", "fourcc=X", "audio=0", "cut=S+L", "turned=1"
+// as they apply, then "source=PATH" per source file, then "partial=PATH" when
+// set.
 std::vector<std::string> checkArguments(const OutputExpectation& expectation);
 // The word "partial=PATH".
 std::string partialFileArgument(const std::string& path);
@@ -79,6 +85,9 @@ struct OutputMeasure {
 struct SourceFacts {
   std::optional<double> seconds;  // its length
   std::optional<bool> hasAudio;   // nullopt: could not tell
+  // For a source stored turned a quarter: whether it is shown portrait;
+  // nullopt for any other source.
+  std::optional<bool> shownPortrait;
 };
 
 struct OutputVerdict {

@@ -60,6 +60,10 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.needsLavfDemuxer = value == "1";
   else if (name == "VELMORA_DELAY_CUTS_AUDIO")
     out.delayCutsAudio = value == "1";
+  else if (name == "VELMORA_STREAM_PROBED")
+    out.streamProbed = value == "1";
+  else
+    readStreamFactsLine(name, value, out.stream);
 }
 
 // to_chars, not printf: the point must not follow the process's locale.
@@ -100,7 +104,8 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");
   add("VELMORA_LAVF_PROBED", s.lavfProbed ? "1" : "");
   add("VELMORA_STAMPED_LENGTH", s.stampedLength ? "1" : "");
-  return out;
+  add("VELMORA_STREAM_PROBED", s.streamProbed ? "1" : "");
+  return out + formatStreamFacts(s.stream);
 }
 
 }  // namespace velmora

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/StreamFacts.h"
+
 namespace velmora {
 
 struct SourceDescription {
@@ -38,6 +40,10 @@ struct SourceDescription {
   // (VELMORA_STAMPED_LENGTH=1): the player only estimates it from the mux
   // rate (56 s for a 60 s DVD-style file) or gives 0.
   bool stampedLength = false;
+  // What the container tells beyond the player (platform/StreamProbe):
+  // rotation, frame timing, the audio tracks in the file's order.
+  StreamFacts stream;
+  bool streamProbed = false;  // the probe ran (VELMORA_STREAM_PROBED=1), whatever it found
 
   bool identified() const { return !demuxer.empty(); }
   bool hasVideo() const { return !videoFormat.empty() || !videoCodec.empty(); }

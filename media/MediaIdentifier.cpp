@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/IdentifiedFacts.h"
 #include "core/MediaCommands.h"
 #include "core/Sarouk.h"
 #include "core/ScriptDialect.h"
@@ -122,6 +123,13 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
     return fail(Sar_NomFichier(Fichier) +
                 ": MPlayer found no video in this file (it is not a video, or it is too "
                 "damaged to be read).");
+  // The encoder wrapper asks the same player the same question before every
+  // run; handing it this answer spares each job a player start. The cache
+  // also reads what the container tells beyond the player.
+  SourceIdentifier cache("", sourceCacheDir());
+  cache.seed(Fichier, log);
+  if (auto described = cache.known(Fichier))
+    applyStreamFacts(identification.value(), described->stream);
   // A cut-off MP4 without its index passes for a raw DV stream of no length
   // whose frames do not decode; encoding it gives an empty file.
   if (identification->VidInfo.dsMediaDuration == 0 && !identification->frameDecoded)
@@ -129,10 +137,6 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
                 ": MPlayer cannot decode a frame of this file and finds no length in it (it is "
                 "damaged or cut short).");
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
-  // The encoder wrapper asks the same player the same question before every
-  // run; handing it this answer spares each job a player start.
-  SourceIdentifier cache("", sourceCacheDir());
-  cache.seed(Fichier, log);
   cache.rememberLog(Fichier, log);
   return identification;
 }

@@ -14,6 +14,7 @@
 #include "core/LineSplitter.h"
 #include "core/LostWrites.h"
 #include "core/MencoderRewrite.h"
+#include "core/SourceFixes.h"
 #include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
@@ -218,10 +219,12 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     const auto bytes = std::filesystem::file_size(*sourcePath, error);
     source.fileBytes = error ? 0 : bytes;
   }
+  for (auto& change : fitToSource(command, source)) changes.push_back(std::move(change));
   MencoderFixes fixes = decideFixes(command, source, config.cores);
   TemporaryFile audioDump;
   if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);
   for (auto& change : applyFixes(fixes, source, command)) changes.push_back(std::move(change));
+  for (auto& change : fitToReader(command, source)) changes.push_back(std::move(change));
   say(config, rewriteNotice(changes));
 
   // Each retry adds a change the previous run did not have, so there are two

@@ -33,6 +33,8 @@ SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& con
   SourceIdentifier identifier(config.player, config.cacheDir);
   const SourceDescription first = identifier.identify(e.sources.front());
   if (first.identified()) facts.hasAudio = first.hasAudio();
+  if (first.stream.turnsQuarter() && first.width > 0 && first.height > 0)
+    facts.shownPortrait = first.width > first.height;
   // A title set's parts are one stream: its time stamps span them all.
   if (e.sources.size() > 1)
     facts.seconds = mpegPsLength(e.sources);

@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MpegPsFile.h"
 #include "platform/RelayedChild.h"
+#include "platform/StreamProbe.h"
 #include "platform/XdgPaths.h"
 
 namespace velmora {
@@ -64,6 +65,14 @@ bool stampLength(const std::string& absolutePath, SourceDescription& d) {
   return true;
 }
 
+// What the container tells beyond the player, once (no player is started).
+bool probeOnce(const std::string& absolutePath, SourceDescription& d) {
+  if (d.streamProbed || !d.identified()) return false;
+  d.stream = probeStreams(absolutePath);
+  d.streamProbed = true;
+  return true;
+}
+
 }  // namespace
 
 std::optional<SourceIdentifier::FileKey> SourceIdentifier::keyOf(const std::string& path) const {
@@ -108,11 +117,13 @@ SourceDescription SourceIdentifier::identify(const std::string& path) {
   const auto key = keyOf(path);
   if (!key) return {};
   if (auto known = cached(*key)) {
-    if (completeProgramStream(key->absolutePath, *known)) remember(path, *known);
+    const bool probed = probeOnce(key->absolutePath, *known);
+    if (completeProgramStream(key->absolutePath, *known) || probed) remember(path, *known);
     return *known;
   }
   SourceDescription description = askPlayer(key->absolutePath);
   completeProgramStream(key->absolutePath, description);
+  probeOnce(key->absolutePath, description);
   if (description.identified()) remember(path, description);
   return description;
 }
@@ -151,8 +162,14 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
   // No player run here (the caller may be the interface): only the length
   // is taken from the time stamps; identify() completes the rest.
   if (description.demuxer == "mpegps") stampLength(key->absolutePath, description);
+  probeOnce(key->absolutePath, description);
   remember(path, description);
   return cached(*key).has_value();
+}
+
+std::optional<SourceDescription> SourceIdentifier::known(const std::string& path) const {
+  const auto key = keyOf(path);
+  return key ? cached(*key) : std::nullopt;
 }
 
 std::optional<std::string> SourceIdentifier::knownLog(const std::string& path) const {

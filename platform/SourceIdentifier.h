@@ -53,6 +53,9 @@ class SourceIdentifier {
   // None over 1 MiB is kept, and an answer already kept is not written
   // again. The caller remembers only answers that identified a video.
   std::optional<std::string> knownLog(const std::string& path) const;
+
+  // What the cache holds for `path` as it is now; nullopt when nothing.
+  std::optional<SourceDescription> known(const std::string& path) const;
   void rememberLog(const std::string& path, std::string_view log);
 
  private:

@@ -175,6 +175,10 @@ TEST(OutputCheckTest, ExpectsWhatTheTaskComputed) {
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     EXPECT_EQ(*parsed, c.got);
   }
+  // A quarter turn for the device swaps what is portrait (a copy is not turned).
+  EXPECT_TRUE(expected(kPdaLine, "PDA", "Droite").turnedForDevice);
+  EXPECT_TRUE(expected(kPdaLine, "PDA", "Gauche").turnedForDevice);
+  EXPECT_FALSE(expected(kPdaLine, "PDA").turnedForDevice);
 }
 
 TEST(OutputCheckTest, RefusesArgumentsItDoesNotKnow) {
@@ -239,10 +243,17 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
   headerOnly.avi->moviBytes = 0;
   OutputMeasure noFormat = measured(75, 48000);
   noFormat.avi->streams[0].video.reset();
-  const SourceFacts threeSeconds{3.0, true};
-  const SourceFacts twelveSeconds{12.0, true};
+  const SourceFacts threeSeconds{3.0, true, std::nullopt};
+  const SourceFacts twelveSeconds{12.0, true, std::nullopt};
   const SourceFacts unknown{};
-  const SourceFacts noAudio{3.0, false};
+  const SourceFacts noAudio{3.0, false, std::nullopt};
+  // A phone video stored 320x180, turned a quarter to be shown portrait;
+  // the task's size is left out (it follows the identification).
+  const SourceFacts portraitPhone{3.0, true, true};
+  OutputExpectation anySize = task;
+  anySize.width = anySize.height = std::nullopt;
+  OutputExpectation turnedForDevice = anySize;
+  turnedForDevice.turnedForDevice = true;
 
   struct Case {
     const char* what;
@@ -282,6 +293,14 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
       {"cut from an earlier keyframe", cut, measured(250, 160000), twelveSeconds, nullptr},
       {"cut too short", cut, measured(50, 32000), twelveSeconds,
        "video lasts 2.00 s, expected 5.00 to 10.00 s"},
+      {"portrait source, upright", anySize, measured(75, 48000, 134, 240), portraitPhone, nullptr},
+      {"portrait source on its side", anySize, measured(75, 48000, 320, 180), portraitPhone,
+       "picture 320x180 is landscape, expected portrait (the source is stored turned a quarter "
+       "and shown portrait)"},
+      {"portrait source turned for the device", turnedForDevice, measured(75, 48000, 240, 134),
+       portraitPhone, nullptr},
+      {"portrait source not turned for the device", turnedForDevice, measured(75, 48000, 134, 240),
+       portraitPhone, "is portrait, expected landscape"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
