@@ -188,6 +188,21 @@ TEST(OutputCheckTest, RefusesArgumentsItDoesNotKnow) {
     EXPECT_FALSE(parseCheckArguments(words).ok()) << (words.size() > 1 ? words[1] : "no words");
 }
 
+AviChunkTotals totals(uint64_t chunks, uint64_t nonEmpty, uint64_t bytes) {
+  AviChunkTotals t;
+  t.chunks = chunks;
+  t.nonEmptyChunks = nonEmpty;
+  t.bytes = bytes;
+  return t;
+}
+
+SourceFacts sourceOf(double seconds, bool audio) {
+  SourceFacts s;
+  s.seconds = seconds;
+  s.hasAudio = audio;
+  return s;
+}
+
 // An AVI index summary: video frames at 25 fps, audio bytes at 16000 B/s.
 OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int width = 320,
                        int height = 240, std::string fourCC = "DX50") {
@@ -200,7 +215,7 @@ OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int 
   video.rate = 25;
   video.video = AviVideoFormat{width, height, std::move(fourCC)};
   avi.streams.push_back(video);
-  avi.chunks[0] = {frames, frames, frames * 1000, 0};
+  avi.chunks[0] = totals(frames, frames, frames * 1000);
   if (audioBytes) {
     AviStream audio;
     audio.type = "auds";
@@ -208,7 +223,7 @@ OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int 
     audio.rate = 16000;
     audio.sampleSize = 1;
     avi.streams.push_back(audio);
-    avi.chunks[1] = {*audioBytes / 1000, *audioBytes / 1000, *audioBytes, 0};
+    avi.chunks[1] = totals(*audioBytes / 1000, *audioBytes / 1000, *audioBytes);
   }
   OutputMeasure m;
   m.exists = true;
@@ -239,10 +254,10 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
   headerOnly.avi->moviBytes = 0;
   OutputMeasure noFormat = measured(75, 48000);
   noFormat.avi->streams[0].video.reset();
-  const SourceFacts threeSeconds{3.0, true};
-  const SourceFacts twelveSeconds{12.0, true};
+  const SourceFacts threeSeconds = sourceOf(3.0, true);
+  const SourceFacts twelveSeconds = sourceOf(12.0, true);
   const SourceFacts unknown{};
-  const SourceFacts noAudio{3.0, false};
+  const SourceFacts noAudio = sourceOf(3.0, false);
 
   struct Case {
     const char* what;
@@ -276,12 +291,13 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
       {"unknown length: audio against video", task, measured(75, 1600), unknown,
        "audio lasts 0.10 s, the video 3.00 s"},
       {"unknown length, in step", task, measured(75, 48000), unknown, nullptr},
-      // A cut of 10 s from 7 s of a 12 s source: 5 s is what is left,
-      // 10 s when it began on an earlier keyframe.
+      // A cut of 10 s from 7 s of a 12 s source: 5 s is what is left; an
+      // encoded cut holds that part, not 10 s from an earlier keyframe.
       {"cut to the end", cut, measured(125, 80000), twelveSeconds, nullptr},
-      {"cut from an earlier keyframe", cut, measured(250, 160000), twelveSeconds, nullptr},
+      {"cut from an earlier keyframe", cut, measured(250, 160000), twelveSeconds,
+       "video lasts 10.00 s, expected 5.00 s"},
       {"cut too short", cut, measured(50, 32000), twelveSeconds,
-       "video lasts 2.00 s, expected 5.00 to 10.00 s"},
+       "video lasts 2.00 s, expected 5.00 s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
