@@ -3,7 +3,7 @@
 // The facts the measuring helper (velmora-measure) finds with the media
 // libraries, as the "name=value" lines it prints and the check step reads
 // back: the source's streams' lengths, a cut's first picture against the
-// source's pictures, a copied video decoded whole.
+// source's pictures, the start of a copied video decoded.
 
 #include <optional>
 #include <string>

@@ -244,7 +244,7 @@ class Judge {
   void checkCopiedVideo() {
     if (!m_.copiedVideo) return;
     const OutputMeasure::Decoded& d = *m_.copiedVideo;
-    verdict_.measured += "; copied video decoded: " + std::to_string(d.frames) + " frames";
+    verdict_.measured += "; copied video: " + std::to_string(d.frames) + " frames decoded";
     if (d.errors > 0)
       problem("the copied video does not decode: " + std::to_string(d.errors) + " errors (" +
               d.firstError + ")");

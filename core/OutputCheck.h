@@ -22,8 +22,8 @@
 //    must last as long as the video;
 //  - the frames: the video holds a picture for each frame of that length at
 //    its frame rate, within 3 frames + 2 % (frames lost); a copied video
-//    holds every frame of the source, within one, and decodes without
-//    errors;
+//    holds every frame of the source, within one, and its first seconds
+//    decode without errors;
 //  - a cut's or a preview's first picture is the source's picture at the
 //    asked start, within one frame (core/PictureMatch.h).
 //
@@ -92,7 +92,7 @@ struct OutputMeasure {
   // A cut's first picture against the source's (nullopt: not compared).
   std::optional<FirstPictureFacts> firstPicture;
   std::string pictureProblem;  // the output's first picture could not be decoded
-  // A copied video stream decoded whole (nullopt: not decoded).
+  // A copied video stream's first seconds decoded (nullopt: not decoded).
   struct Decoded {
     uint64_t frames = 0;
     uint64_t errors = 0;

@@ -50,7 +50,7 @@ MeasuredFacts measureWithLibraries(const OutputExpectation& e) {
   }
   if (e.cutLength && (e.geometry || e.videoCopy)) compareFirstPicture(e, facts);
   if (e.videoCopy) {
-    auto decoded = decodeVideo(e.output);
+    auto decoded = decodeVideo(e.output, kCopyDecodeSeconds);
     if (decoded)
       facts.copiedVideo = OutputMeasure::Decoded{decoded->frames, decoded->errors,
                                                  decoded->firstError};

@@ -7,7 +7,7 @@
 // or, for MPEG program streams and title sets, from their time stamps.
 // The measuring helper (velmora-measure, platform/MediaMeasure.h) adds the
 // streams' own lengths, a cut's first picture against the source's and a
-// copied video decoded whole; nothing else is decoded.
+// copied video's first seconds decoded; nothing else is decoded.
 
 #include <string>
 

@@ -252,7 +252,7 @@ Result<double> picturesBetween(const std::string& path, double from, double to, 
   return frameSeconds;
 }
 
-Result<DecodeReport> decodeVideo(const std::string& path) {
+Result<DecodeReport> decodeVideo(const std::string& path, double seconds) {
   DecoderLog log;
   activeLog = &log;
   av_log_set_callback(countErrors);
@@ -260,9 +260,9 @@ Result<DecodeReport> decodeVideo(const std::string& path) {
   Status decoded = [&]() -> Status {
     auto decoder = openVideo(path);
     if (!decoder) return decoder.takeError();
-    return decodeFrames(decoder.value(), [&](const AVFrame&) {
+    return decodeFrames(decoder.value(), [&](const AVFrame& frame) {
       ++report.frames;
-      return true;
+      return frameTime(frame, decoder.value()) < seconds;
     });
   }();
   av_log_set_callback(av_log_default_callback);

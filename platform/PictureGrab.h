@@ -2,7 +2,7 @@
 
 // What libavformat and libavcodec (Debian's FFmpeg libraries) tell of a
 // media file for the output check: the streams' own lengths, one decoded
-// picture, the pictures around a moment, a video stream decoded whole.
+// picture, the pictures around a moment, the start of a video stream decoded.
 // Only the measuring helper (velmora-measure) links these libraries, so
 // the step runner's other forms start without loading them.
 
@@ -38,13 +38,14 @@ Result<double> picturesBetween(const std::string& path, double from, double to, 
                                int height,
                                const std::function<void(double, const GreyPicture&)>& visit);
 
-// The file's video decoded from start to end: the frames it gave and the
-// errors the decoder reported.
+// The file's video decoded from its start up to `seconds` (the whole
+// stream when it is shorter): the frames it gave and the errors the decoder
+// reported.
 struct DecodeReport {
   uint64_t frames = 0;
   uint64_t errors = 0;
   std::string firstError;
 };
-Result<DecodeReport> decodeVideo(const std::string& path);
+Result<DecodeReport> decodeVideo(const std::string& path, double seconds);
 
 }  // namespace velmora
