@@ -251,8 +251,8 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
       decodesAudio(command) && demuxer == "mpegps" && isAc3(source) && !command.hasOption("-ac");
   // A copied video loses the frames the A/V correction skips, and with them
   // every picture up to the next keyframe that refers to them.
-  fixes.noSyncCorrection = (copiesAudio(command) || copiesVideo(command) || fixes.byteCut) &&
-                           !command.hasOption("-mc");
+  fixes.noSyncCorrection =
+      (copiesAudio(command) || copiesVideo(command) || fixes.byteCut) && !command.hasOption("-mc");
   fixes.dumpAudio = video && copiesAudio(command) && readsThroughLavf(demuxer) &&
                     source.demuxer == "avi" && isMp3Audio(source) &&
                     !command.hasOption("-audiofile");
@@ -271,7 +271,7 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
     command.prependOption("-demuxer", "lavf");
     const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
     const std::string fault =
-        copiesVideo(command) ? " reader gives the copy a FourCC no player knows)"
+        copiesVideo(command)         ? " reader gives the copy a FourCC no player knows)"
         : source.demuxer == "mpegps" ? " reader finds no audio or cannot start the cut)"
                                      : " reader loses or duplicates its frames)";
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);

@@ -124,12 +124,12 @@ class Judge {
     const double videoSeconds = avi.seconds(*video).value_or(0);
     verdict_.measured = "video " + secondsText(videoSeconds) + " (" +
                         std::to_string(totals.nonEmptyChunks) + " frames), " +
-                        std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-                        " " + picture.compression;
+                        std::to_string(picture.width) + "x" + std::to_string(picture.height) + " " +
+                        picture.compression;
     checkPicture(picture);
     checkStart(avi.streams.at(static_cast<size_t>(*video)), totals);
-    const auto range = expectedLength(e_, s_.videoSeconds ? s_.videoSeconds : s_.seconds,
-                                      e_.videoCopy);
+    const auto range =
+        expectedLength(e_, s_.videoSeconds ? s_.videoSeconds : s_.seconds, e_.videoCopy);
     if (range && !within(videoSeconds, *range))
       problem("video lasts " + secondsText(videoSeconds) + ", expected " + expectedText(*range));
     checkFrames(avi.streams.at(static_cast<size_t>(*video)), totals, range);

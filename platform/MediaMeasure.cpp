@@ -52,8 +52,8 @@ MeasuredFacts measureWithLibraries(const OutputExpectation& e) {
   if (e.videoCopy) {
     auto decoded = decodeVideo(e.output, kCopyDecodeSeconds);
     if (decoded)
-      facts.copiedVideo = OutputMeasure::Decoded{decoded->frames, decoded->errors,
-                                                 decoded->firstError};
+      facts.copiedVideo =
+          OutputMeasure::Decoded{decoded->frames, decoded->errors, decoded->firstError};
     else
       facts.copiedVideo = OutputMeasure::Decoded{0, 1, decoded.error()};
   }

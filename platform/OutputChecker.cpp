@@ -41,8 +41,8 @@ OutputCheckConfig OutputCheckConfig::fromEnvironment() {
 MeasuredFacts runMeasurer(const OutputExpectation& expectation, const OutputCheckConfig& config) {
   MeasuredFacts unmeasured;
   if (config.measurer.empty() || ::access(config.measurer.c_str(), X_OK) != 0) {
-    unmeasured.notMeasured = "not measured with the media libraries (no " +
-                             std::string(kMeasurer) + " at '" + config.measurer + "')";
+    unmeasured.notMeasured = "not measured with the media libraries (no " + std::string(kMeasurer) +
+                             " at '" + config.measurer + "')";
     return unmeasured;
   }
   std::string lines;
@@ -54,10 +54,9 @@ MeasuredFacts runMeasurer(const OutputExpectation& expectation, const OutputChec
   options.stdinFromNull = true;
   const auto run = runRelayed(config.measurer, checkArguments(expectation), options);
   if (!run || run->status != 0) {
-    unmeasured.notMeasured = "not measured with the media libraries (" + std::string(kMeasurer) +
-                             (run ? " ended with status " + std::to_string(run->status)
-                                  : ": " + run.error()) +
-                             ")";
+    unmeasured.notMeasured =
+        "not measured with the media libraries (" + std::string(kMeasurer) +
+        (run ? " ended with status " + std::to_string(run->status) : ": " + run.error()) + ")";
     return unmeasured;
   }
   return parseMeasureLines(lines);
