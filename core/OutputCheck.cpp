@@ -365,7 +365,7 @@ Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& wo
 
 double lengthTolerance(double seconds) { return 0.3 + 0.02 * seconds; }
 
-double frameTolerance(double frames) { return 3 + 0.02 * frames; }
+double frameTolerance(double frames) { return std::min(3 + 0.02 * frames, 0.2 * frames); }
 
 uint64_t allowedLeadingEmpty(double framesPerSecond) {
   return std::max<uint64_t>(2, static_cast<uint64_t>(0.08 * framesPerSecond + 1e-9));

@@ -21,9 +21,9 @@
 //    length is accepted there. Without a known source length, the audio
 //    must last as long as the video;
 //  - the frames: the video holds a picture for each frame of that length at
-//    its frame rate, within 3 frames + 2 % (frames lost); a copied video
-//    holds every frame of the source, within one, and its first seconds
-//    decode without errors;
+//    its frame rate, within 3 frames + 2 % (a fifth of a very short clip);
+//    a copied video holds every frame of the source, within one, and its
+//    first seconds decode without errors;
 //  - a cut's or a preview's first picture is the source's picture at the
 //    asked start, within one frame (core/PictureMatch.h).
 //
@@ -130,7 +130,8 @@ struct OutputVerdict {
 // The allowed difference for a length of `seconds`: 0.3 s + 2 %.
 double lengthTolerance(double seconds);
 
-// How many frames a video of `frames` frames may lack: 3 + 2 %.
+// How many frames a video of `frames` frames may lack: 3 + 2 %, but no more
+// than a fifth of a very short one.
 double frameTolerance(double frames);
 
 // How many empty index entries may open the video: those an encoder's
