@@ -191,8 +191,13 @@ class Judge {
                    const std::optional<LengthRange>& range) {
     const double fps = framesPerSecond(video);
     if (fps <= 0) return;
-    const uint64_t shown =
-        totals.nonEmptyChunks + std::min(totals.leadingEmptyChunks, allowedLeadingEmpty(fps));
+    // An empty entry inside the video repeats the picture before it (an
+    // encoder's dropped duplicate) and keeps its time; those that open the
+    // video beyond the encoder's delay are time the picture lost.
+    const uint64_t allowed = allowedLeadingEmpty(fps);
+    const uint64_t late =
+        totals.leadingEmptyChunks > allowed ? totals.leadingEmptyChunks - allowed : 0;
+    const uint64_t shown = totals.chunks - late;
     // A whole copy holds every frame of the source; a dropped one breaks the
     // pictures that refer to it.
     if (e_.videoCopy && !e_.cutLength && s_.videoFrames) {
@@ -203,8 +208,8 @@ class Judge {
     }
     if (!range) return;
     const double expected = range->low * fps;
-    if (static_cast<double>(shown) + frameTolerance(expected) < expected)
-      problem("video holds " + std::to_string(shown) + " pictures, expected " +
+    if (static_cast<double>(shown) + frameTolerance(expected, fps) < expected)
+      problem("video holds " + std::to_string(shown) + " frames, expected " +
               std::to_string(static_cast<uint64_t>(std::lround(expected))) + " (" +
               secondsText(range->low) + " at " + twoDecimals(fps) + " fps): frames are lost");
   }
@@ -365,7 +370,9 @@ Result<OutputExpectation> parseCheckArguments(const std::vector<std::string>& wo
 
 double lengthTolerance(double seconds) { return 0.3 + 0.02 * seconds; }
 
-double frameTolerance(double frames) { return std::min(3 + 0.02 * frames, 0.2 * frames); }
+double frameTolerance(double frames, double framesPerSecond) {
+  return std::min(0.2 * framesPerSecond + 0.02 * frames, 0.2 * frames);
+}
 
 uint64_t allowedLeadingEmpty(double framesPerSecond) {
   return std::max<uint64_t>(2, static_cast<uint64_t>(0.08 * framesPerSecond + 1e-9));

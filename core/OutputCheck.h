@@ -20,8 +20,9 @@
 //    a copied video may start on the keyframe before it, so up to its full
 //    length is accepted there. Without a known source length, the audio
 //    must last as long as the video;
-//  - the frames: the video holds a picture for each frame of that length at
-//    its frame rate, within 3 frames + 2 % (a fifth of a very short clip);
+//  - the frames: the video holds a frame for each of that length at its
+//    frame rate, within 0.2 s + 2 % (a fifth of a very short clip), the
+//    empty entries that open it beyond the encoder's delay not counted;
 //    a copied video holds every frame of the source, within one, and its
 //    first seconds decode without errors;
 //  - a cut's or a preview's first picture is the source's picture at the
@@ -130,9 +131,9 @@ struct OutputVerdict {
 // The allowed difference for a length of `seconds`: 0.3 s + 2 %.
 double lengthTolerance(double seconds);
 
-// How many frames a video of `frames` frames may lack: 3 + 2 %, but no more
-// than a fifth of a very short one.
-double frameTolerance(double frames);
+// How many frames a video of `frames` frames at `framesPerSecond` may
+// lack: 0.2 s of them + 2 %, but no more than a fifth of a very short one.
+double frameTolerance(double frames, double framesPerSecond);
 
 // How many empty index entries may open the video: those an encoder's
 // delay leaves (two; more at high frame rates, up to 0.08 s).

@@ -16,10 +16,11 @@
 
 namespace velmora {
 
-// Decoding a copy whole would take longer than the copy itself (a 60 s
-// 720p H.264 copy: 0.6 s on 15 cores, 1.6 s on 2, against 1.3 s for the
-// whole job); its first ten seconds take a sixth of that.
-inline constexpr double kCopyDecodeSeconds = 10;
+// Decoding a copy whole takes longer than the copy itself (a 60 s 720p
+// H.264 copy: 0.6 s on 15 cores, 1.6 s on 2, against 1.3 s for the whole
+// job); its first three seconds take about 0.1 s, and hold the frames
+// MEncoder's A/V correction used to drop.
+inline constexpr double kCopyDecodeSeconds = 3;
 
 MeasuredFacts measureWithLibraries(const OutputExpectation& expectation);
 

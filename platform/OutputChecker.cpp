@@ -94,9 +94,16 @@ SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& con
 OutputVerdict checkOutput(const OutputExpectation& expectation, const OutputCheckConfig& config) {
   OutputMeasure output = measureOutput(expectation.measuredFile());
   SourceFacts source = learnSource(expectation, config);
-  // Nothing to compare a missing or unreadable file with.
-  if (output.avi && output.avi->hasIndex)
-    addMeasuredFacts(runMeasurer(expectation, config), output, source);
+  OutputVerdict verdict = judgeOutput(expectation, output, source);
+  // The helper costs a process and the media libraries' loading (25 ms):
+  // it runs for what only it can tell, a cut's first picture and a copy's
+  // decoding, and when the container's length fails an output that the
+  // streams' own lengths may pass (a soundtrack going on after the picture).
+  const bool picturesToCompare =
+      expectation.videoCopy || (expectation.cutLength && expectation.geometry);
+  const bool readable = output.avi && output.avi->hasIndex;
+  if (!readable || (verdict.ok && !picturesToCompare)) return verdict;
+  addMeasuredFacts(runMeasurer(expectation, config), output, source);
   return judgeOutput(expectation, output, source);
 }
 

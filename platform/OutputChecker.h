@@ -7,7 +7,8 @@
 // or, for MPEG program streams and title sets, from their time stamps.
 // The measuring helper (velmora-measure, platform/MediaMeasure.h) adds the
 // streams' own lengths, a cut's first picture against the source's and a
-// copied video's first seconds decoded; nothing else is decoded.
+// copied video's first seconds decoded; nothing else is decoded. It runs
+// for cuts and copies, and for outputs that the container's length fails.
 
 #include <string>
 

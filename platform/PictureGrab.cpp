@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
@@ -75,6 +76,7 @@ void countErrors(void* object, int level, const char* format, va_list args) {
 }
 
 Result<Format> open(const std::string& path, bool probeStreams) {
+  av_log_set_level(AV_LOG_ERROR);  // the libraries' notes are not the check's
   AVFormatContext* raw = nullptr;
   const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
   if (opened < 0) return fail("cannot open " + path + ": " + errorText(opened));
@@ -101,7 +103,8 @@ struct VideoDecoder {
   int stream = -1;
 };
 
-Result<VideoDecoder> openVideo(const std::string& path) {
+// `threads` 0: as many as the machine has (the pictures are the same).
+Result<VideoDecoder> openVideo(const std::string& path, int threads = 0) {
   auto format = open(path, true);
   if (!format) return format.takeError();
   VideoDecoder d;
@@ -112,7 +115,7 @@ Result<VideoDecoder> openVideo(const std::string& path) {
   d.codec.reset(avcodec_alloc_context3(decoder));
   if (!d.codec) return fail("out of memory");
   avcodec_parameters_to_context(d.codec.get(), d.format->streams[d.stream]->codecpar);
-  d.codec->thread_count = 0;  // as many as the machine has: the pictures are the same
+  d.codec->thread_count = threads;
   const int opened = avcodec_open2(d.codec.get(), decoder, nullptr);
   if (opened < 0) return fail("cannot start the video decoder: " + errorText(opened));
   return d;
@@ -236,18 +239,31 @@ Result<double> picturesBetween(const std::string& path, double from, double to, 
   const AVRational rate = av_guess_frame_rate(d.format.get(), d.format->streams[d.stream], nullptr);
   const double frameSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
   const int64_t base = d.format->start_time != AV_NOPTS_VALUE ? d.format->start_time : 0;
-  const int64_t target = base + static_cast<int64_t>(from * AV_TIME_BASE);
-  if (from > 0 && av_seek_frame(d.format.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0)
-    return fail("cannot seek to " + std::to_string(from) + " s");
-  avcodec_flush_buffers(d.codec.get());
   // Turned a quarter, the picture is scaled to the turned size.
   const bool across = turns % 2 == 1;
-  Status decoded = decodeFrames(d, [&](const AVFrame& frame) {
-    const double at = frameTime(frame, d);
-    if (at > to + frameSeconds / 2) return false;
-    visit(at, upright(grey(frame, across ? height : width, across ? width : height), turns));
-    return true;
-  });
+  // A seek by time in an MPEG stream may land after the time asked for:
+  // then it is asked for an earlier one, down to the file's start.
+  Status decoded = Status::success();
+  for (double back : {0.0, 1.0, 4.0, 16.0, from}) {
+    const double seekTo = std::max(0.0, from - back);
+    const int64_t target = base + static_cast<int64_t>(seekTo * AV_TIME_BASE);
+    if (av_seek_frame(d.format.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0 && seekTo > 0) continue;
+    avcodec_flush_buffers(d.codec.get());
+    bool first = true;
+    bool late = false;
+    decoded = decodeFrames(d, [&](const AVFrame& frame) {
+      const double at = frameTime(frame, d);
+      if (first && at > from + frameSeconds / 2 && seekTo > 0) {
+        late = true;
+        return false;
+      }
+      first = false;
+      if (at > to + frameSeconds / 2) return false;
+      visit(at, upright(grey(frame, across ? height : width, across ? width : height), turns));
+      return true;
+    });
+    if (!late) break;
+  }
   if (!decoded) return decoded.takeError();
   return frameSeconds;
 }
@@ -258,7 +274,9 @@ Result<DecodeReport> decodeVideo(const std::string& path, double seconds) {
   av_log_set_callback(countErrors);
   DecodeReport report;
   Status decoded = [&]() -> Status {
-    auto decoder = openVideo(path);
+    // One thread: frame threads decode ahead of the frames handed over,
+    // and what they report past `seconds` would depend on the core count.
+    auto decoder = openVideo(path, 1);
     if (!decoder) return decoder.takeError();
     return decodeFrames(decoder.value(), [&](const AVFrame& frame) {
       ++report.frames;

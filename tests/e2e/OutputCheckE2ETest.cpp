@@ -116,12 +116,12 @@ const FaultyOutput kFaulty[] = {
        return Args{"video=copy", "source=" + s};
      },
      "frames were dropped"},
-    {"a copy of HEVC: its pictures do not decode", media::barHevc,
+    {"a copy of HEVC loses frames to the A/V correction", media::barHevc,
      [](const std::string& s, const std::string& o) { return copyLine(s, o); },
      [](const std::string& s) {
        return Args{"video=copy", "source=" + s};
      },
-     "the copied video does not decode"},
+     "frames were dropped"},
     {"a copy read by MEncoder's TS reader carries its own code as FourCC", media::h264AacTransport,
      [](const std::string& s, const std::string& o) {
        return copyLine(s, o, {"-mc", "0"});

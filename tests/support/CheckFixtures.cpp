@@ -36,12 +36,12 @@ Args join(std::initializer_list<Args> parts) {
 }  // namespace
 
 std::string barH264BFrames() {
-  return generatedClip("check-bar-h264-bframes.mp4",
-                       join({bar("10"),
-                             tone("10"),
-                             {"-c:v", "libx264", "-preset", "veryfast", "-bf", "3", "-pix_fmt",
-                              "yuv420p", "-c:a", "aac"}}),
-                       "mp4");
+  return generatedClip(
+      "check-bar-h264-medium.mp4",
+      join({bar("10"),
+            tone("10"),
+            {"-c:v", "libx264", "-preset", "medium", "-pix_fmt", "yuv420p", "-c:a", "aac"}}),
+      "mp4");
 }
 
 std::string barHevc() {
