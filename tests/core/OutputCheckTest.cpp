@@ -177,6 +177,21 @@ TEST(OutputCheckTest, ExpectsWhatTheTaskComputed) {
   }
 }
 
+// The first picture of a cut is compared through the task's own filters.
+TEST(OutputCheckTest, GivesThePictureComparisonTheTasksFilters) {
+  const std::string cropped = with(with(kPdaLine, 3, '-', 12, "300:200"), 4, ',', 1, "320x240");
+  const auto turned = expected(cropped, "PDA", "Droite").geometry;
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(*turned, (PictureGeometry{320, 240, std::pair<int, int>(300, 200), 2, std::nullopt}));
+  const auto padded = expected(with(kPdaLine, 4, ',', 1, "160x120"), "iRiver H340").geometry;
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->expand, (std::pair<int, int>(220, 176)));
+  EXPECT_EQ(expected(kPdaLine, "PDA", "Gauche").geometry->rotate, 1);
+  const OutputExpectation copy = expected(with(kPdaLine, 5, ';', 2, "-1"), "PDA");
+  EXPECT_TRUE(copy.videoCopy);
+  EXPECT_FALSE(copy.geometry) << "a copy keeps the source's picture";
+}
+
 TEST(OutputCheckTest, RefusesArgumentsItDoesNotKnow) {
   for (const std::vector<std::string>& words : {std::vector<std::string>{},
                                                 {""},
