@@ -251,8 +251,8 @@ class Judge {
     const OutputMeasure::Decoded& d = *m_.copiedVideo;
     verdict_.measured += "; copied video: " + std::to_string(d.frames) + " frames decoded";
     if (d.errors > 0)
-      problem("the copied video does not decode: " + std::to_string(d.errors) + " errors (" +
-              d.firstError + ")");
+      problem("the copied video does not decode (" + std::to_string(d.errors) +
+              (d.errors == 1 ? " error: " : " errors, the first: ") + d.firstError + ")");
   }
 
   const OutputExpectation& e_;

@@ -181,7 +181,8 @@ TEST(OutputCheckFramesTest, CopiedVideoThatDoesNotDecodeFails) {
   m.copiedVideo = OutputMeasure::Decoded{250, 3, "Could not find ref with POC 53"};
   const std::string line = judgeOutput(copied, m, lasting(12)).line(copied.output);
   EXPECT_NE(
-      line.find("the copied video does not decode: 3 errors (Could not find ref with POC 53)"),
+      line.find(
+          "the copied video does not decode (3 errors, the first: Could not find ref with POC 53)"),
       std::string::npos)
       << line;
   m.copiedVideo->errors = 0;
