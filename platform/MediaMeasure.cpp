@@ -8,7 +8,7 @@ namespace {
 // The source's pictures around the asked start against the output's first
 // picture, both brought to the output's picture through the task's geometry.
 void compareFirstPicture(const OutputExpectation& e, MeasuredFacts& facts) {
-  auto output = firstPicture(e.output);
+  auto output = firstPicture(e.measuredFile());
   if (!output) {
     facts.pictureProblem = "the output's first picture does not decode (" + output.error() + ")";
     return;
@@ -50,7 +50,7 @@ MeasuredFacts measureWithLibraries(const OutputExpectation& e) {
   }
   if (e.cutLength && (e.geometry || e.videoCopy)) compareFirstPicture(e, facts);
   if (e.videoCopy) {
-    auto decoded = decodeVideo(e.output, kCopyDecodeSeconds);
+    auto decoded = decodeVideo(e.measuredFile(), kCopyDecodeSeconds);
     if (decoded)
       facts.copiedVideo =
           OutputMeasure::Decoded{decoded->frames, decoded->errors, decoded->firstError};
