@@ -26,7 +26,18 @@ std::string fourCharacters(std::string_view bytes, size_t at) {
   return code;
 }
 
-constexpr size_t kStrhSize = 48;  // up to dwSampleSize; rcFrame is not read
+constexpr size_t kStrhSize = 48;
+// How far a chunk may seem to run past its list: the pad bytes of odd-sized
+// chunks before it that the writer left out of the list's size.
+constexpr uint32_t kUncountedPads = 8;
+
+// The chunk's size as far as `available` bytes hold it; nullopt when it
+// runs further past the end than uncounted pad bytes explain.
+std::optional<uint32_t> sizeWithin(uint32_t size, size_t available) {
+  if (size <= available) return size;
+  if (size - available > kUncountedPads) return std::nullopt;
+  return static_cast<uint32_t>(available);
+}  // up to dwSampleSize; rcFrame is not read
 constexpr size_t kBitmapInfoSize = 20;
 constexpr size_t kWaveFormatSize = 16;
 
@@ -68,8 +79,9 @@ Result<AviStream> parseStreamList(std::string_view list, uint64_t listOffset) {
   bool headerSeen = false;
   for (size_t at = 0; at + 8 <= list.size();) {
     const std::string_view id = list.substr(at, 4);
-    const uint32_t size = le32(list, at + 4);
-    if (size > list.size() - at - 8) return fail("AVI stream list: a chunk runs past its end");
+    const auto within = sizeWithin(le32(list, at + 4), list.size() - at - 8);
+    if (!within) return fail("AVI stream list: a chunk runs past its end");
+    const uint32_t size = *within;
     const std::string_view payload = list.substr(at + 8, size);
     if (id == "strh") {
       if (size < kStrhSize) return fail("AVI stream header too short");
@@ -108,8 +120,9 @@ Result<std::vector<AviStream>> parseAviHeaderList(std::string_view payload,
   std::vector<AviStream> streams;
   for (size_t at = 0; at + 8 <= payload.size();) {
     const std::string_view id = payload.substr(at, 4);
-    const uint32_t size = le32(payload, at + 4);
-    if (size > payload.size() - at - 8) return fail("AVI header list: a chunk runs past its end");
+    const auto within = sizeWithin(le32(payload, at + 4), payload.size() - at - 8);
+    if (!within) return fail("AVI header list: a chunk runs past its end");
+    const uint32_t size = *within;
     if (id == "LIST" && size >= 4 && payload.substr(at + 8, 4) == "strl") {
       auto stream = parseStreamList(payload.substr(at + 12, size - 4), payloadOffset + at + 12);
       if (!stream) return stream.takeError();
@@ -133,6 +146,7 @@ std::map<int, AviChunkTotals> countAviIndex(std::string_view idx1) {
     if (!t.firstChunkOffset) t.firstChunkOffset = le32(idx1, at + 8);
     ++t.chunks;
     if (size > 0) ++t.nonEmptyChunks;
+    if (size == 0 && t.nonEmptyChunks == 0) ++t.leadingEmptyChunks;
     t.bytes += size;
   }
   return totals;

@@ -57,6 +57,9 @@ struct AviStream {
 struct AviChunkTotals {
   uint64_t chunks = 0;
   uint64_t nonEmptyChunks = 0;
+  // Empty entries before the first one that holds data: for video, frames
+  // the player shows nothing new for (the picture starts late).
+  uint64_t leadingEmptyChunks = 0;
   uint64_t bytes = 0;
   std::optional<uint32_t> firstChunkOffset;  // as the index gives it (movi-relative or absolute)
 };
@@ -76,7 +79,10 @@ struct AviSummary {
 
 // Reads the payload of the "hdrl" list (after its "hdrl" word), which starts
 // at `payloadOffset` in the file. Fails on a list too short or malformed to
-// hold the stream headers.
+// hold the stream headers. MEncoder leaves the pad byte after an odd-sized
+// chunk out of its lists' sizes (a copied stream's format with extradata of
+// odd length), so the last chunk of a list may seem to run a few bytes past
+// its end; it is read up to the list's end, as players do.
 Result<std::vector<AviStream>> parseAviHeaderList(std::string_view payload, uint64_t payloadOffset);
 
 // Counts the "idx1" payload's entries per stream.

@@ -39,6 +39,13 @@ bool ownReaderLosesFrames(const SourceDescription& s) {
   return false;
 }
 
+// MEncoder's MPEG readers name the video by codes of their own
+// ("0x10000002" MPEG-2, "0x10000005" H.264), which a copy writes as its
+// FourCC and no player knows; libavformat's reader gives the real one.
+bool ownReaderNamesVideoItsOwnWay(const SourceDescription& s) {
+  return startsWith(s.videoFormat, "0x1000000");
+}
+
 bool isAc3(const SourceDescription& s) {
   return isOneOf(s.audioCodec, {"ffac3", "ffac3fixed", "a52"}) ||
          isOneOf(s.audioFormat, {"8192", "0x2000"});
@@ -183,6 +190,10 @@ std::optional<double> cutStart(const MencoderCommand& command) {
   return ss ? parseTimePosition(*ss) : std::nullopt;
 }
 
+bool copiesVideo(const MencoderCommand& command) {
+  return command.optionValue("-ovc") == "copy" && !command.hasOption("-novideo");
+}
+
 bool encodesVideo(const MencoderCommand& command) {
   const auto ovc = command.optionValue("-ovc");
   return !command.hasOption("-novideo") && !(ovc && *ovc == "copy");
@@ -222,8 +233,9 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   if (!source.identified()) return fixes;
   const bool video = encodesVideo(command);
   const bool copyBoth = !video && copiesAudio(command);
-  fixes.useLavfDemuxer = !command.hasOption("-demuxer") && video &&
-                         (source.needsLavfDemuxer || ownReaderLosesFrames(source));
+  fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
+                         ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))) ||
+                          (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)));
   const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
   const auto start = cutStart(command);
   if (start && *start > 0 && !command.hasOption("-sb")) {
@@ -237,7 +249,10 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
       (readsThroughLavf(demuxer) || source.delayCutsAudio || !delayKeepsThisAudio(source));
   fixes.a52Decoder =
       decodesAudio(command) && demuxer == "mpegps" && isAc3(source) && !command.hasOption("-ac");
-  fixes.noSyncCorrection = (copiesAudio(command) || fixes.byteCut) && !command.hasOption("-mc");
+  // A copied video loses the frames the A/V correction skips, and with them
+  // every picture up to the next keyframe that refers to them.
+  fixes.noSyncCorrection =
+      (copiesAudio(command) || copiesVideo(command) || fixes.byteCut) && !command.hasOption("-mc");
   fixes.dumpAudio = video && copiesAudio(command) && readsThroughLavf(demuxer) &&
                     source.demuxer == "avi" && isMp3Audio(source) &&
                     !command.hasOption("-audiofile");
@@ -255,9 +270,10 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   if (fixes.useLavfDemuxer && !command.hasOption("-demuxer")) {
     command.prependOption("-demuxer", "lavf");
     const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
-    const std::string fault = source.demuxer == "mpegps"
-                                  ? " reader finds no audio or cannot start the cut)"
-                                  : " reader loses or duplicates its frames)";
+    const std::string fault =
+        copiesVideo(command)         ? " reader gives the copy a FourCC no player knows)"
+        : source.demuxer == "mpegps" ? " reader finds no audio or cannot start the cut)"
+                                     : " reader loses or duplicates its frames)";
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);
   }
   applyCutStart(fixes, command, changes);
@@ -279,6 +295,9 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
     changes.push_back(fixes.byteCut
                           ? "-mc 0 -noskip (a cut started at a byte needs no A/V correction; "
                             "with it, frames are repeated)"
+                      : copiesVideo(command) && !copiesAudio(command)
+                          ? "-mc 0 (the A/V correction drops copied frames, and the pictures "
+                            "that refer to them do not decode)"
                           : "-mc 0 (MEncoder times a copied soundtrack wrongly)");
   }
   if (!fixes.audioFile.empty() && !command.hasOption("-audiofile")) {

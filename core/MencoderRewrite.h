@@ -38,6 +38,12 @@
 //   MEncoder times a copied stream by its header, which for AC-3 and MPEG
 //   audio it gets wrong, and then drops or repeats video frames (a 6 s clip
 //   ends 0.5 s early, a DVD title 2 s late).
+// - So does a video copy ("-ovc copy"): the correction drops copied frames
+//   (3 to 5 in the first seconds), and with H.264 or HEVC B-frames the
+//   pictures that refer to them no longer decode. A copy read by MEncoder's
+//   MPEG-PS or MPEG-TS reader gets that reader's own code as its FourCC,
+//   which no player knows; libavformat's reader ("-demuxer lavf") gives the
+//   real one.
 // - An MP3 track copied from an AVI read through libavformat arrives in
 //   chunks of several frames that MEncoder counts as one each, so its header
 //   gives a third of the length; the wrapper dumps the track with the
@@ -122,6 +128,9 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
 // The one line the wrapper writes on standard error about its changes, so
 // the run's log shows them; "" when there are none.
 std::string rewriteNotice(const std::vector<std::string>& changes);
+
+// Whether the call copies the source's video stream ("-ovc copy").
+bool copiesVideo(const MencoderCommand& command);
 
 // Whether the call encodes video (as opposed to copying it or having none).
 bool encodesVideo(const MencoderCommand& command);

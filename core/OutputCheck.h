@@ -2,23 +2,34 @@
 
 // The check every task's output passes before the task counts as done: the
 // file's AVI headers and index are read and compared with what the task
-// asked for. This is the
+// asked for, and for a cut its first picture with the source's. This is the
 // one place that decides whether a task succeeded; the step that runs it
 // (the step runner's check form) publishes the verdict for the front end.
 //
 // What is compared:
-//  - a video stream with frames;
+//  - a video stream with frames, whose first frames are not empty index
+//    entries (beyond the one or two an encoder's delay leaves: the picture
+//    would start late, behind its sound);
 //  - the picture size and FourCC the task computed (not for a copied video,
-//    whose size and FourCC are the source's);
+//    whose size and FourCC are the source's; a copy must carry a FourCC a
+//    player knows);
 //  - for a source stored turned a quarter (a phone held upright), the
 //    picture is portrait when the source is shown portrait, landscape when
 //    shown landscape (the other way when the user turned it for the device);
 //  - the video's length and, unless the task asked for no audio (or the
-//    source has none), the audio's length: each within 0.3 s + 2 % of what
-//    the task should give. That is the source's length, or for a cut the
-//    part of the source from its start (a cut may begin on the keyframe
-//    before the asked start, so up to its full length is accepted). Without
-//    a known source length, the audio must last as long as the video.
+//    source has none), the audio's length: each within 0.3 s + 2 % of the
+//    source's own stream (the container's length when the streams' are not
+//    known). For a cut that is the part of each stream from the cut's start;
+//    a copied video may start on the keyframe before it, so up to its full
+//    length is accepted there. Without a known source length, the audio
+//    must last as long as the video;
+//  - the frames: the video holds a frame for each of that length at its
+//    frame rate, within 0.2 s + 2 % (a fifth of a very short clip), the
+//    empty entries that open it beyond the encoder's delay not counted;
+//    a copied video holds every frame of the source, within one, and its
+//    first seconds decode without errors;
+//  - a cut's or a preview's first picture is the source's picture at the
+//    asked start, within one frame (core/PictureMatch.h).
 //
 // Pure: the measured facts come from the caller (platform/OutputChecker).
 
@@ -30,6 +41,7 @@
 #include "core/AviSummary.h"
 #include "core/EncoderOptions.h"
 #include "core/JobSettings.h"
+#include "core/PictureMatch.h"
 #include "core/Result.h"
 #include "core/TaskRecord.h"
 
@@ -44,7 +56,11 @@ struct OutputExpectation {
   std::optional<int> width;
   std::optional<int> height;
   std::string fourCC;  // "" when the video is copied
-  bool audio = true;   // false: the task asked for no audio
+  bool videoCopy = false;
+  bool audio = true;  // false: the task asked for no audio
+  // How the source's picture becomes the output's (not for a copy): what
+  // the first picture of a cut is compared through.
+  std::optional<PictureGeometry> geometry;
   std::optional<double> cutStart;
   std::optional<double> cutLength;
   // The source: one file, or a title set's parts in order (read one after
@@ -65,9 +81,10 @@ OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& opt
                                const EncodeContext& context);
 
 // The arguments after the step runner's "check" word, one word each:
-// the output, then "size=WxH", "fourcc=X", "audio=0", "cut=S+L", "turned=1"
-// as they apply, then "source=PATH" per source file, then "partial=PATH" when
-// set.
+// the output, then "size=WxH", "fourcc=X", "video=copy", "audio=0",
+// "cut=S+L", "turned=1", the picture's "scale=WxH", "crop=WxH", "rotate=N",
+// "expand=WxH" as they apply, then "source=PATH" per source file, then
+// "partial=PATH" when set.
 std::vector<std::string> checkArguments(const OutputExpectation& expectation);
 // The word "partial=PATH".
 std::string partialFileArgument(const std::string& path);
@@ -79,6 +96,19 @@ struct OutputMeasure {
   uint64_t bytes = 0;
   std::optional<AviSummary> avi;  // nullopt: not readable as AVI (see aviProblem)
   std::string aviProblem;
+  // A cut's first picture against the source's (nullopt: not compared).
+  std::optional<FirstPictureFacts> firstPicture;
+  std::string pictureProblem;  // the output's first picture could not be decoded
+  // A copied video stream's first seconds decoded (nullopt: not decoded).
+  struct Decoded {
+    uint64_t frames = 0;
+    uint64_t errors = 0;
+    std::string firstError;
+
+    bool operator==(const Decoded&) const = default;
+  };
+  std::optional<Decoded> copiedVideo;
+  std::string notMeasured;  // what could not be measured, for the record
 };
 
 // What is known of the source.
@@ -88,6 +118,11 @@ struct SourceFacts {
   // For a source stored turned a quarter: whether it is shown portrait;
   // nullopt for any other source.
   std::optional<bool> shownPortrait;
+  // The streams' own lengths and the video's frame count, when the file
+  // states them: a soundtrack may go on after the picture ends.
+  std::optional<double> videoSeconds;
+  std::optional<double> audioSeconds;
+  std::optional<uint64_t> videoFrames;
 };
 
 struct OutputVerdict {
@@ -104,6 +139,14 @@ struct OutputVerdict {
 
 // The allowed difference for a length of `seconds`: 0.3 s + 2 %.
 double lengthTolerance(double seconds);
+
+// How many frames a video of `frames` frames at `framesPerSecond` may
+// lack: 0.2 s of them + 2 %, but no more than a fifth of a very short one.
+double frameTolerance(double frames, double framesPerSecond);
+
+// How many empty index entries may open the video: those an encoder's
+// delay leaves (two; more at high frame rates, up to 0.08 s).
+uint64_t allowedLeadingEmpty(double framesPerSecond);
 
 OutputVerdict judgeOutput(const OutputExpectation& expected, const OutputMeasure& measured,
                           const SourceFacts& source);

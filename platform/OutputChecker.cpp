@@ -1,15 +1,65 @@
 #include "platform/OutputChecker.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/AviFile.h"
 #include "platform/MpegPsFile.h"
+#include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
 
 namespace velmora {
+namespace {
+
+constexpr const char* kMeasurer = "velmora-measure";
+
+// The folder of the running program, with its trailing slash ("" when
+// unknown): the helpers are installed beside each other.
+std::string ownFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return "";
+  path.resize(static_cast<size_t>(length));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string measurerProgram() {
+  const char* value = std::getenv("VELMORA_MEASURE");
+  if (value && value[0] == '/') return value;
+  const std::string folder = ownFolder();
+  return folder.empty() ? "" : folder + kMeasurer;
+}
+
+}  // namespace
 
 OutputCheckConfig OutputCheckConfig::fromEnvironment() {
-  return {playerProgram(), sourceCacheDir()};
+  return {playerProgram(), sourceCacheDir(), measurerProgram()};
+}
+
+MeasuredFacts runMeasurer(const OutputExpectation& expectation, const OutputCheckConfig& config) {
+  MeasuredFacts unmeasured;
+  if (config.measurer.empty() || ::access(config.measurer.c_str(), X_OK) != 0) {
+    unmeasured.notMeasured = "not measured with the media libraries (no " + std::string(kMeasurer) +
+                             " at '" + config.measurer + "')";
+    return unmeasured;
+  }
+  std::string lines;
+  RelayOptions options;
+  options.onStdout = [&lines](std::string_view chunk) {
+    if (lines.size() < (1 << 20)) lines.append(chunk);
+  };
+  options.onStderr = [](std::string_view) {};
+  options.stdinFromNull = true;
+  const auto run = runRelayed(config.measurer, checkArguments(expectation), options);
+  if (!run || run->status != 0) {
+    unmeasured.notMeasured =
+        "not measured with the media libraries (" + std::string(kMeasurer) +
+        (run ? " ended with status " + std::to_string(run->status) : ": " + run.error()) + ")";
+    return unmeasured;
+  }
+  return parseMeasureLines(lines);
 }
 
 OutputMeasure measureOutput(const std::string& path) {
@@ -44,8 +94,19 @@ SourceFacts learnSource(const OutputExpectation& e, const OutputCheckConfig& con
 }
 
 OutputVerdict checkOutput(const OutputExpectation& expectation, const OutputCheckConfig& config) {
-  return judgeOutput(expectation, measureOutput(expectation.measuredFile()),
-                     learnSource(expectation, config));
+  OutputMeasure output = measureOutput(expectation.measuredFile());
+  SourceFacts source = learnSource(expectation, config);
+  OutputVerdict verdict = judgeOutput(expectation, output, source);
+  // The helper costs a process and the media libraries' loading (25 ms):
+  // it runs for what only it can tell, a cut's first picture and a copy's
+  // decoding, and when the container's length fails an output that the
+  // streams' own lengths may pass (a soundtrack going on after the picture).
+  const bool picturesToCompare =
+      expectation.videoCopy || (expectation.cutLength && expectation.geometry);
+  const bool readable = output.avi && output.avi->hasIndex;
+  if (!readable || (verdict.ok && !picturesToCompare)) return verdict;
+  addMeasuredFacts(runMeasurer(expectation, config), output, source);
+  return judgeOutput(expectation, output, source);
 }
 
 }  // namespace velmora

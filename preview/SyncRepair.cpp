@@ -35,6 +35,7 @@ OutputExpectation repairExpectation(const std::string& source) {
   OutputExpectation e;
   e.output = resynchedPath(source);
   e.fourCC = "XVID";  // the copy is marked so; its size is the source's
+  e.videoCopy = true;
   e.sources = {source};
   return e;
 }

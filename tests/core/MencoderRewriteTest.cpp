@@ -92,8 +92,9 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"MPEG-2 PS cut keeps the own reader (it starts at a byte)",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
        "in -ss  60  -endpos 600 -delay 0.1 -oac mp3lame -ovc lavc -o out.avi", false, false, 0},
-      {"MPEG-2 PS cut copied", source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
-       "in -ss  60  -endpos 600 -ovc copy -oac copy -o o", false, false, 0},
+      {"MPEG-2 PS cut copied: libavformat names the copy",
+       source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
+       "in -ss  60  -endpos 600 -ovc copy -oac copy -o o", true, false, 0},
       {"MPEG-2 PS cut with the reader named",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
        "in -demuxer mpegps -ss  60  -endpos 600 -ovc lavc -o o", false, false, 0},
@@ -287,7 +288,8 @@ TEST(MencoderRewriteTest, RunsTheLighterPictureWorkThatKeepsThePicture) {
        "profile=asp5:threads=2:bitrate=248 -o out.avi",
        "picture work: no pp=ac (not a blocky source), the bicubic scaler"},
       {"video copy", "in -vf pp=ac,scale=300:240 -sws 9 -ovc copy -oac copy -o out.avi", dvd,
-       "-mc 0 in -vf pp=ac,scale=300:240 -sws 9 -ovc copy -oac copy -o out.avi", nullptr},
+       "-mc 0 -demuxer lavf in -vf pp=ac,scale=300:240 -sws 9 -ovc copy -oac copy -o out.avi",
+       nullptr},
   };
   for (const auto& c : cases) {
     MencoderCommand command(words(c.command));

@@ -181,6 +181,21 @@ TEST(OutputCheckTest, ExpectsWhatTheTaskComputed) {
   EXPECT_FALSE(expected(kPdaLine, "PDA").turnedForDevice);
 }
 
+// The first picture of a cut is compared through the task's own filters.
+TEST(OutputCheckTest, GivesThePictureComparisonTheTasksFilters) {
+  const std::string cropped = with(with(kPdaLine, 3, '-', 12, "300:200"), 4, ',', 1, "320x240");
+  const auto turned = expected(cropped, "PDA", "Droite").geometry;
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(*turned, (PictureGeometry{320, 240, std::pair<int, int>(300, 200), 2, std::nullopt}));
+  const auto padded = expected(with(kPdaLine, 4, ',', 1, "160x120"), "iRiver H340").geometry;
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->expand, (std::pair<int, int>(220, 176)));
+  EXPECT_EQ(expected(kPdaLine, "PDA", "Gauche").geometry->rotate, 1);
+  const OutputExpectation copy = expected(with(kPdaLine, 5, ';', 2, "-1"), "PDA");
+  EXPECT_TRUE(copy.videoCopy);
+  EXPECT_FALSE(copy.geometry) << "a copy keeps the source's picture";
+}
+
 TEST(OutputCheckTest, RefusesArgumentsItDoesNotKnow) {
   for (const std::vector<std::string>& words : {std::vector<std::string>{},
                                                 {""},
@@ -190,6 +205,21 @@ TEST(OutputCheckTest, RefusesArgumentsItDoesNotKnow) {
                                                 {"o.avi", "audio=2"},
                                                 {"o.avi", "source="}})
     EXPECT_FALSE(parseCheckArguments(words).ok()) << (words.size() > 1 ? words[1] : "no words");
+}
+
+AviChunkTotals totals(uint64_t chunks, uint64_t nonEmpty, uint64_t bytes) {
+  AviChunkTotals t;
+  t.chunks = chunks;
+  t.nonEmptyChunks = nonEmpty;
+  t.bytes = bytes;
+  return t;
+}
+
+SourceFacts sourceOf(double seconds, bool audio) {
+  SourceFacts s;
+  s.seconds = seconds;
+  s.hasAudio = audio;
+  return s;
 }
 
 // An AVI index summary: video frames at 25 fps, audio bytes at 16000 B/s.
@@ -204,7 +234,7 @@ OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int 
   video.rate = 25;
   video.video = AviVideoFormat{width, height, std::move(fourCC)};
   avi.streams.push_back(video);
-  avi.chunks[0] = {frames, frames, frames * 1000, 0};
+  avi.chunks[0] = totals(frames, frames, frames * 1000);
   if (audioBytes) {
     AviStream audio;
     audio.type = "auds";
@@ -212,7 +242,7 @@ OutputMeasure measured(uint64_t frames, std::optional<uint64_t> audioBytes, int 
     audio.rate = 16000;
     audio.sampleSize = 1;
     avi.streams.push_back(audio);
-    avi.chunks[1] = {*audioBytes / 1000, *audioBytes / 1000, *audioBytes, 0};
+    avi.chunks[1] = totals(*audioBytes / 1000, *audioBytes / 1000, *audioBytes);
   }
   OutputMeasure m;
   m.exists = true;
@@ -243,13 +273,14 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
   headerOnly.avi->moviBytes = 0;
   OutputMeasure noFormat = measured(75, 48000);
   noFormat.avi->streams[0].video.reset();
-  const SourceFacts threeSeconds{3.0, true, std::nullopt};
-  const SourceFacts twelveSeconds{12.0, true, std::nullopt};
+  const SourceFacts threeSeconds = sourceOf(3.0, true);
+  const SourceFacts twelveSeconds = sourceOf(12.0, true);
   const SourceFacts unknown{};
-  const SourceFacts noAudio{3.0, false, std::nullopt};
+  const SourceFacts noAudio = sourceOf(3.0, false);
   // A phone video stored 320x180, turned a quarter to be shown portrait;
   // the task's size is left out (it follows the identification).
-  const SourceFacts portraitPhone{3.0, true, true};
+  SourceFacts portraitPhone = sourceOf(3.0, true);
+  portraitPhone.shownPortrait = true;
   OutputExpectation anySize = task;
   anySize.width = anySize.height = std::nullopt;
   OutputExpectation turnedForDevice = anySize;
@@ -287,12 +318,13 @@ TEST(OutputCheckTest, JudgesEachPropertyWithMeasuredAndExpectedValues) {
       {"unknown length: audio against video", task, measured(75, 1600), unknown,
        "audio lasts 0.10 s, the video 3.00 s"},
       {"unknown length, in step", task, measured(75, 48000), unknown, nullptr},
-      // A cut of 10 s from 7 s of a 12 s source: 5 s is what is left,
-      // 10 s when it began on an earlier keyframe.
+      // A cut of 10 s from 7 s of a 12 s source: 5 s is what is left; an
+      // encoded cut holds that part, not 10 s from an earlier keyframe.
       {"cut to the end", cut, measured(125, 80000), twelveSeconds, nullptr},
-      {"cut from an earlier keyframe", cut, measured(250, 160000), twelveSeconds, nullptr},
+      {"cut from an earlier keyframe", cut, measured(250, 160000), twelveSeconds,
+       "video lasts 10.00 s, expected 5.00 s"},
       {"cut too short", cut, measured(50, 32000), twelveSeconds,
-       "video lasts 2.00 s, expected 5.00 to 10.00 s"},
+       "video lasts 2.00 s, expected 5.00 s"},
       {"portrait source, upright", anySize, measured(75, 48000, 134, 240), portraitPhone, nullptr},
       {"portrait source on its side", anySize, measured(75, 48000, 320, 180), portraitPhone,
        "picture 320x180 is landscape, expected portrait (the source is stored turned a quarter "

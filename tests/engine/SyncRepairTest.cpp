@@ -28,7 +28,7 @@ TEST(SyncRepairTest, TheCopyIsCheckedBeforeTheEndLines) {
                                        checkArguments(repairExpectation("/v/a.avi.d/clip.avi")));
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[2],
-            "./VidIzo check '/v/a.avi.d/clip_resynched.avi' 'fourcc=XVID' "
+            "./VidIzo check '/v/a.avi.d/clip_resynched.avi' 'fourcc=XVID' 'video=copy' "
             "'source=/v/a.avi.d/clip.avi' 'partial=/v/a.avi.d/clip_resynched.avi.velmora-part' "
             ">> 1.txt 2>> 2.txt");
   EXPECT_EQ(lines[9], "./VidIzo 100 5 '/v/a.avi.d/clip_resynched.avi'");

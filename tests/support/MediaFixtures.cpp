@@ -597,4 +597,9 @@ std::string copyToHostilePath(const std::string& fixture, const std::string& des
   return path;
 }
 
+std::string generatedClip(const std::string& name, const std::vector<std::string>& args,
+                          const std::string& format) {
+  return clip(name, args, format);
+}
+
 }  // namespace velmora::test::media

@@ -156,4 +156,10 @@ extern const char* const kHostileStem;
 std::string copyToHostilePath(const std::string& fixture, const std::string& destDir,
                               const std::string& stem = kHostileStem);
 
+// A clip made once by one ffmpeg call with `args` (inputs and codecs, no
+// output) in the container `format` ("mp4", "avi"), cached under `name`:
+// for the fixtures of other files (tests/support/CheckFixtures.h).
+std::string generatedClip(const std::string& name, const std::vector<std::string>& args,
+                          const std::string& format);
+
 }  // namespace velmora::test::media
