@@ -55,15 +55,16 @@ bool anyEmptyPath(const std::vector<std::pair<std::string, std::string>>& pairs)
 }
 
 // Steps shared by adding and the preview: the output size to the device's
-// macroblock, the scale size at least the output size. Changes `s`.
-std::optional<Refusal> alignSizes(JobSettings& s, std::string_view device) {
+// macroblock within its largest picture, the scale size at least the output
+// size. Changes `s`.
+std::optional<Refusal> alignSizes(JobSettings& s, std::string_view device, PictureSize maximum) {
   int width = 0;
   int height = 0;
   if (auto r = checkNumber(s.VidL, "Output width", width)) return r;
   if (auto r = checkNumber(s.VidH, "Output height", height)) return r;
   const int block = deviceMacroblock(device);
-  s.VidL = std::to_string(roundToMacroblock(width, block));
-  s.VidH = std::to_string(roundToMacroblock(height, block));
+  s.VidL = std::to_string(roundWithin(width, block, maximum.width));
+  s.VidH = std::to_string(roundWithin(height, block, maximum.height));
   s.Crop1 = std::max(s.Crop1, std::stoi(s.VidL));
   s.Crop2 = std::max(s.Crop2, std::stoi(s.VidH));
   return std::nullopt;
@@ -100,13 +101,14 @@ std::optional<Refusal> recordOf(const JobSettings& s, TaskRecord& r) {
 
 // A further source of a multiple selection: its own fitted size (aligned as
 // the first one's), no crop, its length, frame rate and FourCC.
-void withOwnValues(const SourceValues& v, std::string_view device, TaskRecord& task) {
+void withOwnValues(const SourceValues& v, std::string_view device, PictureSize maximum,
+                   TaskRecord& task) {
   const int block = deviceMacroblock(device);
   const auto width = parseWholeNumber(v.VidL);
   const auto height = parseWholeNumber(v.VidH);
   if (width && height && *width > 0 && *height > 0 && *width < 100000 && *height < 100000) {
-    task.scaleWidth = roundToMacroblock(static_cast<int>(*width), block);
-    task.scaleHeight = roundToMacroblock(static_cast<int>(*height), block);
+    task.scaleWidth = static_cast<int>(roundWithin(*width, block, maximum.width));
+    task.scaleHeight = static_cast<int>(roundWithin(*height, block, maximum.height));
     task.crop = " ";
   }
   task.sizeWeight = v.Vidsize / 1000 > 0 ? v.Vidsize / 1000 : 1000;
@@ -142,13 +144,14 @@ double jobEstimate(const JobSettings& s, size_t tasks) {
 
 }  // namespace
 
-AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long long freeSpaceMb) {
+AddJobOutcome addJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
+                     long long freeSpaceMb) {
   JobSettings s = settings;
   const auto sources = normalSources(s);
   if (s.Edit1.empty() || s.Edit2.empty() || emptyFrameRateBox(s) ||
       (s.modeDVD ? s.fich_vob.empty() : anyEmptyPath(sources)))
     return refused(std::move(s), Lang("Lang_EmptyField"));
-  if (auto r = alignSizes(s, device)) return refused(settings, r->message);
+  if (auto r = alignSizes(s, device, maximum)) return refused(settings, r->message);
 
   const double needed = jobEstimate(s, s.modeDVD ? 1 : sources.size()) * 1.1;
   if (static_cast<double>(freeSpaceMb) < needed)
@@ -174,7 +177,7 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
       TaskRecord task = record;
       // Each further source keeps its own picture, length and rate: files
       // that differ must not all take the first one's size.
-      if (i > 0 && ownValues) withOwnValues(s.sourceValues[i], device, task);
+      if (i > 0 && ownValues) withOwnValues(s.sourceValues[i], device, maximum, task);
       task.source = source;
       task.destination = destination;
       outcome.taskLines.push_back(writeTaskLine(task));
@@ -191,7 +194,7 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
   return outcome;
 }
 
-AddJobOutcome previewJob(const JobSettings& settings, std::string_view device,
+AddJobOutcome previewJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
                          long long sampleStartSeconds) {
   JobSettings s = settings;
   std::string source = s.modeDVD ? s.fich_vob + "_1.vob" : s.Edit1;
@@ -199,7 +202,7 @@ AddJobOutcome previewJob(const JobSettings& settings, std::string_view device,
   if (s.Edit1.empty() || (s.modeDVD && s.fich_vob.empty()) || destination.empty() ||
       emptyFrameRateBox(s))
     return refused(std::move(s), Lang("Lang_EmptyField"));
-  if (auto r = alignSizes(s, device)) return refused(settings, r->message);
+  if (auto r = alignSizes(s, device, maximum)) return refused(settings, r->message);
 
   TaskRecord record;
   if (auto r = recordOf(s, record)) return refused(settings, r->message);
