@@ -1,6 +1,7 @@
 #include "core/AddJob.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "core/LangTexts.h"
@@ -142,7 +143,56 @@ double jobEstimate(const JobSettings& s, size_t tasks) {
   return total;
 }
 
+// The cut's start, when the job has a cut.
+std::optional<long long> cutStartOf(const JobSettings& s) {
+  if (!isWholeNumber(trim(s.Coup1)) || !isWholeNumber(trim(s.Coup2))) return std::nullopt;
+  return parseWholeNumber(trim(s.Coup1));
+}
+
+// Seconds as the message shows them: whole, or to a tenth, rounded down.
+std::string secondsText(double seconds) {
+  const double tenths = std::floor(seconds * 10 + 1e-9);
+  char text[32];
+  if (static_cast<long long>(tenths) % 10 == 0)
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(tenths) / 10);
+  else
+    std::snprintf(text, sizeof text, "%.1f", tenths / 10);
+  return text;
+}
+
+std::string cutPastEnd(long long start, double length) {
+  return replaceAll(replaceAll(Lang("Lang_CutPastEnd"), "%1", std::to_string(start)), "%2",
+                    secondsText(length));
+}
+
+// A further source of a multiple selection whose whole seconds end before
+// the cut starts.
+std::optional<std::string> furtherSourcePastTheCut(const JobSettings& s) {
+  const auto start = cutStartOf(s);
+  if (!start) return std::nullopt;
+  for (size_t i = 1; i < s.sourceValues.size(); ++i) {
+    const long long seconds = s.sourceValues[i].Vidsize / 1000;
+    if (seconds > 0 && *start > seconds)
+      return s.ListBox5.size() > i ? s.ListBox5[i] + "\r" + cutPastEnd(*start, seconds)
+                                   : cutPastEnd(*start, seconds);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<double> knownSourceSeconds(const JobSettings& s) {
+  if (s.sourceSeconds > 0) return s.sourceSeconds;
+  if (s.Vidsize >= 1000) return static_cast<double>(s.Vidsize / 1000);
+  return std::nullopt;
+}
+
+std::optional<std::string> cutPastEndMessage(const JobSettings& s) {
+  const auto start = cutStartOf(s);
+  const auto length = knownSourceSeconds(s);
+  if (!start || !length || static_cast<double>(*start) < *length) return std::nullopt;
+  return cutPastEnd(*start, *length);
+}
 
 AddJobOutcome addJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
                      long long freeSpaceMb) {
@@ -152,6 +202,10 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, Pictu
       (s.modeDVD ? s.fich_vob.empty() : anyEmptyPath(sources)))
     return refused(std::move(s), Lang("Lang_EmptyField"));
   if (auto r = alignSizes(s, device, maximum)) return refused(settings, r->message);
+  if (!s.modeDVD) {
+    if (auto past = cutPastEndMessage(s)) return refused(std::move(s), *past);
+    if (auto past = furtherSourcePastTheCut(s)) return refused(std::move(s), *past);
+  }
 
   const double needed = jobEstimate(s, s.modeDVD ? 1 : sources.size()) * 1.1;
   if (static_cast<double>(freeSpaceMb) < needed)

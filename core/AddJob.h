@@ -6,6 +6,7 @@
 // ten-second preview encode. Pure: the caller measures the free space and
 // applies the outcome to its lists and fields.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,18 @@ struct AddJobOutcome {
 // settings, with the user's resize, crop and cut).
 AddJobOutcome addJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
                      long long freeSpaceMb);
+
+// The length of the (first) source in seconds: sourceSeconds when known,
+// else the whole seconds of Vidsize; nullopt when neither is known.
+std::optional<double> knownSourceSeconds(const JobSettings& settings);
+
+// A cut (Coup1 and Coup2 both given) that starts at or after the end of the
+// source would encode a few frames and pass for a job: the refusal's message
+// (Lang_CutPastEnd with the start and the length), nullopt when the cut is
+// inside the source or the length is not known. addJob refuses such a job
+// (after its rounding, before the free-space check); a further source of a
+// multiple selection is held to its own whole seconds.
+std::optional<std::string> cutPastEndMessage(const JobSettings& settings);
 
 // The preview encode's own normal-form line: same rounding, scale and crop
 // as addJob, no free-space check; size weight "1000", cut from

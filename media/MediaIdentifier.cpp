@@ -151,9 +151,16 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
   // The encoder wrapper asks the same player the same question before every
   // run; handing it this answer spares each job a player start.
-  SourceIdentifier cache("", sourceCacheDir());
+  SourceIdentifier cache(playerProgram(), sourceCacheDir());
   cache.seed(Fichier, log);
   cache.rememberLog(Fichier, log);
+  // The length to the fraction, and for MPEG program streams, for which the
+  // player gives none, from their time stamps (as the output check takes it).
+  identification->lengthSeconds = cache.identify(Fichier).lengthSeconds;
+  if (identification->VidInfo.dsMediaDuration == 0 && identification->lengthSeconds >= 1) {
+    identification->VidInfo.dsMediaDuration = static_cast<int>(identification->lengthSeconds);
+    deriveJobValues(identification.value());
+  }
   return identification;
 }
 

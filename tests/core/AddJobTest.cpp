@@ -169,6 +169,62 @@ TEST(AddJobTest, RoundingNeverPassesTheDevicesLargestPicture) {
   }
 }
 
+// A cut that starts after the end would encode a few frames and pass.
+TEST(AddJobTest, ACutStartingAtOrPastTheEndIsRefused) {
+  struct Case {
+    const char* why;
+    double sourceSeconds;
+    long long Vidsize;
+    const char* start;
+    const char* message;  // "" = added
+  } cases[] = {
+      {"inside, in the last second", 2.04, 2000, "2", ""},
+      {"past the end", 2.04, 2000, "600",
+       "The cut starts at 600 s, after the end of the video (2 s)."},
+      {"at the end", 60.0, 60000, "60",
+       "The cut starts at 60 s, after the end of the video (60 s)."},
+      {"a length to the tenth", 12.96, 12000, "13",
+       "The cut starts at 13 s, after the end of the video (12.9 s)."},
+      {"whole seconds only: they count as the length", 0, 60000, "60",
+       "The cut starts at 60 s, after the end of the video (60 s)."},
+      {"no length known: nothing to hold it to", 0, 1, "600", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    JobSettings s = referenceJob();
+    s.sourceSeconds = c.sourceSeconds;
+    s.Vidsize = c.Vidsize;
+    s.Coup1 = c.start;
+    s.Coup2 = "10";
+    const AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
+    EXPECT_EQ(out.added, c.message[0] == '\0') << out.message;
+    if (!out.added) {
+      EXPECT_EQ(out.message, c.message);
+      EXPECT_EQ(out.settings.Edit1, s.Edit1) << "the fields stay for the user to mend";
+    }
+  }
+  // Without a cut the start text is not read.
+  JobSettings uncut = referenceJob();
+  uncut.sourceSeconds = 2;
+  uncut.Coup1 = "600";
+  EXPECT_TRUE(addJob(uncut, "PDA", maximumSize("PDA", 0), 5000).added);
+}
+
+TEST(AddJobTest, ACutPastTheEndOfAFurtherSourceIsRefusedNamingIt) {
+  JobSettings s = referenceJob();
+  s.sourceSeconds = 600;
+  s.Coup1 = "30";
+  s.Coup2 = "10";
+  s.ListBox5 = {"/films/long.mpg", "/films/short.mpg"};
+  s.ListBox6 = {"/out/long.avi", "/out/short.avi"};
+  s.sourceValues = {{"320", "240", 600000, "25.000", "DIVX"},
+                    {"320", "240", 20000, "25.000", "DIVX"}};
+  const AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
+  ASSERT_FALSE(out.added);
+  EXPECT_EQ(out.message,
+            "/films/short.mpg\rThe cut starts at 30 s, after the end of the video (20 s).");
+}
+
 TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
   JobSettings s = referenceJob();
   s.VidL = "350";
