@@ -11,10 +11,20 @@ namespace velmora::test::media {
 
 std::string blackBFramesMkv() {
   return cachedFixture("black-bframes.mkv", [](const std::string& out) {
-    runFixtureTool({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
-                    "-i", "color=c=black:size=320x240:rate=25:duration=6", "-f", "lavfi", "-i",
-                    "sine=frequency=440:sample_rate=44100:duration=6", "-c:v", "mpeg4", "-bf", "2",
-                    "-g", "25", "-c:a", "libmp3lame", "-b:a", "64k", "-f", "matroska", out},
+    runFixtureTool({"ffmpeg",   "-hide_banner",
+                    "-nostdin", "-loglevel",
+                    "error",    "-y",
+                    "-f",       "lavfi",
+                    "-i",       "color=c=black:size=320x240:rate=25:duration=6",
+                    "-f",       "lavfi",
+                    "-i",       "sine=frequency=440:sample_rate=44100:duration=6",
+                    "-c:v",     "mpeg4",
+                    "-bf",      "2",
+                    "-g",       "25",
+                    "-c:a",     "libmp3lame",
+                    "-b:a",     "64k",
+                    "-f",       "matroska",
+                    out},
                    out + ".log");
     std::remove((out + ".log").c_str());
   });
