@@ -152,7 +152,8 @@ void readMainWindow(SectionReader& r) {
   r.caption(W::Form1, "Label34", "Advanced video options :");
   r.caption(W::Form1, "Label35", "Advanced audio options :");
   for (const char* key : {"Lang_BarVideo", "Lang_BarBitrate", "Lang_BarFramerate",
-                          "Lang_BarOriginal", "Lang_BarAudio", "Lang_Kbps", "Lang_SubtitleQuote"})
+                          "Lang_BarOriginal", "Lang_BarAudio", "Lang_Kbps", "Lang_SubtitleQuote",
+                          "Lang_ZeroFilledFile", "Lang_CutPastEnd", "Lang_WorkFolderFull"})
     r.englishMessage(key);
 }
 

@@ -135,7 +135,7 @@ bool MainModel::dxButton3Click() {
   const bool boxesFilled = !settings_.Edit1.empty() && !settings_.Edit2.empty();
   // Measured only when the job can get as far as the free-space check.
   const long long freeMb = boxesFilled ? freeSpace_(settings_.Edit2) : 0;
-  AddJobOutcome outcome = addJob(settings_, Device_, freeMb);
+  AddJobOutcome outcome = addJob(settings_, Device_, {LMax_, HMax_}, freeMb);
   const bool spaceRefusal =
       !outcome.added && startsWith(outcome.message, Lang("Lang_notEnoughFreeSpace"));
   // The task list opens as soon as the fields are found complete, so the

@@ -16,6 +16,7 @@
 #include "core/TaskLine.h"
 #include "core/Text.h"
 #include "core/Version.h"
+#include "platform/CharsetNames.h"
 
 namespace velmora::cli {
 namespace {
@@ -261,6 +262,11 @@ Status setSubtitleEncoding(ParseContext& c, const std::string& value) {
         return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '_' || ch == '-';
       });
   if (!name) return badValue("--sub-encoding", value, "is not a character set name such as cp1251");
+  // The encoder would take an unknown name and draw the text's bytes as
+  // they are.
+  if (!encoderKnowsCharset(value))
+    return badValue("--sub-encoding", value,
+                    "is not a character set the encoder knows (such as cp1251, latin1, utf8)");
   c.request.subtitleEncoding = value;
   return Status::success();
 }

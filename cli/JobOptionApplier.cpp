@@ -1,6 +1,10 @@
 #include "cli/JobOptionApplier.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/MainWindowControlTable.h"
+#include "core/AddJob.h"
 #include "core/DeviceProfiles.h"
 #include "core/StreamChoices.h"
 #include "core/Text.h"
@@ -195,21 +199,20 @@ Status JobOptionApplier::applyCut() {
   MainModel::Edit edit = model_.edit();
   JobSettings& s = edit.settings();
   if (s.modeDVD) return fail("--start/--length: a DVD title set cannot be cut");
-  const long long seconds = s.Vidsize > 1000 ? s.Vidsize / 1000 : 0;
+  const std::optional<double> seconds = knownSourceSeconds(s);
   const int start = request_.cutStart.value_or(0);
-  if (seconds > 0 && start >= seconds)
-    return fail("--start: " + std::to_string(start) + " s is past the end of the source (" +
-                std::to_string(seconds) + " s)");
   long long length = 0;
   if (request_.cutLength) {
     length = *request_.cutLength;
-  } else if (seconds > 0) {
-    length = seconds - start;  // to the end
+  } else if (seconds) {
+    length = std::max(1LL, static_cast<long long>(std::ceil(*seconds)) - start);  // to the end
   } else {
     return fail("--start: the source's duration is unknown; give --length too");
   }
   s.Coup1 = std::to_string(start);
   s.Coup2 = std::to_string(length);
+  // The window's "Add to the list" refuses the same cut with the same words.
+  if (auto past = cutPastEndMessage(s)) return fail("--start: " + *past);
   return Status::success();
 }
 

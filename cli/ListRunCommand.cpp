@@ -55,6 +55,13 @@ int ListRunCommand::run(std::FILE* out, std::FILE* err) {
     std::fprintf(err, "velmora-cli: the task list %s is empty\n", path.c_str());
     return kExitFailed;
   }
+  for (const std::string& note : taskList.readingNotes())
+    std::fprintf(err, "velmora-cli: the task list %s, %s\n", path.c_str(), note.c_str());
+  // As for a source named on the command line: said before anything runs.
+  if (Status sources = taskList.checkTaskSources(); !sources) {
+    std::fprintf(err, "velmora-cli: the task list %s: %s\n", path.c_str(), sources.error().c_str());
+    return kExitUsage;
+  }
   const auto outputs = EncodeCommand::outputs(model.ListBox1());
   if (Status free = EncodeCommand::refuseExistingOutputs(outputs, request_.overwrite); !free) {
     std::fprintf(err, "velmora-cli: %s\n", free.error().c_str());

@@ -1,6 +1,7 @@
 #include "core/AddJob.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "core/LangTexts.h"
@@ -55,15 +56,16 @@ bool anyEmptyPath(const std::vector<std::pair<std::string, std::string>>& pairs)
 }
 
 // Steps shared by adding and the preview: the output size to the device's
-// macroblock, the scale size at least the output size. Changes `s`.
-std::optional<Refusal> alignSizes(JobSettings& s, std::string_view device) {
+// macroblock within its largest picture, the scale size at least the output
+// size. Changes `s`.
+std::optional<Refusal> alignSizes(JobSettings& s, std::string_view device, PictureSize maximum) {
   int width = 0;
   int height = 0;
   if (auto r = checkNumber(s.VidL, "Output width", width)) return r;
   if (auto r = checkNumber(s.VidH, "Output height", height)) return r;
   const int block = deviceMacroblock(device);
-  s.VidL = std::to_string(roundToMacroblock(width, block));
-  s.VidH = std::to_string(roundToMacroblock(height, block));
+  s.VidL = std::to_string(roundWithin(width, block, maximum.width));
+  s.VidH = std::to_string(roundWithin(height, block, maximum.height));
   s.Crop1 = std::max(s.Crop1, std::stoi(s.VidL));
   s.Crop2 = std::max(s.Crop2, std::stoi(s.VidH));
   return std::nullopt;
@@ -100,13 +102,14 @@ std::optional<Refusal> recordOf(const JobSettings& s, TaskRecord& r) {
 
 // A further source of a multiple selection: its own fitted size (aligned as
 // the first one's), no crop, its length, frame rate and FourCC.
-void withOwnValues(const SourceValues& v, std::string_view device, TaskRecord& task) {
+void withOwnValues(const SourceValues& v, std::string_view device, PictureSize maximum,
+                   TaskRecord& task) {
   const int block = deviceMacroblock(device);
   const auto width = parseWholeNumber(v.VidL);
   const auto height = parseWholeNumber(v.VidH);
   if (width && height && *width > 0 && *height > 0 && *width < 100000 && *height < 100000) {
-    task.scaleWidth = roundToMacroblock(static_cast<int>(*width), block);
-    task.scaleHeight = roundToMacroblock(static_cast<int>(*height), block);
+    task.scaleWidth = static_cast<int>(roundWithin(*width, block, maximum.width));
+    task.scaleHeight = static_cast<int>(roundWithin(*height, block, maximum.height));
     task.crop = " ";
   }
   task.sizeWeight = v.Vidsize / 1000 > 0 ? v.Vidsize / 1000 : 1000;
@@ -140,15 +143,69 @@ double jobEstimate(const JobSettings& s, size_t tasks) {
   return total;
 }
 
+// The cut's start, when the job has a cut.
+std::optional<long long> cutStartOf(const JobSettings& s) {
+  if (!isWholeNumber(trim(s.Coup1)) || !isWholeNumber(trim(s.Coup2))) return std::nullopt;
+  return parseWholeNumber(trim(s.Coup1));
+}
+
+// Seconds as the message shows them: whole, or to a tenth, rounded down.
+std::string secondsText(double seconds) {
+  const double tenths = std::floor(seconds * 10 + 1e-9);
+  char text[32];
+  if (static_cast<long long>(tenths) % 10 == 0)
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(tenths) / 10);
+  else
+    std::snprintf(text, sizeof text, "%.1f", tenths / 10);
+  return text;
+}
+
+std::string cutPastEnd(long long start, double length) {
+  return replaceAll(replaceAll(Lang("Lang_CutPastEnd"), "%1", std::to_string(start)), "%2",
+                    secondsText(length));
+}
+
+// A further source of a multiple selection whose whole seconds end before
+// the cut starts.
+std::optional<std::string> furtherSourcePastTheCut(const JobSettings& s) {
+  const auto start = cutStartOf(s);
+  if (!start) return std::nullopt;
+  for (size_t i = 1; i < s.sourceValues.size(); ++i) {
+    const long long seconds = s.sourceValues[i].Vidsize / 1000;
+    if (seconds > 0 && *start > seconds)
+      return s.ListBox5.size() > i ? s.ListBox5[i] + "\r" + cutPastEnd(*start, seconds)
+                                   : cutPastEnd(*start, seconds);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long long freeSpaceMb) {
+std::optional<double> knownSourceSeconds(const JobSettings& s) {
+  if (s.sourceSeconds > 0) return s.sourceSeconds;
+  if (s.Vidsize >= 1000) return static_cast<double>(s.Vidsize / 1000);
+  return std::nullopt;
+}
+
+std::optional<std::string> cutPastEndMessage(const JobSettings& s) {
+  const auto start = cutStartOf(s);
+  const auto length = knownSourceSeconds(s);
+  if (!start || !length || static_cast<double>(*start) < *length) return std::nullopt;
+  return cutPastEnd(*start, *length);
+}
+
+AddJobOutcome addJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
+                     long long freeSpaceMb) {
   JobSettings s = settings;
   const auto sources = normalSources(s);
   if (s.Edit1.empty() || s.Edit2.empty() || emptyFrameRateBox(s) ||
       (s.modeDVD ? s.fich_vob.empty() : anyEmptyPath(sources)))
     return refused(std::move(s), Lang("Lang_EmptyField"));
-  if (auto r = alignSizes(s, device)) return refused(settings, r->message);
+  if (auto r = alignSizes(s, device, maximum)) return refused(settings, r->message);
+  if (!s.modeDVD) {
+    if (auto past = cutPastEndMessage(s)) return refused(std::move(s), *past);
+    if (auto past = furtherSourcePastTheCut(s)) return refused(std::move(s), *past);
+  }
 
   const double needed = jobEstimate(s, s.modeDVD ? 1 : sources.size()) * 1.1;
   if (static_cast<double>(freeSpaceMb) < needed)
@@ -174,7 +231,7 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
       TaskRecord task = record;
       // Each further source keeps its own picture, length and rate: files
       // that differ must not all take the first one's size.
-      if (i > 0 && ownValues) withOwnValues(s.sourceValues[i], device, task);
+      if (i > 0 && ownValues) withOwnValues(s.sourceValues[i], device, maximum, task);
       task.source = source;
       task.destination = destination;
       outcome.taskLines.push_back(writeTaskLine(task));
@@ -191,7 +248,7 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
   return outcome;
 }
 
-AddJobOutcome previewJob(const JobSettings& settings, std::string_view device,
+AddJobOutcome previewJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
                          long long sampleStartSeconds) {
   JobSettings s = settings;
   std::string source = s.modeDVD ? s.fich_vob + "_1.vob" : s.Edit1;
@@ -199,7 +256,7 @@ AddJobOutcome previewJob(const JobSettings& settings, std::string_view device,
   if (s.Edit1.empty() || (s.modeDVD && s.fich_vob.empty()) || destination.empty() ||
       emptyFrameRateBox(s))
     return refused(std::move(s), Lang("Lang_EmptyField"));
-  if (auto r = alignSizes(s, device)) return refused(settings, r->message);
+  if (auto r = alignSizes(s, device, maximum)) return refused(settings, r->message);
 
   TaskRecord record;
   if (auto r = recordOf(s, record)) return refused(settings, r->message);

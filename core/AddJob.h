@@ -6,10 +6,12 @@
 // ten-second preview encode. Pure: the caller measures the free space and
 // applies the outcome to its lists and fields.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/DeviceProfiles.h"
 #include "core/JobSettings.h"
 
 namespace velmora {
@@ -28,8 +30,10 @@ struct AddJobOutcome {
   JobSettings settings;
 };
 
-// Adds the job for `device`, given the free space (MB) on the destination's
-// file system. Refused, with nothing changed:
+// Adds the job for `device`, whose largest picture is `maximum` (its
+// resolution class's), given the free space (MB) on the destination's file
+// system. The output size is rounded to the device's macroblock without
+// passing `maximum` (roundWithin). Refused, with nothing changed:
 //  - the source or destination box is empty, a source of the list has no
 //    destination, or the forced frame rate is on with an empty frame-rate box
 //    (Lang_EmptyField);
@@ -47,7 +51,20 @@ struct AddJobOutcome {
 // the first takes its own size, length, frame rate and FourCC from
 // `sourceValues` when source selection gave them (the first takes the
 // settings, with the user's resize, crop and cut).
-AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long long freeSpaceMb);
+AddJobOutcome addJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
+                     long long freeSpaceMb);
+
+// The length of the (first) source in seconds: sourceSeconds when known,
+// else the whole seconds of Vidsize; nullopt when neither is known.
+std::optional<double> knownSourceSeconds(const JobSettings& settings);
+
+// A cut (Coup1 and Coup2 both given) that starts at or after the end of the
+// source would encode a few frames and pass for a job: the refusal's message
+// (Lang_CutPastEnd with the start and the length), nullopt when the cut is
+// inside the source or the length is not known. addJob refuses such a job
+// (after its rounding, before the free-space check); a further source of a
+// multiple selection is held to its own whole seconds.
+std::optional<std::string> cutPastEndMessage(const JobSettings& settings);
 
 // The preview encode's own normal-form line: same rounding, scale and crop
 // as addJob, no free-space check; size weight "1000", cut from
@@ -55,7 +72,7 @@ AddJobOutcome addJob(const JobSettings& settings, std::string_view device, long 
 // the list (the destination box when the list is empty). DVD: the first VOB
 // file -> the destination box, FourCC "VOB". The source and destination
 // boxes are left as they are.
-AddJobOutcome previewJob(const JobSettings& settings, std::string_view device,
+AddJobOutcome previewJob(const JobSettings& settings, std::string_view device, PictureSize maximum,
                          long long sampleStartSeconds);
 
 }  // namespace velmora

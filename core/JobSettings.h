@@ -59,13 +59,14 @@ struct SourceValues {
 };
 
 struct JobSettings {
-  std::string VidL = "0";   // output width (visible picture after cropping)
-  std::string VidH = "0";   // output height
-  int Crop1 = 0;            // scaled width before cropping
-  int Crop2 = 0;            // scaled height before cropping
-  std::string Coup1 = " ";  // cut start, whole seconds, or " "
-  std::string Coup2 = " ";  // cut length, whole seconds, or " "
-  long long Vidsize = 0;    // source duration, ms (0 or 1: unknown)
+  std::string VidL = "0";    // output width (visible picture after cropping)
+  std::string VidH = "0";    // output height
+  int Crop1 = 0;             // scaled width before cropping
+  int Crop2 = 0;             // scaled height before cropping
+  std::string Coup1 = " ";   // cut start, whole seconds, or " "
+  std::string Coup2 = " ";   // cut length, whole seconds, or " "
+  long long Vidsize = 0;     // source duration, ms (0 or 1: unknown)
+  double sourceSeconds = 0;  // the source's length as precisely as known, s; 0: unknown
   std::string Framerate = "25.000";
   std::string FourCC = "none";
   std::string nb_audio = "0";  // chosen audio stream, "0" = default

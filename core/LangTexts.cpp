@@ -30,6 +30,11 @@ const Table& englishTexts() {
       {"Lang_SubtitleQuote",
        "The name of this subtitle file holds a double quote (\"), which cannot be given to the "
        "encoder. Rename the file and choose it again."},
+      {"Lang_ZeroFilledFile", "This file holds nothing but zero bytes: it is not a video."},
+      {"Lang_CutPastEnd", "The cut starts at %1 s, after the end of the video (%2 s)."},
+      {"Lang_WorkFolderFull",
+       "The disk of the working folder is full: the video cannot be identified. Free some space "
+       "on it or choose another working folder."},
       {"Lang_MaximumResolution", "Maximum dimensions"},
       {"Lang_MediumResolution", "Medium"},
       {"Lang_HighResolution", "High"},

@@ -1,5 +1,6 @@
 #include "core/Macroblock.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -28,6 +29,13 @@ int deviceMacroblock(std::string_view device) {
 long long roundToMacroblock(long long value, int macroblock) {
   if (macroblock <= 0) return value;
   return ((value + macroblock / 2) / macroblock) * macroblock;
+}
+
+long long roundWithin(long long value, int macroblock, long long limit) {
+  if (macroblock <= 0) return value;
+  long long rounded = roundToMacroblock(value, macroblock);
+  if (limit > 0 && rounded > limit) rounded = limit / macroblock * macroblock;
+  return std::max<long long>(rounded, macroblock);
 }
 
 }  // namespace velmora

@@ -17,4 +17,11 @@ int deviceMacroblock(std::string_view device);
 // leaves the value as it is.
 long long roundToMacroblock(long long value, int macroblock);
 
+// `value` rounded as roundToMacroblock, but never past `limit` (the device's
+// largest side) and never below one macroblock: a rounding that would pass
+// the limit takes the largest multiple within it (1080 -> 1072 with 16 under
+// a limit of 1080, where the nearest multiple is 1088). A limit of 0 or
+// below sets no bound; a macroblock of 0 or below leaves the value as it is.
+long long roundWithin(long long value, int macroblock, long long limit);
+
 }  // namespace velmora

@@ -76,7 +76,10 @@ struct Identification {
 
   // Job values derived from the record (filled by deriveJobValues()).
   long long Vidsize = 60000;  // duration in ms
-  int VidsizeDVD = 60;        // duration in s at identification time
+  // The length in seconds as precisely as known (the player's, or an MPEG
+  // program stream's time stamps); 0 when unknown. Filled by identification.
+  double lengthSeconds = 0;
+  int VidsizeDVD = 60;  // duration in s at identification time
   std::string FourCC = "UNKNOWN";
   std::string Framerate = "25.000";
 

@@ -17,12 +17,15 @@ struct FittedSize {
 };
 
 // `width` and `height` are the identified size as texts (the height is the
-// display height once an aspect is known). A text shorter than 2 characters
-// counts as the device's maximum. The size is scaled to the maximum width,
-// then, if too high, to the maximum height, each computed side rounded down
-// to an even number. Except for devices that want multiples of 16 (rounded
-// to the nearest, even past the source size), the result is never larger
-// than the source on either side. A side within 8 pixels of its maximum
+// display height once an aspect is known). An empty text or "0" (the player
+// gave no size) counts as the device's maximum. The size is scaled to the
+// maximum width, then, if too high, to the maximum height, each computed side
+// rounded down to an even number. Except for devices that want multiples of
+// 16 (rounded to the nearest within the maximum, even past the source size),
+// the result is never larger than the source on either side, whatever the
+// source's size. Either side is at least 16, the smallest picture the
+// encoder takes: a smaller source is brought up to it with its aspect kept
+// (as far as the maximum allows). A side within 8 pixels of its maximum
 // becomes the maximum.
 //
 // Fails when a size text is not a positive whole number.

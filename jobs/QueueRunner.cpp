@@ -300,7 +300,7 @@ bool QueueRunner::dxButton16Click() {
   JobSettings& s = edit.settings();
   const bool dvd = s.modeDVD;
   const long long start = previewStart(s.Vidsize / 1000, dvd, random_);
-  AddJobOutcome job = previewJob(s, model_.Device(), start);
+  AddJobOutcome job = previewJob(s, model_.Device(), {model_.LMax(), model_.HMax()}, start);
   // The rounded output size and the raised scale size stay, as after "Add
   // to the list".
   s = std::move(job.settings);

@@ -1,7 +1,5 @@
 #include "lists/TaskListFile.h"
 
-#include <filesystem>
-
 #include "core/TaskLine.h"
 #include "lists/TextFile.h"
 
@@ -32,15 +30,22 @@ std::string taskListText(const std::vector<std::string>& lines) {
   return text;
 }
 
-Result<std::vector<std::string>> readTaskListFile(const std::string& path) {
+Result<AnchoredLines> readTaskList(const std::string& path) {
   Result<std::string> text = readTextFile(path);
   if (!text) return text.takeError();
-  std::error_code error;
-  const std::string folder = std::filesystem::absolute(path, error).parent_path().string();
-  std::vector<std::string> lines = splitTaskListText(*text);
-  if (!error)
-    for (std::string& line : lines) line = anchorTaskLinePaths(line, folder);
-  return lines;
+  // An editor's UTF-8 mark would become part of the first source's name.
+  std::string_view body = *text;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  const TaskListFolders folders = taskListFolders(path);
+  std::vector<std::string> lines = splitTaskListText(body);
+  if (folders.opened.empty()) return AnchoredLines{std::move(lines), {}};
+  return anchorTaskListLines(lines, folders);
+}
+
+Result<std::vector<std::string>> readTaskListFile(const std::string& path) {
+  Result<AnchoredLines> read = readTaskList(path);
+  if (!read) return read.takeError();
+  return std::move(read->lines);
 }
 
 Status writeTaskListFile(const std::string& path, const std::vector<std::string>& lines) {
@@ -55,12 +60,18 @@ Status checkTaskLines(const std::vector<std::string>& lines) {
   return Status::success();
 }
 
-Result<std::vector<std::string>> readCheckedTaskListFile(const std::string& path) {
-  Result<std::vector<std::string>> lines = readTaskListFile(path);
-  if (!lines) return lines;
-  if (Status checked = checkTaskLines(*lines); !checked)
+Result<AnchoredLines> readCheckedTaskList(const std::string& path) {
+  Result<AnchoredLines> read = readTaskList(path);
+  if (!read) return read;
+  if (Status checked = checkTaskLines(read->lines); !checked)
     return fail("Task list \"" + path + "\", " + checked.error());
-  return lines;
+  return read;
+}
+
+Result<std::vector<std::string>> readCheckedTaskListFile(const std::string& path) {
+  Result<AnchoredLines> read = readCheckedTaskList(path);
+  if (!read) return read.takeError();
+  return std::move(read->lines);
 }
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Result.h"
+#include "lists/TaskListFolders.h"
 
 namespace velmora {
 
@@ -23,9 +24,14 @@ std::vector<std::string> splitTaskListText(std::string_view text);
 // The file text of `lines`: each followed by CR LF.
 std::string taskListText(const std::vector<std::string>& lines);
 
-// Reads every line of `path`. A relative source or destination in a line is
-// taken relative to the list file's folder (anchorTaskLinePaths). Fails
-// (naming the path and the cause) only when the file cannot be read.
+// Reads every line of `path` (a UTF-8 mark at its start is dropped). A
+// relative source or destination in a line is made absolute from the list's
+// real folder, or from the folder it was opened in when only that one holds
+// the source (lists/TaskListFolders.h); the notes say which where the two
+// differ. Fails (naming the path and the cause) only when the file cannot
+// be read.
+Result<AnchoredLines> readTaskList(const std::string& path);
+// The lines only.
 Result<std::vector<std::string>> readTaskListFile(const std::string& path);
 
 // Writes `lines` to `path` atomically (a failed write leaves the previous
@@ -37,7 +43,8 @@ Status writeTaskListFile(const std::string& path, const std::vector<std::string>
 // its value: "line 3: Task line, option group position 10 (...): ...".
 Status checkTaskLines(const std::vector<std::string>& lines);
 
-// readTaskListFile, then checkTaskLines: a list is taken whole or not at all.
+// readTaskList, then checkTaskLines: a list is taken whole or not at all.
+Result<AnchoredLines> readCheckedTaskList(const std::string& path);
 Result<std::vector<std::string>> readCheckedTaskListFile(const std::string& path);
 
 }  // namespace velmora

@@ -8,7 +8,9 @@
 #include "app/LanguageTexts.h"
 #include "core/LangTexts.h"
 #include "core/Sarouk.h"
+#include "core/TaskLine.h"
 #include "lists/TaskListFile.h"
+#include "media/TaskSourceFiles.h"
 
 namespace velmora {
 namespace {
@@ -43,14 +45,34 @@ void TaskListModel::applyLanguage(const WindowTexts& mainWindow) {
 
 void TaskListModel::dxButton7Click() {
   if (const auto path = dialogs_.openFile(OpenDialog2)) {
-    Result<std::vector<std::string>> lines = readTaskListFile(*path);
-    if (lines)
-      replaceTaskLines(std::move(lines).value());
+    if (Status loaded = loadTaskList(*path); loaded)
+      sayWhatTheListNeeds();
     else
-      dialogs_.showError(lines.error());
+      dialogs_.showError(loaded.error());
   }
   ChangerListBox4();
   changed();
+}
+
+// The list is kept as it is (the user may mend or delete a line); what a run
+// of it would meet is said now.
+void TaskListModel::sayWhatTheListNeeds() {
+  std::string message;
+  for (const std::string& note : notes_) message += (message.empty() ? "" : "\r") + note;
+  if (Status sources = checkTaskSources(); !sources)
+    message += (message.empty() ? "" : "\r") + sources.error();
+  if (!message.empty()) dialogs_.showMessage(message);
+}
+
+Status TaskListModel::checkTaskSources() const {
+  const std::vector<std::string>& lines = model_.ListBox1();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Result<TaskRecord> task = readTaskLine(lines[i]);
+    if (!task) continue;  // reported where the line is run
+    if (Status source = checkTaskSource(*task); !source)
+      return fail("Task " + std::to_string(i + 1) + ": " + source.error());
+  }
+  return Status::success();
 }
 
 void TaskListModel::dxButton10Click() {
@@ -86,16 +108,18 @@ void TaskListModel::dxButton9Click() {
 // ---- Loading and saving ---------------------------------------------------
 
 Status TaskListModel::loadTaskList(const std::string& path) {
-  Result<std::vector<std::string>> lines = readTaskListFile(path);
-  if (!lines) return lines.takeError();
-  replaceTaskLines(std::move(lines).value());
+  Result<AnchoredLines> read = readTaskList(path);
+  if (!read) return read.takeError();
+  notes_ = std::move(read->notes);
+  replaceTaskLines(std::move(read->lines));
   return Status::success();
 }
 
 Status TaskListModel::loadCheckedTaskList(const std::string& path) {
-  Result<std::vector<std::string>> lines = readCheckedTaskListFile(path);
-  if (!lines) return lines.takeError();
-  replaceTaskLines(std::move(lines).value());
+  Result<AnchoredLines> read = readCheckedTaskList(path);
+  if (!read) return read.takeError();
+  notes_ = std::move(read->notes);
+  replaceTaskLines(std::move(read->lines));
   return Status::success();
 }
 

@@ -20,6 +20,7 @@
 // Single-threaded: the interface thread only.
 
 #include <string>
+#include <vector>
 
 #include "app/MainModel.h"
 #include "core/Dialogs.h"
@@ -69,7 +70,10 @@ class TaskListModel {
 
   // ---- Buttons -----------------------------------------------------------
   // Open: on a chosen file, its lines replace the task lines (a file that
-  // cannot be read is reported and changes nothing). Redraws in any case.
+  // cannot be read is reported and changes nothing); then a message says
+  // where a list opened through a link had its relative paths read from and
+  // which sources are missing (readingNotes, checkTaskSources), as the
+  // command line does before it runs a list. Redraws in any case.
   void dxButton7Click();
   // Save: on a chosen file that exists, asks Lang_ExistingFile (Yes writes,
   // No writes nothing); a new file is written at once. A failed write is
@@ -90,6 +94,12 @@ class TaskListModel {
   // The same with every line checked first (readCheckedTaskListFile): a
   // list with a bad line is refused whole.
   Status loadCheckedTaskList(const std::string& path);
+  // What the last load said of the folders the list's relative paths were
+  // read from (lists/TaskListFolders.h); empty when there was only one.
+  const std::vector<std::string>& readingNotes() const { return notes_; }
+  // Every task's source exists and can be read (checkTaskSource), else the
+  // first that cannot: "Task 2: The file "/films/cilp.mpg" does not exist."
+  Status checkTaskSources() const;
   // Writes the task lines to `path`, whether it exists or not.
   Status saveTaskList(const std::string& path) const;
 
@@ -115,11 +125,13 @@ class TaskListModel {
  private:
   void replaceTaskLines(std::vector<std::string> lines);
   void changed();
+  void sayWhatTheListNeeds();
 
   MainModel& model_;
   Dialogs& dialogs_;
   TaskListView view_;
   bool redrawing_ = false;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace velmora

@@ -3,18 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 
 #include "core/IdentifiedFacts.h"
+#include "core/LangTexts.h"
 #include "core/MediaCommands.h"
 #include "core/Sarouk.h"
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
+#include "media/SourceFileCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScriptWriter.h"
 #include "platform/SourceIdentifier.h"
+#include "platform/SystemUtils.h"
 
 namespace velmora {
 namespace {
@@ -56,23 +60,38 @@ std::string searchPath(const std::string& program) {
   return "";
 }
 
-Status checkSource(const std::string& Fichier) {
-  struct stat info {};
-  if (Fichier.empty() || ::stat(Fichier.c_str(), &info) != 0)
-    return fail("The file \"" + Fichier + "\" does not exist.");
-  if (S_ISDIR(info.st_mode)) return fail("\"" + Fichier + "\" is a folder, not a video file.");
-  if (!S_ISREG(info.st_mode)) return fail("\"" + Fichier + "\" is not a file.");
-  if (::access(Fichier.c_str(), R_OK) != 0)
-    return fail("The file \"" + Fichier + "\" cannot be read.");
-  return Status::success();
+// Below this, a working folder whose player log stopped short is taken to
+// be full: the log is a few kilobytes.
+constexpr unsigned long long kFullBelow = 1024 * 1024;
+
+std::optional<unsigned long long> systemFreeSpace(const std::string& path) {
+  return freeSpaceBytes(path);
+}
+
+std::string megabytes(unsigned long long bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
 }
 
 }  // namespace
 
 MediaIdentifier::MediaIdentifier(std::string workDir, IdentifyScriptRunner& runner)
-    : workDir_(std::move(workDir)), runner_(&runner) {}
+    : workDir_(std::move(workDir)), freeSpace_(systemFreeSpace), runner_(&runner) {}
 
-MediaIdentifier::MediaIdentifier(std::string workDir) : workDir_(std::move(workDir)) {}
+MediaIdentifier::MediaIdentifier(std::string workDir)
+    : workDir_(std::move(workDir)), freeSpace_(systemFreeSpace) {}
+
+// The player ends its answer with "ID_EXIT=..."; an answer without it lost
+// its end when the working folder's disk is full, and what is left of it
+// must not be taken for what the player found in the file.
+Status MediaIdentifier::checkAnswerWritten(const std::string& log) const {
+  if (log.find("ID_EXIT=") != std::string::npos || !freeSpace_) return Status::success();
+  const auto free = freeSpace_(workDir_);
+  if (!free || *free >= kFullBelow) return Status::success();
+  return fail(Lang("Lang_WorkFolderFull") + "\r" + workDir_ + "\r" + Lang("Lang_FreeSpace") +
+              " : " + megabytes(*free) + " MB");
+}
 
 // The working directory's player link, as the scripts expect; else the one on
 // PATH by its full (quoted) path.
@@ -95,7 +114,7 @@ Result<Identification> MediaIdentifier::mplayer_VidInfo(const std::string& Fichi
 }
 
 Result<std::string> MediaIdentifier::prepare(const std::string& Fichier) const {
-  if (Status source = checkSource(Fichier); !source) return source.takeError();
+  if (Status source = checkSourceFile(Fichier); !source) return source.takeError();
   auto player = playerWord();
   if (!player) return player.takeError();
 
@@ -116,6 +135,7 @@ Result<std::string> MediaIdentifier::prepare(const std::string& Fichier) const {
 Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const {
   const std::string logPath = findIgnoringCase(workDir_, "log.txt");
   const std::string log = logPath.empty() ? "" : readWhole(logPath);
+  if (Status written = checkAnswerWritten(log); !written) return written.takeError();
   auto identification = parseIdentifyLog(log, Fichier);
   removeIgnoringCase(workDir_, "Temp.txt");
   if (!identification) return identification;
@@ -126,7 +146,7 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
   // The encoder wrapper asks the same player the same question before every
   // run; handing it this answer spares each job a player start. The cache
   // also reads what the container tells beyond the player.
-  SourceIdentifier cache("", sourceCacheDir());
+  SourceIdentifier cache(playerProgram(), sourceCacheDir());
   cache.seed(Fichier, log);
   if (auto described = cache.known(Fichier))
     applyStreamFacts(identification.value(), described->stream);
@@ -138,6 +158,13 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
                 "damaged or cut short).");
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
   cache.rememberLog(Fichier, log);
+  // The length to the fraction, and for MPEG program streams, for which the
+  // player gives none, from their time stamps (as the output check takes it).
+  identification->lengthSeconds = cache.identify(Fichier).lengthSeconds;
+  if (identification->VidInfo.dsMediaDuration == 0 && identification->lengthSeconds >= 1) {
+    identification->VidInfo.dsMediaDuration = static_cast<int>(identification->lengthSeconds);
+    deriveJobValues(identification.value());
+  }
   return identification;
 }
 

@@ -14,6 +14,8 @@
 // again: its remembered log.txt is written in place and no script runs, so
 // choosing it again starts no process at all.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/MediaInfo.h"
@@ -29,7 +31,11 @@ class MediaIdentifier {
   explicit MediaIdentifier(std::string workDir);
 
   // Identifies `Fichier` (full path). Errors, each with a message for the
-  // user: the source is missing or not a file; the player cannot be found;
+  // user: the source is missing, not a file, or holds nothing but zero bytes
+  // (media/SourceFileCheck.h, before any player starts); the player cannot
+  // be found; the player's answer stopped short (no "ID_EXIT" line) on a
+  // working folder whose disk is full (the folder and its free space are
+  // named: the log the player writes there lost its end);
   // the script could not run or did not end in time; a conversion error in
   // the player's output; the player found no video stream (not a video, or
   // too damaged to open); the player found no length and could not decode a
@@ -45,10 +51,17 @@ class MediaIdentifier {
   Result<std::string> prepare(const std::string& Fichier) const;
   Result<Identification> finish(const std::string& Fichier) const;
 
+  // The free space (bytes) on the file system holding a path; the system's
+  // measure unless a test puts a fake here.
+  using FreeSpaceProbe = std::function<std::optional<unsigned long long>(const std::string&)>;
+  void setFreeSpaceProbe(FreeSpaceProbe probe) { freeSpace_ = std::move(probe); }
+
  private:
   Result<std::string> playerWord() const;
+  Status checkAnswerWritten(const std::string& log) const;
 
   std::string workDir_;
+  FreeSpaceProbe freeSpace_;
   IdentifyScriptRunner* runner_ = nullptr;  // for the one-call form only
 };
 

@@ -341,6 +341,7 @@ void SourceSelection::resetForNewSource() {
   s.VidH = std::to_string(model_.HMax());
   s.VidL = std::to_string(model_.LMax());
   s.Vidsize = 1;
+  s.sourceSeconds = 0;
 }
 
 void SourceSelection::identified(const std::string& source, Status ran) {
@@ -397,6 +398,7 @@ void SourceSelection::applyIdentification(const Identification& identification) 
     model_.setSliderPosition(Slider::ScrollBar9, *adaption.sampleRatePosition);
 
   s.Vidsize = identification.Vidsize;
+  s.sourceSeconds = identification.lengthSeconds;
   s.FourCC = identification.FourCC;
   s.Framerate = identification.Framerate;
   if (!c.Edit3Visible) model_.setEdit3Text(s.Framerate);

@@ -2,6 +2,7 @@
 
 #include "core/SourceNames.h"
 #include "media/CaseBlindFiles.h"
+#include "media/SourceFileCheck.h"
 
 namespace velmora {
 
@@ -34,6 +35,23 @@ Status resolveSourceFiles(EncoderOptions& options) {
   options.Fichier_depart = parts.front();
   options.vobParts = std::move(parts);
   return Status::success();
+}
+
+namespace {
+
+std::string writtenSource(const TaskRecord& task) {
+  return task.dvd ? vobPartName(task.source, 1) : task.source;
+}
+
+}  // namespace
+
+std::string findTaskSource(const TaskRecord& task) {
+  return findFileIgnoringCase(writtenSource(task));
+}
+
+Status checkTaskSource(const TaskRecord& task) {
+  const std::string found = findTaskSource(task);
+  return checkSourceFile(found.empty() ? writtenSource(task) : found);
 }
 
 }  // namespace velmora

@@ -26,4 +26,14 @@ Status resolveSubtitleFiles(TaskRecord& task);
 // for the encoder to report in the logs.
 Status resolveSourceFiles(EncoderOptions& options);
 
+// The source a task reads, checked as a run needs it before anything runs
+// (media/SourceFileCheck.h): the file, or a title set's first part, found in
+// any letter case. The error names the file as the task line writes it, so
+// a typo or a list's folder gone is said, not met by the encoder.
+Status checkTaskSource(const TaskRecord& task);
+
+// The path on disk of the task's source (a title set's first part), found
+// in any letter case; "" when there is none.
+std::string findTaskSource(const TaskRecord& task);
+
 }  // namespace velmora

@@ -25,6 +25,7 @@
 #include "platform/PlayerProbe.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
+#include "platform/SubtitleHandOver.h"
 #include "platform/SystemUtils.h"
 
 namespace velmora {
@@ -195,6 +196,9 @@ MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
   config.player = playerProgram();
   config.cacheDir = sourceCacheDir();
   config.cores = usableCores();
+  std::error_code error;
+  const auto here = std::filesystem::current_path(error);
+  if (!error) config.workFolder = here.string();
   return config;
 }
 
@@ -225,6 +229,14 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);
   for (auto& change : applyFixes(fixes, source, command)) changes.push_back(std::move(change));
   for (auto& change : fitToReader(command, source)) changes.push_back(std::move(change));
+  TemporaryFile subtitle;
+  auto handed = handSubtitleToEncoder(command, config.workFolder);
+  if (!handed) {
+    failTask(store, config, handed.error());
+    return 1;
+  }
+  subtitle.path = handed->madeFile;
+  if (!handed->note.empty()) changes.push_back(handed->note);
   say(config, rewriteNotice(changes));
 
   // Each retry adds a change the previous run did not have, so there are two

@@ -19,6 +19,11 @@
 // space of the output's file system before the run goes with a lost write.
 // The wrapper then ends with MEncoder's status, or 1 for lost writes.
 //
+// The subtitle file of "-sub" is handed over as the encoder reads it right
+// (platform/SubtitleHandOver.h: a name holding a comma, a line shown from
+// the first picture), named in the notice line, and removed after the run;
+// a name that cannot be handed over fails the task.
+//
 // After a run that succeeded, the closing lines are checked
 // (core/EncodeOutcome.h): a run that lost its video or its audio is done a
 // second time with the other reader or without "-delay", announced by one
@@ -40,7 +45,10 @@ struct MencoderWrapperConfig {
   std::string player = "/usr/bin/mplayer";  // for identifying sources
   std::string cacheDir;                     // cached source descriptions
   int cores = 1;                            // for the decoder's threads
-  int outputFd = 1;                         // where MEncoder's output goes
+  // Where a subtitle file handed over is made (platform/SubtitleHandOver.h):
+  // the folder the script runs in, the working folder.
+  std::string workFolder = ".";
+  int outputFd = 1;  // where MEncoder's output goes
   int errorFd = 2;
   std::chrono::milliseconds publishInterval{250};
   bool forwardSignals = true;

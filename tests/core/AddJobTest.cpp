@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DeviceProfiles.h"
 #include "core/LangTexts.h"
 #include "core/TaskLine.h"
 
@@ -38,7 +39,7 @@ JobSettings referenceJob() {
 }
 
 TEST(AddJobTest, WritesTheReferenceNormalLine) {
-  AddJobOutcome out = addJob(referenceJob(), "PDA", 5000);
+  AddJobOutcome out = addJob(referenceJob(), "PDA", maximumSize("PDA", 0), 5000);
   ASSERT_TRUE(out.added) << out.message;
   ASSERT_EQ(out.taskLines.size(), 1u);
   EXPECT_EQ(
@@ -64,7 +65,8 @@ TEST(AddJobTest, WritesTheReferenceDvdLine) {
   s.switches = JobSwitches{};
   s.switches.normalize = true;
   s.Vidsize = 6000000;
-  AddJobOutcome out = addJob(s, "Archos AV400/PMA400 series", 5000);
+  AddJobOutcome out =
+      addJob(s, "Archos AV400/PMA400 series", maximumSize("Archos AV400/PMA400 series", 0), 5000);
   ASSERT_TRUE(out.added) << out.message;
   EXPECT_EQ(
       out.taskLines,
@@ -84,7 +86,7 @@ TEST(AddJobTest, EmptyFieldsAddNothingAndChangeNothing) {
   forcedEmptyRate.switches.forcedFramerate = true;
   forcedEmptyRate.controls.edit3.clear();
   for (const JobSettings& s : {noSource, missingDestination, forcedEmptyRate}) {
-    AddJobOutcome out = addJob(s, "HomeCinema", 5000);
+    AddJobOutcome out = addJob(s, "HomeCinema", maximumSize("HomeCinema", 0), 5000);
     EXPECT_FALSE(out.added);
     EXPECT_EQ(out.message, Lang("Lang_EmptyField"));
     EXPECT_TRUE(out.taskLines.empty());
@@ -112,7 +114,7 @@ TEST(AddJobTest, SizesAreAlignedAndTheScaleRaised) {
     s.VidH = c.h;
     s.Crop1 = c.crop1;
     s.Crop2 = c.crop2;
-    AddJobOutcome out = addJob(s, c.device, 5000);
+    AddJobOutcome out = addJob(s, c.device, maximumSize(c.device, 2), 5000);
     ASSERT_TRUE(out.added) << out.message;
     auto r = readTaskLine(out.taskLines[0]);
     ASSERT_TRUE(r.ok()) << r.error();
@@ -121,12 +123,114 @@ TEST(AddJobTest, SizesAreAlignedAndTheScaleRaised) {
   }
 }
 
+// "High Definition TV" takes 1080x720 at most and multiples of 16: the
+// rounding goes down where up would pass the largest picture, and the scale
+// keeps the picture's aspect (the few pixels past it are cropped).
+TEST(AddJobTest, RoundingNeverPassesTheDevicesLargestPicture) {
+  struct Case {
+    const char* why;
+    const char* device;
+    int archosScreen;
+    const char* w;
+    const char* h;
+    const char* output;
+    const char* scale;
+  } cases[] = {
+      {"16:9 source as source selection fits it", "High Definition TV", 0, "1080", "606",
+       "1072x608", "1080x608"},
+      {"the largest picture itself", "High Definition TV", 0, "1080", "720", "1072x720",
+       "1080x720"},
+      {"a size within the maximum rounds to the nearest", "High Definition TV", 0, "1000", "562",
+       "1008x560", "1008x562"},
+      {"the Archos's very high class", "Archos AV400/PMA400 series", 2, "720", "405", "720x400",
+       "720x405"},
+      {"a 16x16 picture", "HomeCinema", 0, "16", "16", "16x16", "16x16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    JobSettings s = referenceJob();
+    s.VidL = c.w;
+    s.VidH = c.h;
+    // As source selection leaves them: the scale is the fitted size.
+    s.Crop1 = std::stoi(c.w);
+    s.Crop2 = std::stoi(c.h);
+    const PictureSize largest = maximumSize(c.device, c.archosScreen);
+    for (bool preview : {false, true}) {
+      AddJobOutcome out =
+          preview ? previewJob(s, c.device, largest, 0) : addJob(s, c.device, largest, 5000);
+      ASSERT_TRUE(out.added) << out.message;
+      EXPECT_EQ(out.settings.VidL + "x" + out.settings.VidH, c.output);
+      EXPECT_LE(std::stoi(out.settings.VidL), largest.width);
+      EXPECT_LE(std::stoi(out.settings.VidH), largest.height);
+      auto r = readTaskLine(out.taskLines[0]);
+      ASSERT_TRUE(r.ok()) << r.error();
+      EXPECT_EQ(std::to_string(r->scaleWidth) + "x" + std::to_string(r->scaleHeight), c.scale);
+    }
+  }
+}
+
+// A cut that starts after the end would encode a few frames and pass.
+TEST(AddJobTest, ACutStartingAtOrPastTheEndIsRefused) {
+  struct Case {
+    const char* why;
+    double sourceSeconds;
+    long long Vidsize;
+    const char* start;
+    const char* message;  // "" = added
+  } cases[] = {
+      {"inside, in the last second", 2.04, 2000, "2", ""},
+      {"past the end", 2.04, 2000, "600",
+       "The cut starts at 600 s, after the end of the video (2 s)."},
+      {"at the end", 60.0, 60000, "60",
+       "The cut starts at 60 s, after the end of the video (60 s)."},
+      {"a length to the tenth", 12.96, 12000, "13",
+       "The cut starts at 13 s, after the end of the video (12.9 s)."},
+      {"whole seconds only: they count as the length", 0, 60000, "60",
+       "The cut starts at 60 s, after the end of the video (60 s)."},
+      {"no length known: nothing to hold it to", 0, 1, "600", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    JobSettings s = referenceJob();
+    s.sourceSeconds = c.sourceSeconds;
+    s.Vidsize = c.Vidsize;
+    s.Coup1 = c.start;
+    s.Coup2 = "10";
+    const AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
+    EXPECT_EQ(out.added, c.message[0] == '\0') << out.message;
+    if (!out.added) {
+      EXPECT_EQ(out.message, c.message);
+      EXPECT_EQ(out.settings.Edit1, s.Edit1) << "the fields stay for the user to mend";
+    }
+  }
+  // Without a cut the start text is not read.
+  JobSettings uncut = referenceJob();
+  uncut.sourceSeconds = 2;
+  uncut.Coup1 = "600";
+  EXPECT_TRUE(addJob(uncut, "PDA", maximumSize("PDA", 0), 5000).added);
+}
+
+TEST(AddJobTest, ACutPastTheEndOfAFurtherSourceIsRefusedNamingIt) {
+  JobSettings s = referenceJob();
+  s.sourceSeconds = 600;
+  s.Coup1 = "30";
+  s.Coup2 = "10";
+  s.ListBox5 = {"/films/long.mpg", "/films/short.mpg"};
+  s.ListBox6 = {"/out/long.avi", "/out/short.avi"};
+  s.sourceValues = {{"320", "240", 600000, "25.000", "DIVX"},
+                    {"320", "240", 20000, "25.000", "DIVX"}};
+  const AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
+  ASSERT_FALSE(out.added);
+  EXPECT_EQ(out.message,
+            "/films/short.mpg\rThe cut starts at 30 s, after the end of the video (20 s).");
+}
+
 TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
   JobSettings s = referenceJob();
   s.VidL = "350";
   s.VidH = "262";
   s.Taille_estimee = 940;  // needs 1034 MB
-  AddJobOutcome out = addJob(s, "HomeCinema", 812);
+  AddJobOutcome out = addJob(s, "HomeCinema", maximumSize("HomeCinema", 0), 812);
   EXPECT_FALSE(out.added);
   EXPECT_TRUE(out.taskLines.empty());
   EXPECT_EQ(out.message,
@@ -139,7 +243,7 @@ TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
 
   // A full disk and a small job: the need is never shown as nothing.
   s.Taille_estimee = 0.3;
-  EXPECT_NE(addJob(s, "HomeCinema", 0)
+  EXPECT_NE(addJob(s, "HomeCinema", maximumSize("HomeCinema", 0), 0)
                 .message.find("Available free space : 0 MB\r"
                               "Free space needed : 1 MB"),
             std::string::npos);
@@ -181,7 +285,7 @@ TEST(AddJobTest, TheFreeSpaceNeededCountsEveryTaskOfTheJob) {
       if (!c.lengths.empty()) s.sourceValues.push_back({"320", "240", c.lengths[i]});
     }
     s.Coup2 = c.cut;
-    const AddJobOutcome out = addJob(s, "PDA", c.freeMb);
+    const AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), c.freeMb);
     EXPECT_EQ(out.added, *c.needed == '\0') << c.what << ": " << out.message;
     if (*c.needed) {
       EXPECT_TRUE(out.message.ends_with(c.needed)) << c.what << ": " << out.message;
@@ -193,7 +297,7 @@ TEST(AddJobTest, SourceWithoutDurationWeighsAThousandSeconds) {
   for (long long vidsize : {0LL, 1LL, 999LL, -5000LL}) {
     JobSettings s = referenceJob();
     s.Vidsize = vidsize;
-    AddJobOutcome out = addJob(s, "PDA", 5000);
+    AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
     ASSERT_TRUE(out.added);
     EXPECT_EQ(readTaskLine(out.taskLines[0])->sizeWeight, 1000) << vidsize;
     EXPECT_EQ(out.settings.Vidsize, 1000000);
@@ -207,7 +311,7 @@ TEST(AddJobTest, EverySourceOfASelectionGetsTheSameOptions) {
   s.sub = "";  // a DVD without tracks leaves it empty; written as a single space
   s.Coup1 = "60";
   s.Coup2 = "600";
-  AddJobOutcome out = addJob(s, "PDA", 5000);
+  AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
   ASSERT_TRUE(out.added);
   ASSERT_EQ(out.taskLines.size(), 2u);
   EXPECT_EQ(out.displayLines[1], "b;2.avi  ---->  b_PDA.avi");
@@ -225,7 +329,7 @@ TEST(AddJobTest, EverySourceOfASelectionGetsTheSameOptions) {
 TEST(AddJobTest, EmptyFrameRateBoxWithoutForcedRateIsAnAbsentValue) {
   JobSettings s = referenceJob();
   s.controls.edit3.clear();
-  AddJobOutcome out = addJob(s, "PDA", 5000);
+  AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
   ASSERT_TRUE(out.added);
   auto r = readTaskLine(out.taskLines[0]);
   ASSERT_TRUE(r.ok()) << r.error();
@@ -235,7 +339,7 @@ TEST(AddJobTest, EmptyFrameRateBoxWithoutForcedRateIsAnAbsentValue) {
 TEST(AddJobTest, NonNumericSizeIsRefusedWithoutChange) {
   JobSettings s = referenceJob();
   s.VidH = "abc";
-  AddJobOutcome out = addJob(s, "PDA", 5000);
+  AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
   EXPECT_FALSE(out.added);
   EXPECT_NE(out.message.find("Output height"), std::string::npos);
   EXPECT_EQ(out.settings.Crop1, 0);
@@ -244,7 +348,7 @@ TEST(AddJobTest, NonNumericSizeIsRefusedWithoutChange) {
 TEST(AddJobTest, PreviewLines) {
   JobSettings s = referenceJob();
   s.ListBox6 = {"/out/first_PDA.avi"};
-  AddJobOutcome out = previewJob(s, "PDA", 125);
+  AddJobOutcome out = previewJob(s, "PDA", maximumSize("PDA", 0), 125);
   ASSERT_TRUE(out.added) << out.message;
   auto r = readTaskLine(out.taskLines[0]);
   ASSERT_TRUE(r.ok()) << r.error();
@@ -257,7 +361,7 @@ TEST(AddJobTest, PreviewLines) {
 
   s.modeDVD = true;
   s.fich_vob = "/dvd/VIDEO_TS/VTS_01";
-  AddJobOutcome dvd = previewJob(s, "PDA", 0);
+  AddJobOutcome dvd = previewJob(s, "PDA", maximumSize("PDA", 0), 0);
   ASSERT_TRUE(dvd.added) << dvd.message;
   auto d = readTaskLine(dvd.taskLines[0]);
   ASSERT_TRUE(d.ok()) << d.error();

@@ -35,5 +35,23 @@ TEST(MacroblockTest, RoundsToTheNearestMultipleHalvesUp) {
   EXPECT_EQ(roundToMacroblock(271, 0), 271);
 }
 
+TEST(MacroblockTest, RoundingStaysWithinTheLimitAndAboveOneBlock) {
+  struct Case {
+    long long value;
+    int block;
+    long long limit;
+    long long expected;
+  } cases[] = {
+      {1080, 16, 1080, 1072},                         // the nearest, 1088, is past the largest side
+      {606, 16, 720, 608},                            // up to the nearest when it fits
+      {720, 16, 720, 720},    {231, 16, 0, 224},      // no limit: the nearest
+      {1085, 16, 2000, 1088}, {5, 16, 720, 16},       // never below one block (the nearest is 0)
+      {1081, 2, 1080, 1080},  {1083, 0, 1080, 1083},  // no macroblock: untouched
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(roundWithin(c.value, c.block, c.limit), c.expected)
+        << c.value << " by " << c.block << " within " << c.limit;
+}
+
 }  // namespace
 }  // namespace velmora

@@ -42,6 +42,26 @@ TEST(OutputSizeFitTest, FitsTheSourceIntoTheDevice) {
        "Archos JBMM10/20 series",
        {"352", "192"}},
       {"wide HD into HDTV", "1920", "1080", 1080, 720, "High Definition TV", {"1080", "606"}},
+      // Sizes of one digit are sizes too: never enlarged, and brought only
+      // to the 16x16 the encoder needs, with their aspect.
+      {"a one-pixel source", "1", "1", 320, 240, "PDA", {"16", "16"}},
+      {"a tiny wide source keeps its aspect", "8", "4", 320, 240, "PDA", {"32", "16"}},
+      {"a tiny tall source keeps its aspect",
+       "3",
+       "9",
+       1080,
+       720,
+       "High Definition TV",
+       {"16", "48"}},
+      {"the smallest picture stays as it is", "16", "16", 320, 240, "PDA", {"16", "16"}},
+      {"a thin strip is as wide as the device allows", "2000", "2", 320, 240, "PDA", {"320", "16"}},
+      {"sixteen multiples stay within the maximum",
+       "1920",
+       "1080",
+       1080,
+       720,
+       "Archos AV100/AV300 series",
+       {"1072", "608"}},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.why);

@@ -97,7 +97,7 @@ TEST_F(JobOptionApplierTest, ChoicesTheDeviceDoesNotOfferAreRefused) {
        },
        pda, "--scale: 120x120 is smaller than the output size 160x120"},
       {[](CliRequest& r) { r.cutStart = 60; }, pda,
-       "--start: 60 s is past the end of the source (60 s)"},
+       "--start: The cut starts at 60 s, after the end of the video (60 s)."},
       {[](CliRequest& r) { r.subtitleStream = 0; }, pda,
        "--sid: the source has 0 subtitle stream(s)"},
       {[](CliRequest& r) { r.subtitleFile = "/films/say \"hi\".srt"; }, pda,

@@ -105,6 +105,7 @@ TEST(LanguageTextsTest, MissingKeysTakeTheirBuiltInDefaults) {
       {"Help_title", "Velmora help"},
       {"Lang_BarOriginal", "original"},
       {"Lang_SubtitleQuote", englishLang("Lang_SubtitleQuote").c_str()},
+      {"Lang_CutPastEnd", englishLang("Lang_CutPastEnd").c_str()},
       {"Caption_Streams", "Streams :"},
       {"GraphicsOffHint",
        "Disable the graphical elements such as background images and \"glass\" effects"},

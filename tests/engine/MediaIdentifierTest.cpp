@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "core/LangTexts.h"
 #include "core/ScriptDialect.h"
 #include "platform/SourceIdentifier.h"
 #include "tests/support/FakeScriptRunner.h"
@@ -127,6 +128,50 @@ TEST_F(MediaIdentifierTest, AMissingSourceIsReportedWithoutRunningThePlayer) {
   ASSERT_FALSE(id.ok());
   EXPECT_NE(id.error().find("does not exist"), std::string::npos);
   EXPECT_EQ(runner_.runs, 0);
+}
+
+// A full working folder cuts the player's answer short (log.txt lives
+// there): what is left must not pass for "not a video" or "damaged".
+TEST_F(MediaIdentifierTest, AnAnswerCutShortOnAFullWorkingFolderNamesTheFullDisk) {
+  struct Case {
+    const char* why;
+    const char* log;
+    unsigned long long freeBytes;
+    const char* message;  // part of the error; "" = identified
+  };
+  const Case cases[] = {
+      {"cut in the middle of a line", "ID_VIDEO_FORMAT=XVID\nID_VIDEO_WID", 4096,
+       "The disk of the working folder is full"},
+      {"nothing written", "", 0, "The disk of the working folder is full"},
+      {"cut short with room left: the player's own doing", "ID_AUDIO_ID=0\n", 500ull << 20,
+       "found no video"},
+      {"a whole answer on a disk full since", "ID_VIDEO_FORMAT=XVID\nID_LENGTH=3.0\nID_EXIT=EOF\n",
+       0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    runner_ = test::FakeScriptRunner{};
+    runner_.log = c.log;
+    MediaIdentifier identifier(workDir_ + "/", runner_);
+    std::string measured;
+    identifier.setFreeSpaceProbe([&](const std::string& path) {
+      measured = path;
+      return std::optional<unsigned long long>(c.freeBytes);
+    });
+    auto id = identifier.mplayer_VidInfo(source_);
+    if (c.message[0] == '\0') {
+      EXPECT_TRUE(id.ok()) << id.error();
+      continue;
+    }
+    ASSERT_FALSE(id.ok());
+    EXPECT_NE(id.error().find(c.message), std::string::npos) << id.error();
+    if (c.freeBytes < (1u << 20)) {
+      EXPECT_EQ(measured, workDir_ + "/");
+      EXPECT_NE(id.error().find(workDir_), std::string::npos) << "names the folder";
+      EXPECT_NE(id.error().find(Lang("Lang_FreeSpace") + " : 0.0 MB"), std::string::npos)
+          << id.error();
+    }
+  }
 }
 
 TEST(MediaIdentifierFileSize, RoundsDownToWholeMebibytes) {

@@ -290,6 +290,19 @@ TEST_F(SourceSelectionTest, MissingSourceFileIsReported) {
   EXPECT_EQ(dialogs_.messages, Strings{SourceSelection::kNotRecognized});
 }
 
+// The player would read all of it (80 s for 30 GB) and call it a DV video.
+TEST_F(SourceSelectionTest, AZeroFilledFileIsRefusedWithoutAskingThePlayer) {
+  const std::string zeros = sources_ + "/download.avi";
+  test::writeFile(zeros, std::string(200000, '\0'));
+  runner_.logs["download.avi"] = "ID_VIDEO_FORMAT=DVSD\nID_VIDEO_WIDTH=720\nID_EXIT=EOF\n";
+  browse({zeros});
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_EQ(dialogs_.errors[0], "\"" + zeros + "\": " + Lang("Lang_ZeroFilledFile"));
+  EXPECT_EQ(dialogs_.messages, Strings{SourceSelection::kNotRecognized});
+  EXPECT_EQ(runner_.identifications, 0);
+  EXPECT_TRUE(settings().Edit1.empty());
+}
+
 TEST_F(SourceSelectionTest, SubtitleFileBesideTheSourceIsOffered) {
   const std::string movie = source("Movie.mpg");
   test::writeFile(sources_ + "/Movie.SRT", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");

@@ -81,8 +81,9 @@ TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {
   auto other = RunLock::tryAcquire(program_->workDir(), "velmora-cli, process 1");
   ASSERT_TRUE(other.ok());
   const std::string dir = test::makeTempDir("lists");
+  test::writeFile(dir + "/a.mpg", "a source");  // opening the list says nothing of it
   test::writeFile(dir + "/one.vlm",
-                  "/films/a.mpg,/out/a.avi,12-22050-24- -Mono-5400-25.000-"
+                  "a.mpg,/out/a.avi,12-22050-24- -Mono-5400-25.000-"
                   "DIVX-0-0-36- - - -0,320x240,6;0;0;0;0;0;0;0;0;0;0;0;-1;25.000"
                   "\r\n");
   dialogs_.openAnswer = dir + "/one.vlm";
