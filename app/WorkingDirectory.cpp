@@ -61,6 +61,17 @@ bool hasEntryIgnoreCase(const std::string& folder, const std::string& name) {
   return false;
 }
 
+// The names under which `path` is compared with another folder: as written
+// with "." and ".." taken away, and its real path (links among its parents
+// resolved) when it can be resolved.
+std::set<std::string> folderNames(const std::string& path) {
+  const std::string lexical = withoutTrailingSeparators(fs::path(path).lexically_normal().string());
+  std::set<std::string> names{lexical};
+  for (const std::string& name : {path, lexical})
+    if (Result<std::string> real = realFolderPath(name)) names.insert(*real);
+  return names;
+}
+
 }  // namespace
 
 WorkingDirectory::WorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config)
@@ -71,8 +82,14 @@ bool WorkingDirectory::needsDefault(const std::string& stored) const {
   if (path.empty() || equalsIgnoreCase(path, "c:\\temp")) return true;
   // A relative folder would follow whatever the current directory is.
   if (!startsWith(path, "/")) return true;
-  return path == "/tmp" || path == withoutTrailingSeparators(config_.systemTempDir) ||
-         path == privateTempDirPath(config_.systemTempDir, config_.uid);
+  // The shared temporary folder and the private folder, under any of their
+  // names ("/tmp/./", "$TMPDIR/velmora-<uid>/..", a link among the parents).
+  const std::set<std::string> names = folderNames(path);
+  for (const std::string& shared : {std::string("/tmp"), config_.systemTempDir,
+                                    privateTempDirPath(config_.systemTempDir, config_.uid)})
+    for (const std::string& name : folderNames(shared))
+      if (names.count(name) > 0) return true;
+  return false;
 }
 
 Result<std::string> WorkingDirectory::TmpRep() {
@@ -94,7 +111,7 @@ bool WorkingDirectory::useChosenFolder(const std::string& path) {
   }
   // A folder that cannot be made is kept but left empty: the start-up's
   // check then asks for another (checkExtraction).
-  tempRep_ = withTrailingSlash(path);
+  tempRep_ = withTrailingSlash(adoption.adopted() ? adoption.path : path);
   adopted_ = adoption.adopted();
   return true;
 }

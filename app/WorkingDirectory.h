@@ -35,16 +35,17 @@ class WorkingDirectory {
   // Resolves `TempRep`: the stored value when it names a folder of the
   // user's choosing, else the private temporary folder, which is then stored.
   // Replaced values: none or empty, "C:\TEMP" in any letter case, the shared
-  // temporary directory (/tmp, $TMPDIR), the private folder itself, and a
+  // temporary directory (/tmp, $TMPDIR), the private folder itself (either
+  // under any of its names: "/./", "..", links among the parents), and a
   // relative path. A stored value without a final "/" gets one here only;
-  // the stored text is kept.
+  // the stored text is kept. In memory the folder is its real path.
   //
   // Whatever the folder, it is made when missing (one level, mode 0700) and
   // adopted only when it passes the checks of platform/PrivateFolder.h, at
   // every start: the temporary directory may have been wiped and the name
   // taken by someone else, or the stored value may name a folder another
-  // user made. A refused chosen folder gives way to the private folder, a
-  // refused private folder to a fresh one of its own
+  // user made, or one shared with others. A folder's mode is never changed. A refused chosen folder
+  // gives way to the private folder, a refused private folder to a fresh one of its own
   // ("<tmp>/velmora-<uid>-XXXXXX"), which is stored; notice() says so. A
   // chosen folder that cannot be made is kept but left unprepared, so the
   // start-up's check asks for another. Fails (and tempRep() becomes "") only

@@ -25,13 +25,16 @@ TEST(PrivateTempDirTest, MakesThePrivateFolderWithOwnerOnlyAccess) {
   EXPECT_EQ(openPrivateTempDir(systemTemp, ::getuid()).value(), *dir);
 }
 
-TEST(PrivateTempDirTest, TightensAnOwnFolderThatOthersCouldEnter) {
+TEST(PrivateTempDirTest, RefusesAnOwnFolderOthersCouldWriteAndLeavesItsMode) {
   const std::string systemTemp = test::makeTempDir("systmp");
   const std::string path = privateTempDirPath(systemTemp, ::getuid());
   ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
-  ASSERT_TRUE(openPrivateTempDir(systemTemp, ::getuid()).ok());
-  EXPECT_EQ(modeOf(path), 0700u);
+  const Result<std::string> dir = openPrivateTempDir(systemTemp, ::getuid());
+  ASSERT_FALSE(dir.ok());
+  EXPECT_NE(dir.error().find("other users can write to it (mode 0777)"), std::string::npos)
+      << dir.error();
+  EXPECT_EQ(modeOf(path), 0777u);
 }
 
 TEST(PrivateTempDirTest, RefusesALinkOrAFileInItsPlace) {

@@ -193,6 +193,7 @@ TEST_F(WorkingDirectoryTest, FoldersOthersCouldControlAreRefusedForAPrivateOne) 
     }
     test::writeFile(victim, "precious");
     c.plant(withoutSlash(folder));
+    const mode_t planted = modeOf(folder);
 
     WorkingDirectory dir = make();
     dir.prepareAtStart();
@@ -201,7 +202,7 @@ TEST_F(WorkingDirectoryTest, FoldersOthersCouldControlAreRefusedForAPrivateOne) 
       case Ends::Chosen:
         EXPECT_EQ(used, withoutSlash(folder) + "/");
         EXPECT_EQ(dir.notice(), "");
-        EXPECT_EQ(modeOf(folder), 0700u) << "closed to others from now on";
+        EXPECT_EQ(modeOf(folder), planted) << "a folder's mode is the user's";
         break;
       case Ends::Private:
         EXPECT_EQ(used, privateDir());
