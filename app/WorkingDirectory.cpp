@@ -72,6 +72,25 @@ std::set<std::string> folderNames(const std::string& path) {
   return names;
 }
 
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether a start that writes `which` writes `file` into `folder`.
+bool wanted(const WorkingFile& file, WorkingFiles which, const std::string& folder) {
+  switch (which) {
+    case WorkingFiles::All:
+      return true;
+    case WorkingFiles::Engine:
+      return !file.windowsOnly();
+    case WorkingFiles::Window:
+      // Another process's run uses the rest: written only where missing.
+      return file.windowsOnly() || !exists(folder + file.fileName);
+  }
+  return true;
+}
+
 }  // namespace
 
 WorkingDirectory::WorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config)
@@ -152,8 +171,7 @@ void WorkingDirectory::extraireFichiers(const std::string& dir, WorkingFiles whi
   if (dir.empty()) return;
   const std::string base = withTrailingSlash(dir);
   for (const WorkingFile& file : workingFiles())
-    if (which == WorkingFiles::All || !file.windowsOnly())
-      (void)writeWorkingFile(file, base, config_.programDir);
+    if (wanted(file, which, base)) (void)writeWorkingFile(file, base, config_.programDir);
   if (!tempRep_.empty()) enterFolder(tempRep_);
 }
 
@@ -191,8 +209,10 @@ void WorkingDirectory::prepareAtStart() {
 void WorkingDirectory::prepareResolvedFolder(WorkingFiles which) {
   FntFile();
   if (!adopted_) return;
-  ::unlink((tempRep_ + "velmoraEtat.txt").c_str());
-  ::unlink((tempRep_ + "VidIzo").c_str());
+  if (which != WorkingFiles::Window) {
+    ::unlink((tempRep_ + "velmoraEtat.txt").c_str());
+    ::unlink((tempRep_ + "VidIzo").c_str());
+  }
   extraireFichiers(tempRep_, which);
 }
 

@@ -25,8 +25,11 @@ namespace velmora {
 
 // Which working files a start writes: the window program writes them all;
 // the command line only what a run uses (language files, the program links,
-// the subtitle font), which keeps its start short.
-enum class WorkingFiles { All, Engine };
+// the subtitle font), which keeps its start short. A window started while
+// another process's run holds the run lock writes the windows' own files
+// (pictures, help sources, change log), which no run uses, and the others
+// only where they are missing: a file the run uses is never replaced.
+enum class WorkingFiles { All, Engine, Window };
 
 class WorkingDirectory {
  public:
@@ -60,7 +63,8 @@ class WorkingDirectory {
   std::string FntFile();
 
   // Writes every working file (workingFiles()) into `dir`, or only those a
-  // run uses; a file that cannot be written is skipped silently. Then makes
+  // run uses, or only the windows' own (`which`); a file that cannot be
+  // written is skipped silently. Then makes
   // `TempRep` the current directory, as the rest of the application expects
   // relative names to resolve there.
   void extraireFichiers(const std::string& dir, WorkingFiles which = WorkingFiles::All);
@@ -82,7 +86,8 @@ class WorkingDirectory {
   // when no folder was adopted; checkExtraction() then asks for a folder.
   // It replaces the links a running job uses: a process calls it only while
   // it holds the run lock of tempRep() (platform/RunLock.h), so it resolves
-  // with TmpRep(), takes the lock, then calls this.
+  // with TmpRep(), takes the lock, then calls this. With WorkingFiles::Window
+  // it touches nothing a run uses, and needs no lock.
   void prepareResolvedFolder(WorkingFiles which = WorkingFiles::All);
 
   // True when PDA_gauche.bmp (any letter case) is in the adopted `TempRep`,
