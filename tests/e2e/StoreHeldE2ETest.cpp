@@ -112,6 +112,15 @@ bool groupAlive(pid_t group) {
   return !liveGroupMembers(group).value_or(std::vector<ProcStat>{}).empty();
 }
 
+// Long enough to be caught encoding: two minutes at 160x120.
+void makeLongClip(const std::string& path) {
+  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=120 "
+                         "-f lavfi -i sine=duration=120 -c:v mpeg2video -c:a mp2 " +
+                         ScriptDialect::posix().quote(path))
+                            .c_str()),
+            0);
+}
+
 const char kWaiting[] = "waiting for the settings store ";
 const char kHolder[] = "another process (process ";
 
@@ -141,12 +150,7 @@ TEST(StoreHeldE2ETest, ARunOnAHeldStoreSaysWhatItWaitsForAndGivesUpClearly) {
 TEST(StoreHeldE2ETest, SigtermEndsARunWaitingForAHeldStorePromptly) {
   const std::string out = test::makeTempDir("out");
   const std::string clip = out + "/long.mpg";
-  // Long enough to be caught encoding: two minutes at 160x120.
-  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=120 "
-                         "-f lavfi -i sine=duration=120 -c:v mpeg2video -c:a mp2 " +
-                         ScriptDialect::posix().quote(clip))
-                            .c_str()),
-            0);
+  ASSERT_NO_FATAL_FAILURE(makeLongClip(clip));
   const struct {
     const char* name;
     bool whileEncoding;  // the store is taken once the encoder works
@@ -184,11 +188,7 @@ TEST(StoreHeldE2ETest, SigtermEndsARunWaitingForAHeldStorePromptly) {
 TEST(StoreHeldE2ETest, AStoreTakenDuringTheRunStopsItWithAClearMessage) {
   const std::string out = test::makeTempDir("out");
   const std::string clip = out + "/long.mpg";
-  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=120 "
-                         "-f lavfi -i sine=duration=120 -c:v mpeg2video -c:a mp2 " +
-                         ScriptDialect::posix().quote(clip))
-                            .c_str()),
-            0);
+  ASSERT_NO_FATAL_FAILURE(makeLongClip(clip));
   FollowedRun run({"encode", "--device", "PDA", "--output", out, clip});
   ASSERT_GT(run.pid(), 0);
   pid_t group = 0;

@@ -22,6 +22,7 @@
 #include "core/Text.h"
 #include "platform/SqliteStore.h"
 #include "tests/support/CliProcess.h"
+#include "tests/support/FolderModes.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
 #include "tests/support/TestEnvironment.h"
@@ -32,17 +33,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-mode_t modeOf(const std::string& path) {
-  struct stat st {};
-  ::lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
-
-std::string folderWithMode(const std::string& hint, mode_t mode) {
-  const std::string path = test::makeTempDir(hint);
-  EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-  return path;
-}
+using test::folderWithMode;
+using test::modeOf;
 
 std::string uidText() { return std::to_string(::getuid()); }
 

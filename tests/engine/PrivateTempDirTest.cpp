@@ -4,16 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/FolderModes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-mode_t modeOf(const std::string& path) {
-  struct stat st {};
-  ::lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
+using test::modeOf;
 
 TEST(PrivateTempDirTest, MakesThePrivateFolderWithOwnerOnlyAccess) {
   const std::string systemTemp = test::makeTempDir("systmp");

@@ -11,6 +11,7 @@
 #include "app/PrivateTempDir.h"
 #include "core/Text.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FolderModes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -52,13 +53,7 @@ mode_t modeOf(const std::string& path) {
 
 class WorkingDirectoryTest : public ::testing::Test {
  protected:
-  WorkingDirectoryTest() {
-    config_.systemTempDir = test::makeTempDir("systmp");
-    config_.uid = ::getuid();
-    config_.programDir = test::makeTempDir("bin");
-    config_.fontFolders = {test::makeTempDir("fonts")};
-    config_.homeDir = test::makeTempDir("home");
-  }
+  WorkingDirectoryTest() : config_(test::workingDirectoryConfigIn(test::makeTempDir("systmp"))) {}
 
   std::string privateDir() const {
     return privateTempDirPath(config_.systemTempDir, config_.uid) + "/";

@@ -15,24 +15,14 @@
 #include "app/WorkingDirectory.h"
 #include "platform/MemoryStore.h"
 #include "platform/PrivateFolder.h"
+#include "tests/support/FolderModes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-mode_t modeOf(const std::string& path) {
-  struct stat st {};
-  ::lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
-
-// A folder made by the test with exactly `mode` (setgid and sticky bits
-// included, whatever the umask).
-std::string folderWithMode(const std::string& hint, mode_t mode) {
-  const std::string path = test::makeTempDir(hint);
-  EXPECT_EQ(::chmod(path.c_str(), mode), 0) << path;
-  return path;
-}
+using test::folderWithMode;
+using test::modeOf;
 
 class WorkingFolderModesTest : public ::testing::Test {
  protected:
@@ -41,11 +31,7 @@ class WorkingFolderModesTest : public ::testing::Test {
     // sticky. TMPDIR points here in the program; here the config does.
     shared_ = folderWithMode("shared-tmp", 01777);
     group_ = folderWithMode("group", 02775);
-    config_.systemTempDir = shared_;
-    config_.uid = ::getuid();
-    config_.programDir = test::makeTempDir("bin");
-    config_.fontFolders = {test::makeTempDir("fonts")};
-    config_.homeDir = test::makeTempDir("home");
+    config_ = test::workingDirectoryConfigIn(shared_);
   }
 
   std::string privateDir() const {
