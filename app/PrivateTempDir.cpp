@@ -18,7 +18,7 @@ Result<std::string> openPrivateTempDir(const std::string& systemTemp, uid_t uid)
   // else just before us.
   const FolderAdoption adoption = adoptPrivateFolder(path, uid);
   if (!adoption.adopted()) return fail(adoption.problem);
-  return path + "/";
+  return adoption.path + "/";
 }
 
 Result<std::string> openFreshTempDir(const std::string& systemTemp, uid_t uid) {

@@ -10,11 +10,17 @@
 // a name nobody held before), with links to the programs that work runs: the
 // interpreter `mencodersh`, the player `mplayer` and the listing program
 // `vstrip`. It is removed, with everything in it, when the object ends.
+//
+// A process killed before that (kill -9) leaves its folder behind: each
+// folder is claimed by its process (platform/FolderClaim.h), and make()
+// first removes the user's scratch folders whose claim nobody holds any
+// more, i.e. whose process and the programs it started have all ended.
 
 #include <string>
 
 #include "app/WorkingDirectoryConfig.h"
 #include "core/Result.h"
+#include "platform/FolderClaim.h"
 
 namespace velmora {
 
@@ -35,10 +41,12 @@ class ScratchFolder {
   const std::string& path() const { return path_; }
 
  private:
-  explicit ScratchFolder(std::string path) : path_(std::move(path)) {}
+  ScratchFolder(std::string path, FolderClaim claim)
+      : path_(std::move(path)), claim_(std::move(claim)) {}
   void remove();
 
   std::string path_;
+  FolderClaim claim_;
 };
 
 }  // namespace velmora

@@ -61,6 +61,36 @@ bool hasEntryIgnoreCase(const std::string& folder, const std::string& name) {
   return false;
 }
 
+// The names under which `path` is compared with another folder: as written
+// with "." and ".." taken away, and its real path (links among its parents
+// resolved) when it can be resolved.
+std::set<std::string> folderNames(const std::string& path) {
+  const std::string lexical = withoutTrailingSeparators(fs::path(path).lexically_normal().string());
+  std::set<std::string> names{lexical};
+  for (const std::string& name : {path, lexical})
+    if (Result<std::string> real = realFolderPath(name)) names.insert(*real);
+  return names;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether a start that writes `which` writes `file` into `folder`.
+bool wanted(const WorkingFile& file, WorkingFiles which, const std::string& folder) {
+  switch (which) {
+    case WorkingFiles::All:
+      return true;
+    case WorkingFiles::Engine:
+      return !file.windowsOnly();
+    case WorkingFiles::Window:
+      // Another process's run uses the rest: written only where missing.
+      return file.windowsOnly() || !exists(folder + file.fileName);
+  }
+  return true;
+}
+
 }  // namespace
 
 WorkingDirectory::WorkingDirectory(KeyValueStore& store, WorkingDirectoryConfig config)
@@ -71,8 +101,14 @@ bool WorkingDirectory::needsDefault(const std::string& stored) const {
   if (path.empty() || equalsIgnoreCase(path, "c:\\temp")) return true;
   // A relative folder would follow whatever the current directory is.
   if (!startsWith(path, "/")) return true;
-  return path == "/tmp" || path == withoutTrailingSeparators(config_.systemTempDir) ||
-         path == privateTempDirPath(config_.systemTempDir, config_.uid);
+  // The shared temporary folder and the private folder, under any of their
+  // names ("/tmp/./", "$TMPDIR/velmora-<uid>/..", a link among the parents).
+  const std::set<std::string> names = folderNames(path);
+  for (const std::string& shared : {std::string("/tmp"), config_.systemTempDir,
+                                    privateTempDirPath(config_.systemTempDir, config_.uid)})
+    for (const std::string& name : folderNames(shared))
+      if (names.count(name) > 0) return true;
+  return false;
 }
 
 Result<std::string> WorkingDirectory::TmpRep() {
@@ -94,7 +130,7 @@ bool WorkingDirectory::useChosenFolder(const std::string& path) {
   }
   // A folder that cannot be made is kept but left empty: the start-up's
   // check then asks for another (checkExtraction).
-  tempRep_ = withTrailingSlash(path);
+  tempRep_ = withTrailingSlash(adoption.adopted() ? adoption.path : path);
   adopted_ = adoption.adopted();
   return true;
 }
@@ -135,8 +171,7 @@ void WorkingDirectory::extraireFichiers(const std::string& dir, WorkingFiles whi
   if (dir.empty()) return;
   const std::string base = withTrailingSlash(dir);
   for (const WorkingFile& file : workingFiles())
-    if (which == WorkingFiles::All || !file.windowsOnly())
-      (void)writeWorkingFile(file, base, config_.programDir);
+    if (wanted(file, which, base)) (void)writeWorkingFile(file, base, config_.programDir);
   if (!tempRep_.empty()) enterFolder(tempRep_);
 }
 
@@ -174,8 +209,10 @@ void WorkingDirectory::prepareAtStart() {
 void WorkingDirectory::prepareResolvedFolder(WorkingFiles which) {
   FntFile();
   if (!adopted_) return;
-  ::unlink((tempRep_ + "velmoraEtat.txt").c_str());
-  ::unlink((tempRep_ + "VidIzo").c_str());
+  if (which != WorkingFiles::Window) {
+    ::unlink((tempRep_ + "velmoraEtat.txt").c_str());
+    ::unlink((tempRep_ + "VidIzo").c_str());
+  }
   extraireFichiers(tempRep_, which);
 }
 

@@ -25,8 +25,11 @@ namespace velmora {
 
 // Which working files a start writes: the window program writes them all;
 // the command line only what a run uses (language files, the program links,
-// the subtitle font), which keeps its start short.
-enum class WorkingFiles { All, Engine };
+// the subtitle font), which keeps its start short. A window started while
+// another process's run holds the run lock writes the windows' own files
+// (pictures, help sources, change log), which no run uses, and the others
+// only where they are missing: a file the run uses is never replaced.
+enum class WorkingFiles { All, Engine, Window };
 
 class WorkingDirectory {
  public:
@@ -35,16 +38,17 @@ class WorkingDirectory {
   // Resolves `TempRep`: the stored value when it names a folder of the
   // user's choosing, else the private temporary folder, which is then stored.
   // Replaced values: none or empty, "C:\TEMP" in any letter case, the shared
-  // temporary directory (/tmp, $TMPDIR), the private folder itself, and a
+  // temporary directory (/tmp, $TMPDIR), the private folder itself (either
+  // under any of its names: "/./", "..", links among the parents), and a
   // relative path. A stored value without a final "/" gets one here only;
-  // the stored text is kept.
+  // the stored text is kept. In memory the folder is its real path.
   //
   // Whatever the folder, it is made when missing (one level, mode 0700) and
   // adopted only when it passes the checks of platform/PrivateFolder.h, at
   // every start: the temporary directory may have been wiped and the name
   // taken by someone else, or the stored value may name a folder another
-  // user made. A refused chosen folder gives way to the private folder, a
-  // refused private folder to a fresh one of its own
+  // user made, or one shared with others. A folder's mode is never changed. A refused chosen folder
+  // gives way to the private folder, a refused private folder to a fresh one of its own
   // ("<tmp>/velmora-<uid>-XXXXXX"), which is stored; notice() says so. A
   // chosen folder that cannot be made is kept but left unprepared, so the
   // start-up's check asks for another. Fails (and tempRep() becomes "") only
@@ -59,7 +63,8 @@ class WorkingDirectory {
   std::string FntFile();
 
   // Writes every working file (workingFiles()) into `dir`, or only those a
-  // run uses; a file that cannot be written is skipped silently. Then makes
+  // run uses, or only the windows' own (`which`); a file that cannot be
+  // written is skipped silently. Then makes
   // `TempRep` the current directory, as the rest of the application expects
   // relative names to resolve there.
   void extraireFichiers(const std::string& dir, WorkingFiles which = WorkingFiles::All);
@@ -81,7 +86,8 @@ class WorkingDirectory {
   // when no folder was adopted; checkExtraction() then asks for a folder.
   // It replaces the links a running job uses: a process calls it only while
   // it holds the run lock of tempRep() (platform/RunLock.h), so it resolves
-  // with TmpRep(), takes the lock, then calls this.
+  // with TmpRep(), takes the lock, then calls this. With WorkingFiles::Window
+  // it touches nothing a run uses, and needs no lock.
   void prepareResolvedFolder(WorkingFiles which = WorkingFiles::All);
 
   // True when PDA_gauche.bmp (any letter case) is in the adopted `TempRep`,

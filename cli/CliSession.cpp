@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/RunFollower.h"
+#include "cli/StopSignals.h"
 #include "core/Clock.h"
 #include "core/SubtitleEncoding.h"
 #include "core/Version.h"
@@ -14,6 +15,13 @@
 #include "platform/SystemUtils.h"
 
 namespace velmora::cli {
+namespace {
+
+void sayStoreWait(const std::string& message) {
+  std::fprintf(stderr, "velmora-cli: %s\n", message.c_str());
+}
+
+}  // namespace
 
 Result<std::unique_ptr<CliSession>> CliSession::open(SessionPurpose purpose) {
   std::unique_ptr<CliSession> session(new CliSession());
@@ -30,9 +38,13 @@ Status CliSession::prepare(SessionPurpose purpose) {
   if (!userStore_->isOpen())
     return fail("Cannot open the settings store " + userStore_->path() + ": " +
                 userStore_->lastError());
-  if (purpose == SessionPurpose::Run)
+  storeWatch_ = std::make_unique<StoreHoldWatch>(*userStore_, Clock::system(),
+                                                 &StopSignals::arrived, &sayStoreWait);
+  if (purpose == SessionPurpose::Run) {
     if (std::string damage = userStore_->damage(); !damage.empty())
       return fail(damagedStoreMessage(userStore_->path(), damage));
+    if (Status free = waitForStore(); !free) return free;
+  }
   copyStoredSettings();
 
   const WorkingDirectoryConfig config = WorkingDirectoryConfig::fromSystem();
@@ -78,6 +90,24 @@ Status CliSession::prepareRunFolder(const WorkingDirectoryConfig& config) {
   // a later run, nor name whatever group takes up its id.
   RunGroup::forgetStale(workDir_);
   return Status::success();
+}
+
+// Before the run writes anything there: a store another process keeps
+// locked would hold every write of the run for the store's busy limit.
+// Reading never waits (WAL), so a session that only looks goes on.
+Status CliSession::waitForStore() {
+  for (;;) {
+    switch (storeWatch_->check()) {
+      case StoreHoldWatch::State::Free:
+        return Status::success();
+      case StoreHoldWatch::State::GaveUp:
+        return fail(storeWatch_->gaveUpMessage());
+      case StoreHoldWatch::State::Taken:
+      case StoreHoldWatch::State::Waiting:
+        break;
+    }
+    Clock::system().sleepMs(20);
+  }
 }
 
 // The model reads and writes its settings in a copy: the command line starts

@@ -48,6 +48,7 @@
 #include "platform/RunLock.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
+#include "platform/StoreHoldWatch.h"
 
 namespace velmora::cli {
 
@@ -74,6 +75,10 @@ class CliSession {
   const std::string& workDir() const { return workDir_; }
 
   KeyValueStore& userStore() { return *userStore_; }
+  // Whether another process holds the store's write lock (a session for a
+  // run waits for it at its start, saying so, and gives up after the
+  // store's busy limit); the run's follower keeps watching.
+  StoreHoldWatch& storeWatch() { return *storeWatch_; }
   MainModel& model() { return *model_; }
   SourceSelection& selection() { return *selection_; }
   HeadlessDialogs& selectionDialogs() { return selectionDialogs_; }
@@ -89,11 +94,13 @@ class CliSession {
  private:
   CliSession() = default;
   Status prepare(SessionPurpose purpose);
+  Status waitForStore();
   Status prepareRunFolder(const WorkingDirectoryConfig& config);
   void copyStoredSettings();
   void buildEngine();
 
   std::unique_ptr<SqliteStore> userStore_;
+  std::unique_ptr<StoreHoldWatch> storeWatch_;
   MemoryStore settingsCopy_;
   std::optional<ScratchFolder> scratch_;
   std::optional<RunLock> lock_;

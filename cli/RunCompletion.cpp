@@ -18,7 +18,8 @@ int RunCompletion::follow(const std::vector<std::string>& outputs, std::FILE* ou
   HeadlessDialogs& runnerDialogs = session_.runnerDialogs();
   RunFollower follower(
       session_.monitor(), session_.processes(), Clock::system(), printer, signals_,
-      [&runnerDialogs] { return runnerDialogs.lastMessage(); }, session_.workDir());
+      [&runnerDialogs] { return runnerDialogs.lastMessage(); }, session_.workDir(),
+      &session_.storeWatch());
   const RunEnd end = follower.follow();
   if (end.processesLeft)
     std::fprintf(err, "velmora-cli: some processes of the run could not be ended (group %d)\n",

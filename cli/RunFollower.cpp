@@ -33,6 +33,12 @@ bool RunFollower::groupAlive(pid_t group) {
 RunEnd RunFollower::follow() {
   RunEnd end;
   lastAliveMs_ = clock_.nowMs();
+  // The progress line ends before the store's message shows.
+  if (storeWatch_)
+    storeWatch_->setSay([this](const std::string& message) {
+      printer_.finish();
+      std::fprintf(stderr, "velmora-cli: %s\n", message.c_str());
+    });
   RunDriver driver(monitor_, clock_);
   // Every 10 ms: the end of a task is noticed by its record's going (one
   // access() per slice), and a short job's end should not wait long for it.
@@ -44,7 +50,10 @@ RunEnd RunFollower::follow() {
   else
     printer_.finish();
   const pid_t group = processes_.group();
-  if (!waitForGroupEnd(group, kGraceMs)) {
+  // A run that cannot report through the store any more has its processes
+  // waiting on it, and is not waited for.
+  if (storeFailed_) processes_.askRunToClose();
+  if (!waitForGroupEnd(group, storeFailed_ ? kStoreGraceMs : kGraceMs)) {
     // The stop sequence is bounded and may leave a stubborn process behind;
     // the command line must not.
     ::killpg(group, SIGKILL);
@@ -52,6 +61,10 @@ RunEnd RunFollower::follow() {
   }
   // A stopped run's group ended without removing its record.
   if (!end.processesLeft) RunGroup::forgetStale(workDir_);
+  if (storeWatch_)
+    storeWatch_->setSay([](const std::string& message) {
+      std::fprintf(stderr, "velmora-cli: %s\n", message.c_str());
+    });
   return end;
 }
 
@@ -62,6 +75,11 @@ void RunFollower::between(RunEnd& end) {
     end.signal = signals_.signalNumber();
     printer_.finish();
     std::fprintf(stderr, "velmora-cli: stopping the run...\n");
+    stop(end);
+    return;
+  }
+  if (std::string why = storeHeld(); !why.empty()) {
+    end.failure = why;
     stop(end);
     return;
   }
@@ -92,6 +110,13 @@ std::string RunFollower::whyStuck() {
   if (std::string damage = store->damage(); !damage.empty())
     return damagedStoreMessage(store->path(), damage);
   return "the step runner ended without reporting the end of its task";
+}
+
+std::string RunFollower::storeHeld() {
+  if (!storeWatch_ || storeWatch_->check() != StoreHoldWatch::State::GaveUp) return "";
+  printer_.finish();
+  storeFailed_ = true;
+  return storeWatch_->gaveUpMessage();
 }
 
 bool RunFollower::taskJustEnded() {

@@ -7,7 +7,11 @@
 //  - a task could not be started (the queue runner said why; the progress
 //    window would otherwise wait at its start values for a user);
 //  - the run's process group has been gone for kDeadRunMs without the task
-//    reporting its end (the step runner was killed).
+//    reporting its end (the step runner was killed);
+//  - another process has held the settings store's write lock for the
+//    store's busy limit (platform/StoreHoldWatch.h): the run's processes
+//    cannot report through it. What is waited for is said earlier, after
+//    half a second of it, on a line of its own.
 // Returns only when the run's process group is gone, so no process of the
 // run outlives the front end's report.
 //
@@ -26,6 +30,7 @@
 #include "core/Clock.h"
 #include "jobs/ProgressMonitor.h"
 #include "platform/RunProcesses.h"
+#include "platform/StoreHoldWatch.h"
 
 namespace velmora::cli {
 
@@ -47,18 +52,23 @@ class RunFollower {
   static constexpr int kGraceMs = 10'000;
   // How long a run may go on being polled with no process left.
   static constexpr int kDeadRunMs = 10'000;
+  // The grace after a stop because of a held store: asked to close, the
+  // run's processes (waiting on the store) end at once or are killed.
+  static constexpr int kStoreGraceMs = 1'000;
 
   // `taskFailure` returns why a task could not start ("" while all is well).
   RunFollower(ProgressMonitor& monitor, RunProcesses& processes, Clock& clock,
               ProgressPrinter& printer, StopSignals& signals,
-              std::function<std::string()> taskFailure, std::string workDir)
+              std::function<std::string()> taskFailure, std::string workDir,
+              StoreHoldWatch* storeWatch = nullptr)
       : monitor_(monitor),
         processes_(processes),
         clock_(clock),
         printer_(printer),
         signals_(signals),
         taskFailure_(std::move(taskFailure)),
-        workDir_(std::move(workDir)) {}
+        workDir_(std::move(workDir)),
+        storeWatch_(storeWatch) {}
 
   RunEnd follow();
 
@@ -68,6 +78,8 @@ class RunFollower {
  private:
   void between(RunEnd& end);
   std::string whyStuck();
+  // "" while the store can be written; the failure once it is held too long.
+  std::string storeHeld();
   void stop(RunEnd& end);
   bool taskJustEnded();
   bool waitForGroupEnd(pid_t group, int limitMs);
@@ -79,6 +91,8 @@ class RunFollower {
   StopSignals& signals_;
   std::function<std::string()> taskFailure_;
   std::string workDir_;
+  StoreHoldWatch* storeWatch_;
+  bool storeFailed_ = false;
   bool sawRecord_ = false;
   bool stopPressed_ = false;
   int64_t lastAliveMs_ = 0;

@@ -30,7 +30,9 @@ StopSignals::~StopSignals() {
   sigaction(SIGHUP, &previousHup_, nullptr);
 }
 
-bool StopSignals::requested() const { return gStopSignal != 0; }
+bool StopSignals::requested() const { return arrived(); }
+
+bool StopSignals::arrived() { return gStopSignal != 0; }
 
 int StopSignals::signalNumber() const { return gStopSignal; }
 

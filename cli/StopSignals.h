@@ -24,6 +24,8 @@ class StopSignals {
 
   bool requested() const;
   int signalNumber() const;
+  // The same, for code that holds no StopSignals (a store's wait).
+  static bool arrived();
 
  private:
   struct sigaction previousInt_ {};

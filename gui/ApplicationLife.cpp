@@ -30,7 +30,7 @@ ApplicationLife::ApplicationLife(const ApplicationLifeParts& parts)
 // ---- Start ----------------------------------------------------------------
 
 void ApplicationLife::Timer5Timer() {
-  if (!timer5Armed_) return;
+  if (!timer5Armed_ || closeRequested_) return;
   ChangeScope scope(*this, kLifeTimersChanged);
   timer5Armed_ = false;
   host_.openDeviceChooserAtStart();
@@ -44,9 +44,10 @@ bool ApplicationLife::FormActivate() {
   Fois_ = 2;  // first, so that a dialog below activating the window again does not re-enter
   MainModel::Edit edit = model_.edit();
   offerPendingQueue();
+  // Restored even when closing: the close saves what the model holds.
   model_.RestoreConfig();
   model_.MAJDevice();
-  openArgument();
+  if (!closeRequested_) openArgument();
   taskList_.ChangerListBox4();
   return true;
 }
@@ -58,7 +59,7 @@ void ApplicationLife::offerPendingQueue() {
   const std::string path = workingDirectory_.tempRep() + kPendingQueue;
   if (::access(path.c_str(), F_OK) != 0 || runs_.runInProgress()) return;
   if (!dialogs_.askYesNo(Lang("Lang_RemainingTask"), "Velmora")) {
-    std::remove(path.c_str());
+    if (!closeRequested_) std::remove(path.c_str());
     return;
   }
   if (Status loaded = taskList_.loadTaskList(path); !loaded) dialogs_.showMessage(loaded.error());
@@ -105,6 +106,12 @@ void ApplicationLife::playerTick() {
 }
 
 // ---- Close ----------------------------------------------------------------
+
+void ApplicationLife::closeRequested() {
+  ChangeScope scope(*this, kLifeTimersChanged);
+  closeRequested_ = true;
+  timer5Armed_ = false;
+}
 
 bool ApplicationLife::closeSequence() {
   if (closed_) return true;

@@ -96,6 +96,12 @@ class ApplicationLife final : public Observable {
   // through (false: the failure path was taken).
   bool closeSequence();
   bool closed() const { return closed_; }
+  // A signal asks the program to close, and the close sequence follows as
+  // soon as the dialogs open now have returned: what they return is no
+  // answer of the user's (the interrupted task list is kept, not deleted),
+  // and nothing new is started meanwhile (the argument is not opened, the
+  // device chooser does not open by itself).
+  void closeRequested();
 
   // ---- The hidden command ------------------------------------------------
   void Label6DblClick();
@@ -121,6 +127,7 @@ class ApplicationLife final : public Observable {
   int Fois_ = 0;  // "times": 2 once the first activation is done
   bool followingPlayer_ = false;
   bool closed_ = false;
+  bool closeRequested_ = false;
 };
 
 }  // namespace velmora

@@ -9,8 +9,10 @@ namespace velmora {
 namespace {
 
 int gPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gReceived = 0;
 
 extern "C" void noteCloseSignal(int) {
+  gReceived = 1;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
 }
@@ -32,6 +34,8 @@ CloseSignals::CloseSignals(QObject* parent) : QObject(parent) {
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
+
+bool CloseSignals::received() { return gReceived != 0; }
 
 CloseSignals::~CloseSignals() {
   struct sigaction action {};

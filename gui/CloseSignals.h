@@ -3,9 +3,10 @@
 // SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl-C in the terminal
 // that started the program, `kill`) close the window program the way its
 // Quit button does: the close sequence saves the settings and removes the
-// working files. The handler only writes to a pipe; the event loop reads it
-// and emits requested() on the interface thread. A running job is left
-// alone, as any close leaves it.
+// working files. The handler only notes the signal and writes to a pipe;
+// the event loop reads it (any event loop: a modal dialog's own too) and
+// emits requested() on the interface thread. A running job is left alone,
+// as any close leaves it.
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -20,6 +21,10 @@ class CloseSignals final : public QObject {
   // Installs the handlers; one object per process.
   explicit CloseSignals(QObject* parent = nullptr);
   ~CloseSignals() override;
+
+  // Whether one of the signals has arrived in this process since the
+  // handlers were first installed (even before an event loop saw it).
+  static bool received();
 
  signals:
   void requested();

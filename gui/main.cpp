@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/Version.h"
+#include "gui/CloseSignals.h"
 #include "gui/widgets/Application.h"
 #include "gui/widgets/WindowProgram.h"
-#include "platform/InstanceLock.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
@@ -16,16 +16,16 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<QApplication> application = velmora::createApplication(argc, argv);
 
-  // One window program per user: a second start ends at once, silently,
-  // and its argument is dropped.
-  auto instance = velmora::InstanceLock::acquire();
-  if (instance && !instance->held()) return 0;
-  if (!instance) std::fprintf(stderr, "velmora: %s\n", instance.error().c_str());
-
   velmora::WindowProgramOptions options;
   options.arguments.assign(argv + 1, argv + argc);
   auto program = velmora::WindowProgram::open(std::move(options));
   if (!program) {
+    // One window program per user: a second start ends at once, silently,
+    // and its argument is dropped. A signal during the start (the folder
+    // chooser open) ends it as the Quit button would: without a word.
+    if (velmora::WindowProgram::isAnotherWindow(program.error()) ||
+        velmora::CloseSignals::received())
+      return 0;
     std::fprintf(stderr, "velmora: %s\n", program.error().c_str());
     QMessageBox::critical(nullptr, "Velmora", QString::fromStdString(program.error()));
     return 1;

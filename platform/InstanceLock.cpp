@@ -7,18 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/XdgPaths.h"
+#include "core/Text.h"
 
 namespace velmora {
 
-std::string InstanceLock::defaultPath() { return XdgPaths::appRuntimeDir() + "/instance.lock"; }
+std::string InstanceLock::pathIn(const std::string& workDir) {
+  if (workDir.empty()) return kFileName;
+  return workDir + (endsWith(workDir, "/") ? "" : "/") + kFileName;
+}
 
 Result<InstanceLock> InstanceLock::acquire(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    if (Status made = XdgPaths::ensureDirectory(path.substr(0, slash)); !made)
-      return made.takeError();
-  }
   // O_NOFOLLOW: a link planted at the lock's name must not make us create or
   // open someone else's file.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

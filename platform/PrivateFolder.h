@@ -6,21 +6,25 @@
 // write overwrite a file of ours elsewhere; so a folder is used only when
 // nobody else can have had a hand in it.
 //
-// A folder is adopted when it
-//   - is a real folder, not a link, and belongs to the user;
-//   - is closed to everyone else: its mode is brought to 0700 (its owner may
-//     always do that) before anything below it is looked at, so that nothing
-//     new can be planted while we look;
-//   - holds nothing that belongs to someone else, at any depth (a link or
+// A folder is adopted when, under its real path (links among its parents,
+// "." and ".." resolved),
+//   - it is not a system folder (isSystemFolder below);
+//   - it is a real folder, not a link, and belongs to the user;
+//   - nobody else can write to it (no group or other write permission): a
+//     shared folder (a 1777 temporary folder, a 2775 group folder) is
+//     refused as it is. Its mode is never changed: a folder the program did
+//     not make is not the program's to close, and a folder it makes is made
+//     with mode 0700 in the first place;
+//   - it holds nothing that belongs to someone else, at any depth (a link or
 //     file planted while the folder was open, or by the superuser);
-//   - and, when it was found open to others (any group or other permission
-//     bit), holds nothing that others could write to (a file, or a folder in
-//     which they could plant more). Entries of a folder that was closed all
-//     along could not be reached by anyone else, whatever their own modes.
+//   - and, when others may enter it (any group or other permission bit),
+//     holds nothing that others could write to (a file, or a folder in which
+//     they could plant more). Entries of a folder closed to others could not
+//     be reached by anyone else, whatever their own modes.
 //
-// Paths are tested with lstat and the folder itself is opened with
-// O_NOFOLLOW, so a link at the folder's name is refused rather than
-// followed. The folder's parents are not examined.
+// The folder itself is opened with O_NOFOLLOW, so a link at the folder's
+// name is refused rather than followed. The folder's parents are not
+// examined beyond resolving them.
 
 #include <sys/types.h>
 
@@ -38,12 +42,28 @@ struct FolderAdoption {
   };
   Outcome outcome = Outcome::Adopted;
   std::string problem;  // for the user: the folder and the reason; "" when adopted
+  // The real path that was examined (no trailing "/"); "" when the path
+  // could not be resolved.
+  std::string path;
 
   bool adopted() const { return outcome == Outcome::Adopted; }
 };
 
-// Makes `path` (one level, mode 0700) when it is missing, then checks and
-// closes it as described above. `path` may end with "/".
+// The real path of the folder `path` names, without a trailing "/": links
+// among its parents and "." and ".." resolved, its last part kept as it is
+// (a link there is refused, not followed). The folder itself need not exist;
+// its parent must.
+Result<std::string> realFolderPath(const std::string& path);
+
+// Folders of the system that are nobody's working directory, whoever asks
+// (the superuser owns them all): the root, the top folders of the root
+// (/tmp, /var, /home, /root, /etc ...), and the shared temporary folders
+// below them (/var/tmp, /usr/tmp, /dev/shm). `realPath` as realFolderPath()
+// gives it.
+bool isSystemFolder(const std::string& realPath);
+
+// Makes `path` (one level, mode 0700) when it is missing, then checks it as
+// described above. `path` may end with "/".
 FolderAdoption adoptPrivateFolder(const std::string& path, uid_t uid);
 
 // The checks that need no change, for a folder adopted earlier by another

@@ -12,22 +12,14 @@
 namespace velmora {
 namespace {
 
-// How long one operation waits for another process's write lock. Writes are
-// a handful of rows, so anything near this means a stuck process, not load.
-constexpr int kBusyTimeoutMs = 8000;
 // A few statements (switching to WAL, first-time recovery) report "busy"
-// without going through the busy handler; they are retried until the same
-// time has passed since the first attempt. A "busy" after the handler's own
+// without going through the busy handler; they are retried until the busy
+// limit has passed since the first attempt. A "busy" after the handler's own
 // wait is final: retrying it would wait that long again, and a process
 // stopped in a write (Ctrl-Z) would hold every other one for many minutes.
-constexpr auto kBusyLimit = std::chrono::milliseconds(kBusyTimeoutMs);
 constexpr auto kBusyPause = std::chrono::milliseconds(50);
-
-// Whether a "busy" answer may still be retried, `start` being the first
-// attempt's time.
-bool mayRetry(std::chrono::steady_clock::time_point start) {
-  return std::chrono::steady_clock::now() - start + kBusyPause < kBusyLimit;
-}
+// The busy handler's step.
+constexpr auto kBusyStep = std::chrono::milliseconds(5);
 constexpr int kSchemaVersion = 1;
 
 bool isBusy(int code) {
@@ -40,8 +32,9 @@ bool isBusy(int code) {
 // One prepared statement, finalized on scope exit.
 class SqliteStore::Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    prepareCode_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  Statement(SqliteStore& store, const char* sql) : store_(store), db_(store.db_) {
+    store.waitGivenUp_ = false;
+    prepareCode_ = sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
     code_ = prepareCode_;
   }
   ~Statement() { sqlite3_finalize(stmt_); }
@@ -70,7 +63,7 @@ class SqliteStore::Statement {
     for (;;) {
       code_ = sqlite3_step(stmt_);
       if (code_ == SQLITE_ROW) hadRow_ = true;
-      if (!isBusy(code_) || hadRow_ || !mayRetry(start)) return code_;
+      if (!isBusy(code_) || hadRow_ || !store_.mayRetry(start)) return code_;
       sqlite3_reset(stmt_);
       std::this_thread::sleep_for(kBusyPause);
     }
@@ -88,6 +81,7 @@ class SqliteStore::Statement {
   int changes() const { return sqlite3_changes(db_); }
 
  private:
+  SqliteStore& store_;
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
   int prepareCode_ = SQLITE_OK;
@@ -114,6 +108,48 @@ std::unique_ptr<SqliteStore> SqliteStore::openUserStore() {
   return std::make_unique<SqliteStore>(userStorePath());
 }
 
+void SqliteStore::setWaitWatch(std::function<bool(int waitedMs)> watch) {
+  std::lock_guard lock(mutex_);
+  waitWatch_ = std::move(watch);
+}
+
+// Retries of a "busy" that did not go through the busy handler: within the
+// busy limit, and never after the watch gave the wait up.
+bool SqliteStore::mayRetry(std::chrono::steady_clock::time_point start) const {
+  return !waitGivenUp_ && std::chrono::steady_clock::now() - start + kBusyPause <
+                              std::chrono::milliseconds(kBusyTimeoutMs);
+}
+
+// SQLite's busy handler: called again and again while another connection
+// holds the lock, `count` the calls so far for this wait; 0 gives up.
+int SqliteStore::onBusy(void* self, int count) {
+  auto* store = static_cast<SqliteStore*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) store->busySince_ = now;
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - store->busySince_).count();
+  if (store->waitWatch_ && !store->waitWatch_(static_cast<int>(waited))) {
+    store->waitGivenUp_ = true;
+    return 0;
+  }
+  if (waited >= kBusyTimeoutMs) return 0;
+  std::this_thread::sleep_for(kBusyStep);
+  return 1;
+}
+
+SqliteStore::WriteAccess SqliteStore::probeWrite() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return WriteAccess::Failed;
+  sqlite3_busy_handler(db_, nullptr, nullptr);
+  const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_busy_handler(db_, &SqliteStore::onBusy, this);
+  if (code == SQLITE_OK) return WriteAccess::Free;
+  if (isBusy(code)) return WriteAccess::Busy;
+  remember(code);
+  return WriteAccess::Failed;
+}
+
 bool SqliteStore::isOpen() const {
   std::lock_guard lock(mutex_);
   return db_ != nullptr;
@@ -127,7 +163,7 @@ std::string SqliteStore::lastError() const {
 std::string SqliteStore::damage() {
   std::lock_guard lock(mutex_);
   if (!db_) return lastError_.empty() ? std::string("the store is not open") : lastError_;
-  Statement check(db_, "PRAGMA quick_check(1)");
+  Statement check(*this, "PRAGMA quick_check(1)");
   const int code = check.step();
   if (code != SQLITE_ROW) return std::string(sqlite3_errstr(code)) + ": " + sqlite3_errmsg(db_);
   const std::string verdict = check.text(0);
@@ -144,7 +180,7 @@ bool SqliteStore::remember(int code) {
 bool SqliteStore::open() {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (!remember(sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr))) return false;
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_handler(db_, &SqliteStore::onBusy, this);
   // WAL lets the interface poll while the encoder writes; NORMAL sync is
   // durable enough for progress figures and avoids an fsync per write.
   return execute("PRAGMA journal_mode=WAL") && execute("PRAGMA synchronous=NORMAL") &&
@@ -152,6 +188,7 @@ bool SqliteStore::open() {
 }
 
 bool SqliteStore::execute(const char* sql) {
+  waitGivenUp_ = false;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -162,7 +199,7 @@ bool SqliteStore::execute(const char* sql) {
 
 bool SqliteStore::prepareSchema() {
   {
-    Statement version(db_, "PRAGMA user_version");
+    Statement version(*this, "PRAGMA user_version");
     if (version.step() == SQLITE_ROW && version.integer(0) == kSchemaVersion) return true;
   }
   // Key paths and lower-cased names are stored canonical, so lookups are plain
@@ -188,7 +225,7 @@ bool SqliteStore::inWriteTransaction(Body body) {
 }
 
 bool SqliteStore::canonicalKeyExists(const std::string& canonicalKey) {
-  Statement query(db_, "SELECT 1 FROM keys WHERE path = ?1");
+  Statement query(*this, "SELECT 1 FROM keys WHERE path = ?1");
   const int code = query.bind(1, canonicalKey).step();
   remember(code);
   return code == SQLITE_ROW;
@@ -198,7 +235,7 @@ bool SqliteStore::insertKeyWithParents(const std::string& canonicalKey) {
   std::vector<std::string> paths = parentKeyPaths(canonicalKey);
   paths.push_back(canonicalKey);
   for (const auto& path : paths) {
-    Statement insert(db_, "INSERT OR IGNORE INTO keys(path) VALUES(?1)");
+    Statement insert(*this, "INSERT OR IGNORE INTO keys(path) VALUES(?1)");
     if (!remember(insert.bind(1, path).run())) return false;
   }
   return true;
@@ -226,8 +263,8 @@ bool SqliteStore::deleteKey(const std::string& key) {
                                          "substr(key, 1, length(?1) + 1) = ?1 || '\\'";
   return inWriteTransaction([&] {
     if (!canonicalKeyExists(k)) return false;
-    Statement keys(db_, deleteKeys);
-    Statement values(db_, deleteValues);
+    Statement keys(*this, deleteKeys);
+    Statement values(*this, deleteValues);
     if (!k.empty()) {
       keys.bind(1, k);
       values.bind(1, k);
@@ -240,7 +277,7 @@ std::optional<std::string> SqliteStore::readString(const std::string& key,
                                                    const std::string& name) {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
-  Statement query(db_, "SELECT value FROM vals WHERE key = ?1 AND lname = ?2 AND kind = ?3");
+  Statement query(*this, "SELECT value FROM vals WHERE key = ?1 AND lname = ?2 AND kind = ?3");
   query.bind(1, canonicalKeyPath(key)).bind(2, toLowerAscii(name));
   query.bind(3, static_cast<long long>(Kind::kString));
   const int code = query.step();
@@ -252,7 +289,7 @@ std::optional<std::string> SqliteStore::readString(const std::string& key,
 std::optional<int32_t> SqliteStore::readInt(const std::string& key, const std::string& name) {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
-  Statement query(db_, "SELECT value FROM vals WHERE key = ?1 AND lname = ?2 AND kind = ?3");
+  Statement query(*this, "SELECT value FROM vals WHERE key = ?1 AND lname = ?2 AND kind = ?3");
   query.bind(1, canonicalKeyPath(key)).bind(2, toLowerAscii(name));
   query.bind(3, static_cast<long long>(Kind::kInt));
   const int code = query.step();
@@ -268,7 +305,7 @@ bool SqliteStore::writeValue(const std::string& key, const std::string& name, Ki
   return inWriteTransaction([&] {
     if (create ? !insertKeyWithParents(k) : !canonicalKeyExists(k)) return false;
     // The spelling of the name stays that of the first write.
-    Statement upsert(db_,
+    Statement upsert(*this,
                      "INSERT INTO vals(key, lname, name, kind, value) VALUES(?1, ?2, ?3, ?4, ?5) "
                      "ON CONFLICT(key, lname) DO UPDATE SET kind = excluded.kind, "
                      "value = excluded.value");
@@ -295,7 +332,7 @@ bool SqliteStore::writeInt(const std::string& key, const std::string& name, int3
 bool SqliteStore::deleteValue(const std::string& key, const std::string& name) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  Statement erase(db_, "DELETE FROM vals WHERE key = ?1 AND lname = ?2");
+  Statement erase(*this, "DELETE FROM vals WHERE key = ?1 AND lname = ?2");
   erase.bind(1, canonicalKeyPath(key)).bind(2, toLowerAscii(name));
   return remember(erase.run()) && erase.changes() > 0;
 }
@@ -304,7 +341,7 @@ std::vector<std::string> SqliteStore::valueNames(const std::string& key) {
   std::lock_guard lock(mutex_);
   std::vector<std::string> names;
   if (!db_) return names;
-  Statement query(db_, "SELECT name FROM vals WHERE key = ?1 ORDER BY lname");
+  Statement query(*this, "SELECT name FROM vals WHERE key = ?1 ORDER BY lname");
   query.bind(1, canonicalKeyPath(key));
   int code;
   while ((code = query.step()) == SQLITE_ROW) names.push_back(query.text(0));

@@ -6,9 +6,10 @@
 //
 // Same rules as every KeyValueStore (see KeyValueStore.h, and MemoryStore,
 // which must keep behaving alike). On top of them:
-//  - WAL journal with a busy timeout, so readers never wait for a writer and a
-//    writer waits (a few seconds at most) for another writer instead of
-//    failing;
+//  - WAL journal with a busy limit, so readers never wait for a writer and a
+//    writer waits (kBusyTimeoutMs at most) for another writer instead of
+//    failing; a process that must say what it waits for, or must not wait
+//    that long (one asked to stop), watches the waits (setWaitWatch);
 //  - every write is its own transaction; one that reads before it writes
 //    (create the key, then write the value) takes the write lock up front
 //    (BEGIN IMMEDIATE), so two processes never interleave inside it;
@@ -19,6 +20,8 @@
 // connection must never be carried across fork(): open a new store in the
 // child.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +48,22 @@ class SqliteStore final : public KeyValueStore {
   // when missing. Never null; a store that could not be opened fails every
   // operation silently, as the rest of the system expects.
   static std::unique_ptr<SqliteStore> openUserStore();
+
+  // How long one operation waits for another process's write lock. Writes
+  // are a handful of rows, so anything near this means a stuck process, not
+  // load.
+  static constexpr int kBusyTimeoutMs = 8000;
+
+  // Told, every few milliseconds of a wait for another process's lock, how
+  // long this wait has lasted; false gives the wait up at once (the
+  // operation then fails as after the busy limit). Called on the waiting
+  // thread, inside the operation: it must not use the store.
+  void setWaitWatch(std::function<bool(int waitedMs)> watch);
+
+  // Whether a write could start now, without waiting: Busy while another
+  // connection holds the write lock.
+  enum class WriteAccess { Free, Busy, Failed };
+  WriteAccess probeWrite();
 
   bool isOpen() const;
   const std::string& path() const { return path_; }
@@ -80,11 +99,16 @@ class SqliteStore final : public KeyValueStore {
   bool writeValue(const std::string& key, const std::string& name, Kind kind,
                   const std::string* text, int32_t number, bool create);
   bool remember(int code);
+  bool mayRetry(std::chrono::steady_clock::time_point start) const;
+  static int onBusy(void* self, int count);
 
   std::string path_;
   sqlite3* db_ = nullptr;
   mutable std::mutex mutex_;
   std::string lastError_;
+  std::function<bool(int)> waitWatch_;
+  std::chrono::steady_clock::time_point busySince_;
+  bool waitGivenUp_ = false;  // the watch gave the current operation's wait up
 };
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <cstdio>
 
 namespace velmora {
 namespace {
@@ -47,20 +48,43 @@ QWidget* QtDialogs::dialogParent() const {
   return nullptr;
 }
 
+bool QtDialogs::closeAll() {
+  closing_ = true;
+  // Innermost first: each rejected dialog uncovers the one below it.
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    if (QApplication::activeModalWidget() == modal) return false;
+  }
+  return true;
+}
+
 void QtDialogs::showMessage(const std::string& text, const std::string& title) {
+  if (closing_) {
+    std::fprintf(stderr, "velmora: %s\n", text.c_str());
+    return;
+  }
   QMessageBox::information(dialogParent(), titleOr(title), boxText(text));
 }
 
 void QtDialogs::showError(const std::string& text) {
+  if (closing_) {
+    std::fprintf(stderr, "velmora: %s\n", text.c_str());
+    return;
+  }
   QMessageBox::critical(dialogParent(), titleOr(""), boxText(text));
 }
 
 bool QtDialogs::askYesNo(const std::string& text, const std::string& title) {
+  if (closing_) return false;
   return QMessageBox::question(dialogParent(), titleOr(title), boxText(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtDialogs::openFile(const FileDialogSpec& dialog) {
+  if (closing_) return std::nullopt;
   QFileDialog qtDialog(dialogParent());
   setUp(qtDialog, dialog);
   qtDialog.setFileMode(QFileDialog::ExistingFile);
@@ -70,6 +94,7 @@ std::optional<std::string> QtDialogs::openFile(const FileDialogSpec& dialog) {
 }
 
 std::vector<std::string> QtDialogs::openFiles(const FileDialogSpec& dialog) {
+  if (closing_) return {};
   QFileDialog qtDialog(dialogParent());
   setUp(qtDialog, dialog);
   qtDialog.setFileMode(QFileDialog::ExistingFiles);
@@ -77,6 +102,7 @@ std::vector<std::string> QtDialogs::openFiles(const FileDialogSpec& dialog) {
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialogSpec& dialog) {
+  if (closing_) return std::nullopt;
   QFileDialog qtDialog(dialogParent());
   setUp(qtDialog, dialog);
   qtDialog.setAcceptMode(QFileDialog::AcceptSave);

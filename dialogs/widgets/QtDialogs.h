@@ -23,6 +23,15 @@ class QtDialogs final : public Dialogs {
 
   void setParentWindow(QWidget* window) { parent_ = window; }
 
+  // The program is closing (a signal asked it to): every modal dialog open
+  // now, ours or Qt's, is rejected (its exec() returns as if cancelled once
+  // control is back in its loop), and from now on no dialog is shown: a
+  // message is written to standard error instead, a question is answered
+  // No, a file dialog is cancelled. False while a modal dialog would not
+  // close.
+  bool closeAll();
+  bool closing() const { return closing_; }
+
   void showMessage(const std::string& text, const std::string& title) override;
   void showError(const std::string& text) override;
   bool askYesNo(const std::string& text, const std::string& title) override;
@@ -38,6 +47,7 @@ class QtDialogs final : public Dialogs {
   std::string applicationName_;
   QPointer<QWidget> parent_;
   XdgOpener opener_;
+  bool closing_ = false;
 };
 
 }  // namespace velmora

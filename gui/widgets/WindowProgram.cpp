@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QThread>
+#include <cstdio>
 
 #include "app/SettingsStore.h"
 #include "app/ShellIntegration.h"
@@ -36,12 +38,7 @@ Result<std::unique_ptr<WindowProgram>> WindowProgram::open(WindowProgramOptions 
 WindowProgram::WindowProgram(WindowProgramOptions options)
     : options_(std::move(options)), arguments_(classifyStartArguments(options_.arguments)) {
   if (options_.dialogs) dialogs_ = options_.dialogs;
-  connect(&closeSignals_, &CloseSignals::requested, this, [this] {
-    if (mainWindow_ && mainWindow_->isVisible())
-      mainWindow_->close();
-    else
-      quit();
-  });
+  connect(&closeSignals_, &CloseSignals::requested, this, [this] { closeOnSignal(); });
 }
 
 WindowProgram::~WindowProgram() {
@@ -70,16 +67,38 @@ Status WindowProgram::prepareWorkingDirectory() {
       std::make_unique<WorkingDirectory>(*store_, WorkingDirectoryConfig::fromSystem());
   // A run of another process uses the working files: they are not rewritten
   // under it (it wrote them when it started).
+  // The windows' own files (pictures, help) are no run's: they are written
+  // all the same, so the window starts as usual beside a command-line run.
   Result<std::string> dir = workingDirectory_->TmpRep();
+  if (Status mine = takeWindowLock(); !mine) return mine;
   if (dir && RunLock::tryAcquire(*dir, runLockHolder()))
     workingDirectory_->prepareResolvedFolder();
   else
-    workingDirectory_->FntFile();
+    workingDirectory_->prepareResolvedFolder(WorkingFiles::Window);
   if (workingDirectory_->tempRep().empty())
     return fail("The working directory cannot be used: " + workingDirectory_->problem());
   if (arguments_.kind != StartArguments::Kind::Play && !workingDirectory_->checkExtraction(*this))
     return fail("No folder for the working files was chosen.");
+  // The chosen folder, when one was asked for.
+  if (Status mine = takeWindowLock(); !mine) return mine;
   workDir_ = workingDirectory_->tempRep();
+  return Status::success();
+}
+
+// One window per working directory: a second window on the same files would
+// rewrite them, and delete them under the first one when it closes. A lock
+// that cannot be opened is said, and the start goes on.
+Status WindowProgram::takeWindowLock() {
+  const std::string& dir = workingDirectory_->tempRep();
+  if (!workingDirectory_->adopted() || (windowLock_ && lockedDir_ == dir)) return Status::success();
+  auto lock = InstanceLock::acquire(InstanceLock::pathIn(dir));
+  if (!lock) {
+    std::fprintf(stderr, "velmora: %s\n", lock.error().c_str());
+    return Status::success();
+  }
+  if (!lock->held()) return fail(kAnotherWindow);
+  windowLock_.emplace(std::move(lock).value());
+  lockedDir_ = dir;
   return Status::success();
 }
 
@@ -286,6 +305,45 @@ void WindowProgram::start() {
   mainWindow_->show();
 }
 
+// ---- Closing on a signal -------------------------------------------------------
+
+void WindowProgram::closeOnSignal() {
+  if (!closingOnSignal_) {
+    closingOnSignal_ = true;
+    closeWait_.start();
+    if (life_) life_->closeRequested();
+  }
+  ownDialogs_.closeAll();
+  closeWhenUnwound();
+}
+
+// A rejected dialog's exec() returns once control is back in its own event
+// loop, and the code that opened it then runs on: the close sequence waits
+// for that, and runs from the program's own loop. A dialog that would not
+// close is waited for a little, then the close goes on all the same (the
+// application's quit ends every loop).
+void WindowProgram::closeWhenUnwound() {
+  const bool unwound = ownDialogs_.closeAll() && QThread::currentThread()->loopLevel() <= 1;
+  if (!unwound && closeWait_.elapsed() < kCloseWaitMs) {
+    QTimer::singleShot(20, this, [this] { closeWhenUnwound(); });
+    return;
+  }
+  closeNow();
+}
+
+// The main window's close event runs the close sequence and ends the
+// program, shown or not (it may be in the notification area); without a
+// main window (play-only mode, or before the windows exist) the sequence
+// runs here.
+void WindowProgram::closeNow() {
+  if (mainWindow_) {
+    mainWindow_->close();
+    return;
+  }
+  if (life_) life_->closeSequence();
+  quit();
+}
+
 void WindowProgram::quit() {
   if (finished_) return;
   finished_ = true;
@@ -373,6 +431,7 @@ void WindowProgram::closeSecondaryWindows() {
 }
 
 std::optional<std::string> WindowProgram::chooseFolder(const std::string& title) {
+  if (closingOnSignal_ || CloseSignals::received()) return std::nullopt;
   const QString folder = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title));
   if (folder.isEmpty()) return std::nullopt;
   return folder.toStdString();

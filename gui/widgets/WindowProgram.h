@@ -24,6 +24,7 @@
 // windows the models open, the main window's enabled state and the progress
 // monitor's questions are answered here.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -66,6 +67,7 @@
 #include "media/SourceSelection.h"
 #include "media/SourceSelectionHost.h"
 #include "media/WatchedPlayer.h"
+#include "platform/InstanceLock.h"
 #include "platform/PowerOff.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
@@ -117,8 +119,13 @@ class WindowProgram final : public QObject,
 
  public:
   // Everything of steps 1 to 4. Fails with a message for the user when the
-  // store cannot be opened or no working directory can be had.
+  // store cannot be opened or no working directory can be had, and with
+  // kAnotherWindow (isAnotherWindow()) when another window program holds
+  // the working directory's window lock (platform/InstanceLock.h): this
+  // start then ends at once, silently.
   static Result<std::unique_ptr<WindowProgram>> open(WindowProgramOptions options);
+  static constexpr const char* kAnotherWindow = "Another Velmora window is open for this user";
+  static bool isAnotherWindow(const std::string& message) { return message == kAnotherWindow; }
   ~WindowProgram() override;
 
   // Step 5.
@@ -162,6 +169,12 @@ class WindowProgram final : public QObject,
   explicit WindowProgram(WindowProgramOptions options);
   Status prepareStore();
   Status prepareWorkingDirectory();
+  Status takeWindowLock();
+  // SIGTERM, SIGINT, SIGHUP: every dialog is closed, then the close
+  // sequence runs, whatever state the windows are in.
+  void closeOnSignal();
+  void closeWhenUnwound();
+  void closeNow();
   void buildModels();
   void buildWindows();
   void applyLanguageToWindows();
@@ -209,6 +222,8 @@ class WindowProgram final : public QObject,
   std::unique_ptr<SqliteStore> store_;
   std::unique_ptr<WorkingDirectory> workingDirectory_;
   std::string workDir_;
+  std::optional<InstanceLock> windowLock_;
+  std::string lockedDir_;  // the folder windowLock_ is in
 
   // ---- 2. Models and the processes they start -----------------------------
   QtDialogs ownDialogs_;
@@ -263,6 +278,9 @@ class WindowProgram final : public QObject,
   // ---- Program life ---------------------------------------------------------
   std::unique_ptr<ModelBridge> lifeTimers_;
   CloseSignals closeSignals_;
+  bool closingOnSignal_ = false;
+  QElapsedTimer closeWait_;  // since the signal, while the dialogs return
+  static constexpr int kCloseWaitMs = 3000;
 };
 
 }  // namespace velmora

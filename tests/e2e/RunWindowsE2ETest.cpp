@@ -36,6 +36,7 @@
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
+#include "tests/support/XServer.h"
 
 extern char** environ;
 
@@ -48,9 +49,8 @@ const ScriptDialect& sh = ScriptDialect::posix();
 
 // Places in the main window's client area (its fixed layout) and in the
 // other windows', where a user clicks.
-struct Place {
-  int x, y;
-};
+using test::Place;
+using test::XServer;
 constexpr Place kAddToTheList{183, 429};  // dxButton3
 constexpr Place kEncodeAll{697, 433};     // dxButton4
 constexpr Place kStop{281, 217};          // the progress window's Button1
@@ -133,95 +133,6 @@ class HeldEncoder {
 
  private:
   std::vector<long> pids_;
-};
-
-// An X server of the test's own, with xdotool to find windows and click.
-class XServer {
- public:
-  XServer() {
-    const std::string dir = test::makeTempDir("xvfb");
-    const std::string ready = dir + "/ready";
-    xvfb_ = test::spawnLogged(
-        {"sh", test::xSessionScript(), "sh", "-c",
-         "echo \"$DISPLAY $XAUTHORITY $$\" > " + sh.quote(ready) + "; exec sleep 600"},
-        dir + "/xvfb.log");
-    test::waitUntil([&] { return !test::readFile(ready).empty(); }, 20s);
-    std::istringstream in(test::readFile(ready));
-    in >> display_ >> authority_ >> sleeper_;
-  }
-  ~XServer() {
-    if (sleeper_ > 0) ::kill(sleeper_, SIGTERM);
-    if (xvfb_ > 0) test::exitStatusWithin(xvfb_, 20s);
-  }
-  bool running() const { return !display_.empty() && sleeper_ > 0; }
-
-  // The test's environment on this display, with the window program on xcb.
-  std::vector<std::string> environment() const {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0 ||
-          entry.rfind("QT_QPA_PLATFORM=", 0) == 0)
-        continue;
-      env.push_back(entry);
-    }
-    env.insert(env.end(),
-               {"DISPLAY=" + display_, "XAUTHORITY=" + authority_, "QT_QPA_PLATFORM=xcb"});
-    return env;
-  }
-
-  std::string x(const std::string& command) const {
-    return test::shellOutput("DISPLAY=" + sh.quote(display_) + " XAUTHORITY=" +
-                             sh.quote(authority_) + " " + command + " 2>/dev/null");
-  }
-
-  // The shown window whose title matches `pattern` (a regular expression).
-  std::optional<std::string> window(const std::string& pattern) const {
-    const std::string ids = trim(x("xdotool search --onlyvisible --name " + sh.quote(pattern)));
-    if (ids.empty()) return std::nullopt;
-    return ids.substr(ids.rfind('\n') + 1);
-  }
-  std::optional<std::string> waitForWindow(const std::string& pattern,
-                                           std::chrono::milliseconds limit) const {
-    std::optional<std::string> id;
-    test::waitUntil([&] { return (id = window(pattern)).has_value(); }, limit, 50ms);
-    return id;
-  }
-  std::string title(const std::string& id) const { return trim(x("xdotool getwindowname " + id)); }
-  // Left, top, width, height.
-  std::array<int, 4> geometry(const std::string& id) const {
-    std::array<int, 4> g{};
-    for (const std::string& line : split(x("xdotool getwindowgeometry --shell " + id), '\n')) {
-      const size_t eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string key = line.substr(0, eq);
-      const int value = std::atoi(line.c_str() + eq + 1);
-      if (key == "X") g[0] = value;
-      if (key == "Y") g[1] = value;
-      if (key == "WIDTH") g[2] = value;
-      if (key == "HEIGHT") g[3] = value;
-    }
-    return g;
-  }
-  void click(const std::string& id, Place place) const {
-    const auto g = geometry(id);
-    x("xdotool mousemove --sync " + std::to_string(g[0] + place.x) + " " +
-      std::to_string(g[1] + place.y) + " click 1");
-  }
-  void grab(const std::string& id, const std::string& picture) const {
-    const auto g = geometry(id);
-    std::remove(picture.c_str());
-    x("ffmpeg -loglevel error -y -f x11grab -video_size " + std::to_string(g[2]) + "x" +
-      std::to_string(g[3]) + " -i " +
-      sh.quote(display_ + "+" + std::to_string(g[0]) + "," + std::to_string(g[1])) +
-      " -frames:v 1 " + sh.quote(picture));
-  }
-
- private:
-  pid_t xvfb_ = -1;
-  pid_t sleeper_ = -1;
-  std::string display_;
-  std::string authority_;
 };
 
 // The first video and audio streams and the duration, as ffprobe reads them.

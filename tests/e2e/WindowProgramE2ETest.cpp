@@ -73,7 +73,7 @@ std::string workDir() {
 }
 
 bool instanceRunning() {
-  auto lock = InstanceLock::acquire();
+  auto lock = InstanceLock::acquire(InstanceLock::pathIn(workDir()));
   return lock.ok() && !lock->held();
 }
 

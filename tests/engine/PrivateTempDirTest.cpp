@@ -4,16 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/FolderModes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
-mode_t modeOf(const std::string& path) {
-  struct stat st {};
-  ::lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
+using test::modeOf;
 
 TEST(PrivateTempDirTest, MakesThePrivateFolderWithOwnerOnlyAccess) {
   const std::string systemTemp = test::makeTempDir("systmp");
@@ -25,13 +22,16 @@ TEST(PrivateTempDirTest, MakesThePrivateFolderWithOwnerOnlyAccess) {
   EXPECT_EQ(openPrivateTempDir(systemTemp, ::getuid()).value(), *dir);
 }
 
-TEST(PrivateTempDirTest, TightensAnOwnFolderThatOthersCouldEnter) {
+TEST(PrivateTempDirTest, RefusesAnOwnFolderOthersCouldWriteAndLeavesItsMode) {
   const std::string systemTemp = test::makeTempDir("systmp");
   const std::string path = privateTempDirPath(systemTemp, ::getuid());
   ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
-  ASSERT_TRUE(openPrivateTempDir(systemTemp, ::getuid()).ok());
-  EXPECT_EQ(modeOf(path), 0700u);
+  const Result<std::string> dir = openPrivateTempDir(systemTemp, ::getuid());
+  ASSERT_FALSE(dir.ok());
+  EXPECT_NE(dir.error().find("other users can write to it (mode 0777)"), std::string::npos)
+      << dir.error();
+  EXPECT_EQ(modeOf(path), 0777u);
 }
 
 TEST(PrivateTempDirTest, RefusesALinkOrAFileInItsPlace) {

@@ -11,6 +11,7 @@
 #include "app/PrivateTempDir.h"
 #include "core/Text.h"
 #include "platform/MemoryStore.h"
+#include "tests/support/FolderModes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -52,13 +53,7 @@ mode_t modeOf(const std::string& path) {
 
 class WorkingDirectoryTest : public ::testing::Test {
  protected:
-  WorkingDirectoryTest() {
-    config_.systemTempDir = test::makeTempDir("systmp");
-    config_.uid = ::getuid();
-    config_.programDir = test::makeTempDir("bin");
-    config_.fontFolders = {test::makeTempDir("fonts")};
-    config_.homeDir = test::makeTempDir("home");
-  }
+  WorkingDirectoryTest() : config_(test::workingDirectoryConfigIn(test::makeTempDir("systmp"))) {}
 
   std::string privateDir() const {
     return privateTempDirPath(config_.systemTempDir, config_.uid) + "/";
@@ -193,6 +188,7 @@ TEST_F(WorkingDirectoryTest, FoldersOthersCouldControlAreRefusedForAPrivateOne) 
     }
     test::writeFile(victim, "precious");
     c.plant(withoutSlash(folder));
+    const mode_t planted = modeOf(folder);
 
     WorkingDirectory dir = make();
     dir.prepareAtStart();
@@ -201,7 +197,7 @@ TEST_F(WorkingDirectoryTest, FoldersOthersCouldControlAreRefusedForAPrivateOne) 
       case Ends::Chosen:
         EXPECT_EQ(used, withoutSlash(folder) + "/");
         EXPECT_EQ(dir.notice(), "");
-        EXPECT_EQ(modeOf(folder), 0700u) << "closed to others from now on";
+        EXPECT_EQ(modeOf(folder), planted) << "a folder's mode is the user's";
         break;
       case Ends::Private:
         EXPECT_EQ(used, privateDir());

@@ -1,4 +1,4 @@
-// One window program per user: the instance lock is exclusive between
+// One window program per working directory: the instance lock is exclusive between
 // processes, released however its holder ends, and never carried by the
 // programs the window starts.
 
@@ -26,7 +26,7 @@ int heldInChild(const std::string& path) {
 }
 
 TEST(InstanceLockTest, ASecondInstanceFindsTheLockTaken) {
-  const std::string path = test::makeTempDir("instance") + "/velmora/instance.lock";
+  const std::string path = InstanceLock::pathIn(test::makeTempDir("work"));
   // No file yet, then a file whose holder is gone: both are free.
   EXPECT_EQ(heldInChild(path), 1);
   auto first = InstanceLock::acquire(path);
@@ -39,7 +39,7 @@ TEST(InstanceLockTest, ASecondInstanceFindsTheLockTaken) {
 }
 
 TEST(InstanceLockTest, AKilledHolderLeavesNoStaleLockAndChildrenDoNotCarryIt) {
-  const std::string path = test::makeTempDir("instance") + "/instance.lock";
+  const std::string path = InstanceLock::pathIn(test::makeTempDir("work") + "/");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t holder = ::fork();
@@ -69,11 +69,14 @@ TEST(InstanceLockTest, AKilledHolderLeavesNoStaleLockAndChildrenDoNotCarryIt) {
   ::kill(program, SIGKILL);
 }
 
-TEST(InstanceLockTest, AFolderThatCannotBeMadeIsAnError) {
-  const std::string file = test::makeTempDir("instance") + "/not-a-folder";
+TEST(InstanceLockTest, ALockThatCannotBeOpenedIsAnError) {
+  const std::string file = test::makeTempDir("work") + "/not-a-folder";
   test::writeFile(file, "x");
-  auto lock = InstanceLock::acquire(file + "/instance.lock");
-  EXPECT_FALSE(lock.ok());
+  EXPECT_FALSE(InstanceLock::acquire(InstanceLock::pathIn(file)).ok());
+  const std::string work = test::makeTempDir("work");
+  ASSERT_EQ(::symlink((work + "/elsewhere").c_str(), InstanceLock::pathIn(work).c_str()), 0);
+  EXPECT_FALSE(InstanceLock::acquire(InstanceLock::pathIn(work)).ok()) << "a link is not followed";
+  EXPECT_FALSE(test::fileExists(work + "/elsewhere"));
 }
 
 }  // namespace
