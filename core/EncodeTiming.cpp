@@ -15,9 +15,9 @@ namespace {
 // stepping, field-rate deinterlacing); the others keep the count.
 bool changesFrameCount(const std::string& filter) {
   const std::string name = filter.substr(0, filter.find('='));
-  static const char* const kChanging[] = {"pullup",    "softskip", "framestep", "filmdint",
-                                          "ivtc",      "detc",     "decimate",  "tinterlace",
-                                          "telecine",  "tfields",  "dint"};
+  static const char* const kChanging[] = {"pullup",   "softskip", "framestep", "filmdint",
+                                          "ivtc",     "detc",     "decimate",  "tinterlace",
+                                          "telecine", "tfields",  "dint"};
   if (std::any_of(std::begin(kChanging), std::end(kChanging),
                   [&](const char* changing) { return name == changing; }))
     return true;
@@ -76,12 +76,17 @@ std::optional<std::string> withClockFromZero(const std::string& filters) {
 
 std::optional<std::string> partRateTolerance(const std::string& lavcOptions, double partSeconds,
                                              double sourceSeconds) {
-  if (partSeconds <= 0 || sourceSeconds <= 0 || partSeconds >= sourceSeconds) return std::nullopt;
-  if (!itemValue(lavcOptions, "vbitrate")) return std::nullopt;
+  if (partSeconds <= 0 || (sourceSeconds > 0 && partSeconds >= sourceSeconds)) return std::nullopt;
+  const auto bitrate = itemValue(lavcOptions, "vbitrate");
+  if (!bitrate || *bitrate <= 0) return std::nullopt;
+  // libavcodec reads a value above 16000 as bit/s, else kbit/s.
+  const double kbits = *bitrate > 16000 ? *bitrate / 1000.0 : *bitrate;
   const int tolerance = itemValue(lavcOptions, "vratetol").value_or(kDefaultRateTolerance);
-  const auto share =
-      std::max(1L, std::lround(tolerance * std::min(1.0, partSeconds / sourceSeconds)));
-  return withItem(lavcOptions, "vratetol", std::to_string(share));
+  const double wanted =
+      std::max(kbits * partSeconds * kPartRateTolerance, kbits * kLeastToleranceSeconds);
+  const auto part = static_cast<int>(std::lround(wanted));
+  if (part >= tolerance) return std::nullopt;
+  return withItem(lavcOptions, "vratetol", std::to_string(part));
 }
 
 std::optional<double> partSeconds(const MencoderCommand& command) {

@@ -27,10 +27,12 @@
 //   last in the filter chain, which drops the time stamps).
 // - The same rate control lets the bits drift from the bitrate by up to a
 //   tolerance ("vratetol", 8000 kbit unless the call sets it): a few per
-//   cent of a whole file, but up to two thirds of a ten-second part. A part
-//   of the source (a cut, the preview sample) gets the share of the
-//   tolerance that its length is of the source's, so it drifts from its
-//   bitrate no more than the whole file would.
+//   cent of a whole file, but more than all the bits of a ten-second part,
+//   which then lands 10 to 40 % above its bitrate. A part of the source (a
+//   cut, the preview sample) gets a tolerance of 5 % of its own bits (at
+//   least a quarter of a second's: below a frame's bits the rate control
+//   gives up), which holds it within about 5 % of the bitrate, as a whole
+//   file is held.
 
 #include <optional>
 #include <string>
@@ -41,6 +43,9 @@ namespace velmora {
 
 // libavcodec's rate tolerance when the call names none, kbit.
 inline constexpr int kDefaultRateTolerance = 8000;
+// A part's tolerance: this share of its bits, at least this many seconds' bits.
+inline constexpr double kPartRateTolerance = 0.05;
+inline constexpr double kLeastToleranceSeconds = 0.25;
 
 // Whether the call may encode every decoded picture once, without A/V
 // correction: it encodes video, forces no output rate, has no filter that
@@ -55,8 +60,8 @@ bool keepsEveryFrame(const MencoderCommand& command);
 std::optional<std::string> withClockFromZero(const std::string& filters);
 
 // The "-lavcopts" value with the tolerance for a part of `partSeconds` of a
-// source of `sourceSeconds`; nothing when the call encodes the whole
-// source, sets no libavcodec bitrate or the lengths are unknown.
+// source of `sourceSeconds` (0: unknown); nothing when the call encodes the
+// whole source, sets no libavcodec bitrate or already allows no more.
 std::optional<std::string> partRateTolerance(const std::string& lavcOptions, double partSeconds,
                                              double sourceSeconds);
 

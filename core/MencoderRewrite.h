@@ -55,7 +55,7 @@
 // - An encode of a source of constant frame rate keeps every decoded
 //   picture, without A/V correction ("-mc 0 -noskip"); the encoder's clock
 //   starts at zero ("fixpts" last in "-vf"), and a part of the source gets
-//   its share of the rate tolerance (core/EncodeTiming.h).
+//   a rate tolerance of its own size (core/EncodeTiming.h).
 // - MEncoder decodes on one core; the H.264 and HEVC decoders use
 //   "-lavdopts threads=N" when every picture is kept: with the correction,
 //   the pictures a threaded decoder holds back put the picture behind the
@@ -103,7 +103,7 @@ struct MencoderFixes {
   // The timing of an encode (core/EncodeTiming.h).
   bool keepEveryFrame = false;  // -mc 0 -noskip
   bool clockFromZero = false;   // fixpts last in -vf
-  bool partTolerance = false;   // vratetol: the part's share of the source's
+  bool partTolerance = false;   // vratetol: a tolerance of the part's size
 
   // The lighter picture work: set when the call asks for the heavier one.
   bool oneEncoderThread = false;  // -lavcopts threads=N becomes threads=1

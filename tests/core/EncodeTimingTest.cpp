@@ -44,23 +44,24 @@ TEST(EncodeTimingTest, StartsTheEncodersClockAtZeroOnce) {
   EXPECT_EQ(withClockFromZero("fixpts=fps=25,scale=320:240"), "fixpts=fps=25,scale=320:240,fixpts");
 }
 
-TEST(EncodeTimingTest, GivesAPartItsShareOfTheRateTolerance) {
+TEST(EncodeTimingTest, GivesAPartARateToleranceOfItsOwnSize) {
   struct Case {
     const char* lavc;
     double part, source;
     std::optional<std::string> after;
   };
   const Case cases[] = {
-      {"vcodec=mpeg4:vbitrate=1200", 10, 600, "vcodec=mpeg4:vbitrate=1200:vratetol=133"},
-      {"vcodec=mpeg4:vratetol=4000:vbitrate=1200", 10, 100,
-       "vcodec=mpeg4:vratetol=400:vbitrate=1200"},
-      // A ten-second preview of a two-hour film still has a tolerance.
-      {"vcodec=mpeg4:vbitrate=1200", 10, 7200, "vcodec=mpeg4:vbitrate=1200:vratetol=11"},
-      {"vcodec=mpeg4:vbitrate=1200", 10, 1e6, "vcodec=mpeg4:vbitrate=1200:vratetol=1"},
-      // The whole source, more than it, or nothing known: as the call says.
+      // 5 % of a ten-second part's 2480 kbit.
+      {"vcodec=mpeg4:vbitrate=248", 10, 600, "vcodec=mpeg4:vbitrate=248:vratetol=124"},
+      {"vcodec=mpeg4:vratetol=4000:vbitrate=1200", 10, 0,
+       "vcodec=mpeg4:vratetol=600:vbitrate=1200"},
+      // At least a quarter of a second's bits; a bitrate given in bit/s.
+      {"vcodec=mpeg4:vbitrate=248", 1, 600, "vcodec=mpeg4:vbitrate=248:vratetol=62"},
+      {"vcodec=mpeg4:vbitrate=1200000", 10, 600, "vcodec=mpeg4:vbitrate=1200000:vratetol=600"},
+      // A long part keeps the call's tolerance; so do the whole source and more.
+      {"vcodec=mpeg4:vbitrate=1200", 3000, 6000, std::nullopt},
       {"vcodec=mpeg4:vbitrate=1200", 600, 600, std::nullopt},
       {"vcodec=mpeg4:vbitrate=1200", 700, 600, std::nullopt},
-      {"vcodec=mpeg4:vbitrate=1200", 10, 0, std::nullopt},
       // A constant quantizer has no bitrate to keep.
       {"vcodec=mpeg4:vqscale=3", 10, 600, std::nullopt},
   };

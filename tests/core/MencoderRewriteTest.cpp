@@ -107,8 +107,8 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       // A forced rate is reached through the A/V correction, against which
       // the pictures a threaded decoder holds back put the picture late.
       {"H.264 at a forced rate: one decoder thread",
-       source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"),
-       std::string(kPda) + " -ofps 23.976", false, true, 0},
+       source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -ofps 23.976",
+       false, true, 0},
       {"H.264 with every frame kept by the call",
        source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -mc 0 -noskip",
        false, true, 2},
@@ -275,7 +275,8 @@ TEST(MencoderRewriteTest, RunsTheLighterPictureWorkThatKeepsThePicture) {
   const Case cases[] = {
       {"blocky MPEG-2", line, blocky,
        "-noskip -mc 0 in -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup,fixpts -sws 2 -ovc "
-       "lavc -lavcopts vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
+       "lavc -lavcopts vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o "
+       "out.avi",
        "picture work: the encoder on one thread, pp=ac after the scale, the bicubic scaler"},
       {"DVD", line, dvd,
        "-noskip -mc 0 in -oac mp3lame -noodml -vf scale=300:240,harddup,fixpts -sws 2 -ovc lavc "

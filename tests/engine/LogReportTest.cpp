@@ -28,7 +28,8 @@ LogReportInput sampleInput() {
       ".\\VidIzo.exe 100 5 \"D:\\b.avi\"\r\n");
   in.output = loaded("MEncoder 1.0\nPos: 1.0s\rPos: 2.0s\rRIEN\nvalue RiEn kept\n" + kRule +
                      "\nRIEN\nRIEN\n");
-  in.errors = loaded("codecs.conf missing\n: No such file or directory\nreal error\n" + kRule + "\n");
+  in.errors =
+      loaded("codecs.conf missing\n: No such file or directory\nreal error\n" + kRule + "\n");
   return in;
 }
 
@@ -83,8 +84,8 @@ TEST(LogReportTest, ShortAndMissingFilesContributeNothing) {
 TEST(LogReportTest, LeavesOutOnlyWhatTheScriptEchoedLast) {
   auto in = sampleInput();
   in.output = loaded("Pos: 2.0s\nRIEN\nRIEN\n" + kRule + "\nRIEN\nRIEN\n");
-  in.errors = loaded("velmora-mencoder: the cut starts at 2.00 s\n[aac] channel element\n" + kRule +
-                     "\n");
+  in.errors =
+      loaded("velmora-mencoder: the cut starts at 2.00 s\n[aac] channel element\n" + kRule + "\n");
   const auto lines = buildLogLines(in);
   const std::vector<std::string> tail(lines.end() - 9, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Pos: 2.0s", "", "", "", kRule, kRule, "",
