@@ -100,16 +100,21 @@ const Row kRows[] = {
     {"10. a 10 s part of a long source gets the asked bitrate, as the whole file does",
      [](const std::string& dir) {
        const auto source = sync::makeSource({.seconds = 60});
-       // The PDA's default video bitrate; this simple picture needs a little
-       // less, so a part is held to what the whole file gets.
-       constexpr double kAsked = 248;
-       encode({}, dir + "/whole.avi", source);
-       const double whole = videoKbits(dir + "/whole.avi");
-       EXPECT_NEAR(whole, kAsked, kAsked * 0.1);
-       encode({"--start", "30", "--length", "10"}, dir + "/part.avi", source);
-       EXPECT_NEAR(videoKbits(dir + "/part.avi"), whole, whole * 0.05) << "the cut";
-       encode({"--preview"}, dir + "/sample.avi", source);
-       EXPECT_NEAR(videoKbits(dir + "/sample.avi"), whole, whole * 0.05) << "the preview";
+       // 150 kbit/s for the PDA: less than this picture could use, so a rate
+       // control that spends too much shows it. A part is held as well as
+       // ten seconds allow (its first frames cost what they cost).
+       constexpr double kAsked = 150;
+       const Args quality = {"--video-quality", "5"};
+       encode(quality, dir + "/whole.avi", source);
+       EXPECT_NEAR(videoKbits(dir + "/whole.avi"), kAsked, kAsked * 0.05) << "the whole file";
+       Args cut = quality;
+       cut.insert(cut.end(), {"--start", "30", "--length", "10"});
+       encode(cut, dir + "/part.avi", source);
+       EXPECT_NEAR(videoKbits(dir + "/part.avi"), kAsked, kAsked * 0.07) << "the cut";
+       Args preview = quality;
+       preview.push_back("--preview");
+       encode(preview, dir + "/sample.avi", source);
+       EXPECT_NEAR(videoKbits(dir + "/sample.avi"), kAsked, kAsked * 0.07) << "the preview";
      }},
 };
 
