@@ -21,12 +21,14 @@ namespace {
 namespace sync = test::sync;
 using Args = std::vector<std::string>;
 
-void encode(Args args, const std::string& output, const sync::Source& source) {
+// Returns what velmora-cli printed.
+std::string encode(Args args, const std::string& output, const sync::Source& source) {
   args.insert(args.begin(), {"encode", "--device", "PDA"});
   args.insert(args.end(), {"--output", output, source.path});
   const test::CliResult result = test::runCli(args);
-  ASSERT_EQ(result.status, 0) << result.all() << "\n--- 2.txt\n"
+  EXPECT_EQ(result.status, 0) << result.all() << "\n--- 2.txt\n"
                               << test::readFile(test::cliWorkDir() + "2.txt");
+  return result.out;
 }
 
 // Every frame of the source, in order, in step with the sound.
@@ -38,6 +40,27 @@ void expectWholeAndInStep(const std::string& output, const sync::Source& source)
   EXPECT_EQ(r.repeatedPictures() + r.skippedFrames() + r.backwardSteps(), 0) << r.describe();
 }
 
+// The part from `start` for `length` seconds: its first picture the source's
+// at the asked start (within a frame), every frame of it once, in step.
+void expectThePart(const std::string& output, const sync::Source& source, double start,
+                   double length) {
+  const sync::Report r =
+      sync::expectInSync(output, source, 0.08, {.start = start, .length = length});
+  const auto first = r.firstPictureSeconds(source);
+  ASSERT_TRUE(first) << r.describe();
+  EXPECT_NEAR(*first, start, source.frameSeconds() * 1.01) << r.describe();
+  EXPECT_NEAR(static_cast<double>(r.pictures.size()), length * source.fps, 1) << r.describe();
+  EXPECT_EQ(r.repeatedPictures() + r.skippedFrames() + r.backwardSteps(), 0) << r.describe();
+}
+
+// The start the last script's encoder line asked ("-ss  N ", the preview's
+// is drawn at random), from the script left in the working directory.
+double askedStart() {
+  const std::string script = test::readFile(test::cliWorkDir() + "temp.bat");
+  const auto at = script.find("-ss  ");
+  return at == std::string::npos ? -1 : std::stod(script.substr(at + 5));
+}
+
 // The video's bitrate, kbit/s, as ffprobe reads the output.
 double videoKbits(const std::string& output) {
   const test::Probe probed = test::probe(output);
@@ -46,6 +69,13 @@ double videoKbits(const std::string& output) {
 }
 
 const Args kH264 = {"-c:v", "libx264", "-preset", "fast", "-c:a", "aac"};  // B-frames, as phones
+// One keyframe per 250 frames (10 s), as the encoders' defaults give.
+const Args kLongGopHevc = {"-c:v",         "libx265",
+                           "-preset",      "ultrafast",
+                           "-x265-params", "keyint=250:min-keyint=250:scenecut=0:log-level=error",
+                           "-c:a",         "aac"};
+const Args kLongGopH264 = {"-c:v", "libx264",       "-preset", "fast", "-g",
+                           "250",  "-sc_threshold", "0",       "-c:a", "aac"};
 const Args kHevc = {"-c:v",         "libx265",         "-preset", "ultrafast",
                     "-x265-params", "log-level=error", "-c:a",    "aac"};
 
@@ -96,6 +126,46 @@ const Row kRows[] = {
                              .extension = "ogg"});
        encode({}, dir + "/theora.avi", source);
        expectWholeAndInStep(dir + "/theora.avi", source);
+     }},
+    {"3. --start 6 --length 3 of a 10 s HEVC file with one keyframe holds 6 to 9 s",
+     [](const std::string& dir) {
+       const auto source =
+           sync::makeSource({.seconds = 10, .output = kLongGopHevc, .extension = "mkv"});
+       encode({"--start", "6", "--length", "3"}, dir + "/cut.avi", source);
+       expectThePart(dir + "/cut.avi", source, 6, 3);
+     }},
+    {"3. a cut between the keyframes of a long-GOP H.264 MP4 starts on its frame",
+     [](const std::string& dir) {
+       const auto source = sync::makeSource({.seconds = 8, .output = kLongGopH264});
+       encode({"--start", "3", "--length", "4"}, dir + "/cut.avi", source);
+       expectThePart(dir + "/cut.avi", source, 3, 4);
+     }},
+    {"3. a cut of a transport stream starts at the asked 2.0 s",
+     [](const std::string& dir) {
+       const auto source = sync::makeSource(
+           {.seconds = 6,
+            .output = {"-c:v", "libx264", "-preset", "fast", "-g", "50", "-c:a", "aac"},
+            .extension = "ts"});
+       encode({"--start", "2", "--length", "3"}, dir + "/cut.avi", source);
+       expectThePart(dir + "/cut.avi", source, 2, 3);
+     }},
+    {"3. a byte cut of an MPEG-2 program stream with B-frames starts on its frame",
+     [](const std::string& dir) {
+       const auto source = sync::makeSource(
+           {.seconds = 8,
+            .output = {"-c:v", "mpeg2video", "-b:v", "2M", "-bf", "2", "-g", "15", "-c:a", "mp2"},
+            .extension = "mpg"});
+       encode({"--start", "4", "--length", "3"}, dir + "/cut.avi", source);
+       expectThePart(dir + "/cut.avi", source, 4, 3);
+     }},
+    {"3. the preview sample of a long-GOP source is the ten seconds from its start",
+     [](const std::string& dir) {
+       const auto source =
+           sync::makeSource({.seconds = 30, .output = kLongGopHevc, .extension = "mkv"});
+       encode({"--preview"}, dir + "/sample.avi", source);
+       const double start = askedStart();
+       ASSERT_GE(start, 0) << "the log names the sample's start";
+       expectThePart(dir + "/sample.avi", source, start, 10);
      }},
     {"10. a 10 s part of a long source gets the asked bitrate, as the whole file does",
      [](const std::string& dir) {
