@@ -153,9 +153,11 @@ void decideTiming(const MencoderCommand& command, const SourceDescription& sourc
 
 void applyTiming(const MencoderFixes& fixes, const SourceDescription& source,
                  MencoderCommand& command, std::vector<std::string>& changes) {
-  if (fixes.keepEveryFrame && !command.hasOption("-mc") && !command.hasOption("-noskip")) {
-    command.prependOption("-mc", "0");
-    command.prependFlag("-noskip");
+  // An audio copy's "-mc 0" may be there already (applyFixes): the -noskip
+  // that keeps every frame goes with it.
+  if (fixes.keepEveryFrame && !keepsEveryFrame(command)) {
+    if (!command.hasOption("-mc")) command.prependOption("-mc", "0");
+    if (!command.hasOption("-noskip")) command.prependFlag("-noskip");
     changes.push_back(
         "-mc 0 -noskip (every frame kept: MEncoder's A/V correction skips and repeats frames "
         "from the start and puts the picture out of step with the sound)");

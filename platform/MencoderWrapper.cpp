@@ -290,12 +290,18 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const std::
       .value_or(0);
 }
 
-// A cut whose start is a keyframe needs no second run: the call starts there.
+// A cut whose start is a keyframe needs no second run: the call starts
+// there, and ends after its frames (every frame is kept): MEncoder reading
+// through libavformat never ends when "-endpos" falls in a file's last frame.
 void startOnKeyframe(MencoderCommand& command, const CutPlan& plan) {
   command.removeOption("-ss");
   command.removeOption("-sb");
   if (!plan.fromFileStart && plan.askSeconds > 0)
     command.prependOption("-ss", std::to_string(plan.askSeconds));
+  if (plan.keepFrames > 0 && keepsEveryFrame(command)) {
+    command.removeOption("-endpos");
+    command.prependOption("-frames", std::to_string(plan.keepFrames));
+  }
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ StreamFacts probeStreams(const std::string& path) {
   if (input->duration > 0) facts.seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
   // Only a transport stream's ids (its PIDs) are the ones the player names.
   const bool ownIds = std::strcmp(input->iformat->name, "mpegts") == 0;
-  const int video = libav::functions().findBestStream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const int video =
+      libav::functions().findBestStream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   const std::optional<double> pictureStart =
       video >= 0 ? startOf(input->streams[video]) : std::nullopt;
   for (unsigned i = 0; i < input->nb_streams; ++i) {
