@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "core/EncodeOutcome.h"
+#include "core/EncodeTiming.h"
 #include "core/PictureWork.h"
 #include "core/Text.h"
 
@@ -137,6 +138,52 @@ void applyCutStart(const MencoderFixes& fixes, MencoderCommand& command,
   }
 }
 
+// Every frame kept, the encoder's clock from zero, a part's rate tolerance
+// (core/EncodeTiming.h); for an identified file source of known frame rate.
+void decideTiming(const MencoderCommand& command, const SourceDescription& source,
+                  MencoderFixes& fixes) {
+  if (!encodesVideo(command)) return;
+  fixes.keepEveryFrame = source.fps > 0 && mayKeepEveryFrame(command);
+  fixes.clockFromZero = true;
+  const auto part = partSeconds(command);
+  const auto lavc = command.optionValue("-lavcopts");
+  fixes.partTolerance = command.optionValue("-ovc") == "lavc" && lavc && part &&
+                        partRateTolerance(*lavc, *part, source.lengthSeconds).has_value();
+}
+
+void applyTiming(const MencoderFixes& fixes, const SourceDescription& source,
+                 MencoderCommand& command, std::vector<std::string>& changes) {
+  // An audio copy's "-mc 0" may be there already (applyFixes): the -noskip
+  // that keeps every frame goes with it.
+  if (fixes.keepEveryFrame && !keepsEveryFrame(command)) {
+    if (!command.hasOption("-mc")) command.prependOption("-mc", "0");
+    if (!command.hasOption("-noskip")) command.prependFlag("-noskip");
+    changes.push_back(
+        "-mc 0 -noskip (every frame kept: MEncoder's A/V correction skips and repeats frames "
+        "from the start and puts the picture out of step with the sound)");
+  }
+  if (fixes.clockFromZero) {
+    const auto filters = command.optionValue("-vf");
+    if (auto chain = withClockFromZero(filters.value_or(""))) {
+      if (filters)
+        command.setOptionValue("-vf", *chain);
+      else
+        command.prependOption("-vf", *chain);
+      changes.push_back("the encoder's clock from zero (fixpts; its rate control spends by it)");
+    }
+  }
+  if (fixes.partTolerance) {
+    const auto part = partSeconds(command);
+    const auto lavc = command.optionValue("-lavcopts");
+    if (auto tolerant =
+            part && lavc ? partRateTolerance(*lavc, *part, source.lengthSeconds) : std::nullopt) {
+      command.setOptionValue("-lavcopts", *tolerant);
+      changes.push_back("the rate tolerance of a part (" + *tolerant +
+                        "), so a short part keeps its bitrate");
+    }
+  }
+}
+
 // The lighter picture work, wherever the call asks for the heavier one.
 void decidePictureWork(const MencoderCommand& command, const SourceDescription& source,
                        MencoderFixes& fixes) {
@@ -226,6 +273,7 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   if (command.readsStandardInput()) {
     MencoderFixes fixes = pipeFixes(command);
     decidePictureWork(command, source, fixes);
+    decideTiming(command, source, fixes);
     return fixes;
   }
   MencoderFixes fixes;
@@ -256,9 +304,11 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   fixes.dumpAudio = video && copiesAudio(command) && readsThroughLavf(demuxer) &&
                     source.demuxer == "avi" && isMp3Audio(source) &&
                     !command.hasOption("-audiofile");
+  decideTiming(command, source, fixes);
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
-  if (video && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
+  const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
+  if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
       !hasDecoderThreads(command))
     fixes.decoderThreads = cores;
   return fixes;
@@ -320,6 +370,7 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
       command.prependOption("-lavdopts", threads);
     changes.push_back("decoding with -lavdopts " + threads);
   }
+  applyTiming(fixes, source, command, changes);
   applyPictureWork(fixes, command, changes);
   return changes;
 }

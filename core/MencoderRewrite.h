@@ -52,8 +52,14 @@
 //   sources read through libavformat and for AAC and Vorbis audio; it works
 //   with MEncoder's own readers and MPEG, AC-3, PCM or WMA audio, so it is
 //   kept only there.
+// - An encode of a source of constant frame rate keeps every decoded
+//   picture, without A/V correction ("-mc 0 -noskip"); the encoder's clock
+//   starts at zero ("fixpts" last in "-vf"), and a part of the source gets
+//   a rate tolerance of its own size (core/EncodeTiming.h).
 // - MEncoder decodes on one core; the H.264 and HEVC decoders use
-//   "-lavdopts threads=N".
+//   "-lavdopts threads=N" when every picture is kept: with the correction,
+//   the pictures a threaded decoder holds back put the picture behind the
+//   sound (0.1 s on 4 threads, 0.5 s on 15).
 // - The picture work of an encode is made as cheap as it can be without a
 //   measurable loss of picture (core/PictureWork.h): the MPEG-4 encoder on
 //   one thread, the deblocking "pp=ac" after the scale and only for a
@@ -93,6 +99,11 @@ struct MencoderFixes {
   // the dump the wrapper made.
   bool dumpAudio = false;
   std::string audioFile;
+
+  // The timing of an encode (core/EncodeTiming.h).
+  bool keepEveryFrame = false;  // -mc 0 -noskip
+  bool clockFromZero = false;   // fixpts last in -vf
+  bool partTolerance = false;   // vratetol: a tolerance of the part's size
 
   // The lighter picture work: set when the call asks for the heavier one.
   bool oneEncoderThread = false;  // -lavcopts threads=N becomes threads=1

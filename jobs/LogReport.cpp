@@ -49,8 +49,17 @@ void addScript(std::vector<std::string>& lines, const LogReportInput& in) {
   }
 }
 
+// A line the script's tail echoes into the logs: its separator rule or the
+// filler word (with nothing else on the line).
+bool echoedByTheScript(const std::string& line) {
+  const std::string text = trim(replaceAllIgnoreCase(line, kSeparatorWord, ""));
+  return text.empty() || text == kRule;
+}
+
 // The script echoes its separators last; the final lines of each file are
-// left out of the report for that reason.
+// left out of the report for that reason, up to `dropLast` of them, but only
+// lines the script echoed: when the encoder's output is short, its last
+// lines (the encoder wrapper's notice, an error) are the encoder's own.
 void addOutput(std::vector<std::string>& lines, const LogFile& file, const std::string& path,
                size_t dropLast) {
   if (file.state == LogFile::State::Missing) return;
@@ -59,8 +68,9 @@ void addOutput(std::vector<std::string>& lines, const LogFile& file, const std::
     return;
   }
   auto fileLines = splitLogLines(file.text);
-  if (fileLines.size() <= dropLast) return;
-  fileLines.resize(fileLines.size() - dropLast);
+  for (size_t dropped = 0;
+       dropped < dropLast && !fileLines.empty() && echoedByTheScript(fileLines.back()); ++dropped)
+    fileLines.pop_back();
   for (const auto& line : fileLines)
     lines.push_back(replaceAllIgnoreCase(line, kSeparatorWord, ""));
 }

@@ -6,11 +6,14 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/EncodeOutcome.h"
+#include "core/EncodeTiming.h"
+#include "core/ExactCut.h"
 #include "core/LineSplitter.h"
 #include "core/LostWrites.h"
 #include "core/MencoderRewrite.h"
@@ -19,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
 #include "platform/BatchedProgressPublisher.h"
+#include "platform/CutKeyframe.h"
 #include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
@@ -27,6 +31,7 @@
 #include "platform/SourceIdentifier.h"
 #include "platform/SubtitleHandOver.h"
 #include "platform/SystemUtils.h"
+#include "platform/WavFile.h"
 
 namespace velmora {
 namespace {
@@ -188,6 +193,117 @@ std::optional<std::string> lostWrites(const std::string& output, const EncodeOut
   return lostWritesProblem(written);
 }
 
+// A file in the output's folder for one run's intermediate, removed when
+// the run is over (the output's file system has room for it).
+TemporaryFile scratchBeside(const std::string& output, const char* ending) {
+  const std::string folder = std::filesystem::path(output).parent_path().string();
+  std::string name = (folder.empty() ? std::string(".") : folder) + "/.velmora-cut-XXXXXX" + ending;
+  const int fd = ::mkstemps(name.data(), static_cast<int>(std::strlen(ending)));
+  if (fd < 0) return {};
+  ::close(fd);
+  return TemporaryFile{name};
+}
+
+// The plan of a cut that starts between keyframes (core/ExactCut.h), from
+// the keyframe at or before the asked start: an MPEG program stream's group
+// of pictures (found by prepareFixes), else libavformat's packets. nullopt
+// when the call is not such a cut or the keyframe cannot be found.
+std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const MencoderFixes& fixes,
+                                    const SourceDescription& source, const std::string& path) {
+  if (!whyCutIsNotMadeExact(asked).empty()) return std::nullopt;
+  const double start = cutStart(asked).value_or(0);
+  const auto length = partSeconds(asked);
+  const auto keyframe = keyframeAtOrBefore(path, start);
+  if (!keyframe) return std::nullopt;
+  if (fixes.byteCut || source.demuxer == "mpegts") {
+    CutPlan plan = planCut(0, start, length, keyframe->fps);
+    plan.fromFileStart = true;
+    plan.soundLead = keyframe->soundLead;
+    plan.fileStart = keyframe->fileStart;
+    // The player's own program-stream reader ends by the mux rate (far off
+    // for DVD-style streams); libavformat's reads the stream's time stamps.
+    if (fixes.byteCut) plan.soundReader = "lavf";
+    return plan;
+  }
+  CutPlan plan = planCut(keyframe->fromFirst, start, length, keyframe->fps);
+  plan.keyframeSeconds = keyframe->seconds;
+  // MEncoder starts on the first keyframe at or after its "-ss": through
+  // libavformat half a frame before the keyframe is safe from rounding; its
+  // own AVI reader rounds the time down to a frame first.
+  const bool ownAviReader = source.demuxer == "avi" && !fixes.useLavfDemuxer &&
+                            asked.optionValue("-demuxer").value_or("avi") == "avi";
+  plan.askSeconds = keyframe->seconds + (ownAviReader ? 0.25 : -0.5) / keyframe->fps;
+  return plan;
+}
+
+// A run of one MEncoder call with the checks of a run (its end, lost
+// writes); nullopt when it went well, else the status to end with.
+std::optional<int> runChecked(const MencoderCommand& command, KeyValueStore& store,
+                              const MencoderWrapperConfig& config) {
+  const auto output = command.optionValue("-o");
+  const auto freeBefore = output ? freeSpaceBytes(*output) : std::nullopt;
+  auto run = runEncoder(command, store, config);
+  if (!run) {
+    failTask(store, config, run.error());
+    return 127;
+  }
+  if (run->exit.status != 0) {
+    failTask(store, config, encoderEndProblem(run->exit.status, fileSizeLimit()));
+    return run->exit.status;
+  }
+  if (output)
+    if (auto lost = lostWrites(*output, run->outcome, freeBefore)) {
+      failTask(store, config, *lost);
+      return 1;
+    }
+  return std::nullopt;
+}
+
+// The cut in two runs with the sound decoded by the player (core/ExactCut.h).
+int runExactCut(const MencoderCommand& command, const CutPlan& plan, const std::string& source,
+                KeyValueStore& store, const MencoderWrapperConfig& config) {
+  const std::string output = command.optionValue("-o").value_or("");
+  if (isFirstPass(command))
+    return runChecked(pictureCommand(command, plan, output), store, config).value_or(0);
+  TemporaryFile pictures = scratchBeside(output, ".avi");
+  TemporaryFile sound = scratchBeside(output, ".wav");
+  if (pictures.path.empty() || sound.path.empty()) {
+    failTask(store, config, "cannot make a scratch file beside " + output);
+    return 1;
+  }
+  if (auto failed = runChecked(pictureCommand(command, plan, pictures.path), store, config))
+    return *failed;
+  const bool silent = command.hasOption("-nosound");
+  if (!silent &&
+      !decodeSoundWithPlayer(config.player, soundDumpArguments(command, plan, source, sound.path),
+                             sound.path)) {
+    failTask(store, config, "the player could not decode the cut's sound from " + source);
+    return 1;
+  }
+  if (!silent && plan.fromFileStart)
+    if (const Status moved = moveWavStart(sound.path, plan.soundLead); !moved) {
+      failTask(store, config, moved.error());
+      return 1;
+    }
+  return runChecked(cutCommand(command, plan, pictures.path, silent ? "" : sound.path), store,
+                    config)
+      .value_or(0);
+}
+
+// A cut whose start is a keyframe needs no second run: the call starts
+// there, and ends after its frames (every frame is kept): MEncoder reading
+// through libavformat never ends when "-endpos" falls in a file's last frame.
+void startOnKeyframe(MencoderCommand& command, const CutPlan& plan) {
+  command.removeOption("-ss");
+  command.removeOption("-sb");
+  if (!plan.fromFileStart && plan.askSeconds > 0)
+    command.prependOption("-ss", std::to_string(plan.askSeconds));
+  if (plan.keepFrames > 0 && keepsEveryFrame(command)) {
+    command.removeOption("-endpos");
+    command.prependOption("-frames", std::to_string(plan.keepFrames));
+  }
+}
+
 }  // namespace
 
 MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
@@ -225,6 +341,17 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   for (auto& change : fitToSource(command, source)) changes.push_back(std::move(change));
   MencoderFixes fixes = decideFixes(command, source, config.cores);
+  // A cut is planned from the start the call asks; one that starts between
+  // keyframes needs no probe of where the player's seek lands.
+  const MencoderCommand asked = command;
+  std::optional<CutPlan> exact;
+  if (fileSource) exact = planExactCut(asked, fixes, source, *sourcePath);
+  if (exact) {
+    // The cut is read from a keyframe or the file's start: no byte start,
+    // no probe of where a seek lands, every frame kept.
+    fixes.seekToKeyframe = fixes.byteCut = false;
+    fixes.noSyncCorrection = false;
+  }
   TemporaryFile audioDump;
   if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);
   for (auto& change : applyFixes(fixes, source, command)) changes.push_back(std::move(change));
@@ -237,7 +364,15 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   subtitle.path = handed->madeFile;
   if (!handed->note.empty()) changes.push_back(handed->note);
+  if (exact) {
+    if (exact->dropFrames == 0)
+      startOnKeyframe(command, *exact);
+    else
+      changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
+  }
   say(config, rewriteNotice(changes));
+  if (exact && exact->dropFrames > 0)
+    return runExactCut(command, *exact, *sourcePath, store, config);
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).

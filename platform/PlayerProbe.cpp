@@ -113,4 +113,16 @@ std::string dumpAudioTrack(const std::string& player, const std::string& path,
   return name;
 }
 
+bool decodeSoundWithPlayer(const std::string& player, const std::vector<std::string>& args,
+                           const std::string& wav) {
+  RelayOptions options;
+  options.onStdout = [](std::string_view) {};
+  options.onStderr = [](std::string_view) {};
+  options.stdinFromNull = true;
+  options.forwardSignals = true;
+  const auto run = runRelayed(player, args, options);
+  struct stat info {};
+  return run && run->status == 0 && ::stat(wav.c_str(), &info) == 0 && info.st_size > 44;
+}
+
 }  // namespace velmora

@@ -44,4 +44,10 @@ class SeekProbe {
 std::string dumpAudioTrack(const std::string& player, const std::string& path,
                            const std::string& aid);
 
+// Runs the player with `args` (the sound of a part decoded into a WAV file,
+// core/ExactCut.h) as a child that a signal to us ends too; its output is
+// dropped. Returns whether it ended well and wrote `wav`.
+bool decodeSoundWithPlayer(const std::string& player, const std::vector<std::string>& args,
+                           const std::string& wav);
+
 }  // namespace velmora

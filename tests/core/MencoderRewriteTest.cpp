@@ -52,6 +52,7 @@ SourceDescription source(const char* demuxer, const char* videoCodec, const char
   s.videoFormat = videoFormat;
   s.audioCodec = audioCodec;
   s.audioFormat = audioFormat;
+  s.fps = 25;
   return s;
 }
 
@@ -66,7 +67,7 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
   struct Case {
     const char* what;
     SourceDescription src;
-    const char* options;
+    std::string options;
     bool lavf;
     bool dropDelay;
     int threads;
@@ -103,6 +104,14 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"copy keeps the own AVI reader", source("avi", "ffodivx", "XVID", "mpg123", "85"), kCopy,
        false, false, 0},
       {"unidentified", SourceDescription{}, kPda, false, false, 0},
+      // A forced rate is reached through the A/V correction, against which
+      // the pictures a threaded decoder holds back put the picture late.
+      {"H.264 at a forced rate: one decoder thread",
+       source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -ofps 23.976",
+       false, true, 0},
+      {"H.264 with every frame kept by the call",
+       source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -mc 0 -noskip",
+       false, true, 2},
   };
   for (const auto& c : cases) {
     const auto fixes = decideFixes(MencoderCommand(words(c.options)), c.src, 2);
@@ -265,18 +274,19 @@ TEST(MencoderRewriteTest, RunsTheLighterPictureWorkThatKeepsThePicture) {
   };
   const Case cases[] = {
       {"blocky MPEG-2", line, blocky,
-       "in -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup -sws 2 -ovc lavc -lavcopts "
-       "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
+       "-noskip -mc 0 in -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup,fixpts -sws 2 -ovc "
+       "lavc -lavcopts vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o "
+       "out.avi",
        "picture work: the encoder on one thread, pp=ac after the scale, the bicubic scaler"},
       {"DVD", line, dvd,
-       "in -oac mp3lame -noodml -vf scale=300:240,harddup -sws 2 -ovc lavc -lavcopts "
-       "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
+       "-noskip -mc 0 in -oac mp3lame -noodml -vf scale=300:240,harddup,fixpts -sws 2 -ovc lavc "
+       "-lavcopts vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
        "no pp=ac"},
       {"H.264", line, h264, nullptr, "no pp=ac"},
       // Nothing known of the source: it may be blocky.
       {"unidentified", line, SourceDescription{}, nullptr, "pp=ac after the scale"},
       {"title set on standard input", replaceAll(line, "in ", "- "), SourceDescription{},
-       "- -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup -sws 2 -ovc lavc -lavcopts "
+       "- -oac mp3lame -noodml -vf scale=300:240,pp=ac,harddup,fixpts -sws 2 -ovc lavc -lavcopts "
        "vcodec=mpeg4:mbd=1:vstrict=1:threads=1:vbitrate=248 -ffourcc DX50 -o out.avi",
        "pp=ac after the scale"},
       // XviD's threads were not measured: they stay.
@@ -284,7 +294,7 @@ TEST(MencoderRewriteTest, RunsTheLighterPictureWorkThatKeepsThePicture) {
        "in -vf pp=ac,scale=300:240,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
        "profile=asp5:threads=2:bitrate=248 -o out.avi",
        dvd,
-       "in -vf scale=300:240,dsize=-1,harddup -sws 2 -ovc xvid -xvidencopts "
+       "-noskip -mc 0 in -vf scale=300:240,dsize=-1,harddup,fixpts -sws 2 -ovc xvid -xvidencopts "
        "profile=asp5:threads=2:bitrate=248 -o out.avi",
        "picture work: no pp=ac (not a blocky source), the bicubic scaler"},
       {"video copy", "in -vf pp=ac,scale=300:240 -sws 9 -ovc copy -oac copy -o out.avi", dvd,

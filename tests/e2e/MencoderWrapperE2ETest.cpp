@@ -274,7 +274,8 @@ namespace {
 
 // A cut of an MPEG program stream, with the option text's two spaces after
 // "-ss": MEncoder's own reader seeking by time ends such a run after a frame
-// with status 0; the wrapper starts it at a byte.
+// with status 0; the wrapper reads it from the start and leaves the frames
+// before the cut out.
 TEST(MencoderWrapperCutE2E, ProgramStreamCutKeepsItsLengthWithVideoAndAudio) {
   const std::string dir = test::makeTempDir("cut");
   const std::string source = media::mpeg2TwelveSeconds();
@@ -286,7 +287,7 @@ TEST(MencoderWrapperCutE2E, ProgramStreamCutKeepsItsLengthWithVideoAndAudio) {
   const int status = runProgram(argv, "/dev/null", dir + "/1.txt", dir + "/2.txt");
   const std::string log = test::readFile(dir + "/2.txt");
   ASSERT_EQ(status, 0) << log;
-  EXPECT_NE(log.find("cut started at byte"), std::string::npos) << log;
+  EXPECT_NE(log.find("the cut starts at the asked 3 s to the frame"), std::string::npos) << log;
   EXPECT_NEAR(containerSeconds(output, dir), 5.0, 0.6) << log;
   // Distinct pictures: the frames the reader repeats at the cut's start count once.
   EXPECT_NEAR(distinctVideoSeconds(output, dir), 5.0, 0.35 * 5.0) << log;

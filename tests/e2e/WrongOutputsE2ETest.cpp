@@ -169,9 +169,8 @@ const WrongOutput kWrongOutputs[] = {
        const auto pictures = test::greyPictures(out, 320, 240);
        EXPECT_NEAR(static_cast<double>(pictures.size()), 250, 3);
        const int first = expectConsecutiveFrames(pictures);
-       // At the group of pictures at or before 3 s (frame 75): at most 1 s early.
-       EXPECT_LE(first, 75);
-       EXPECT_GE(first, 50);
+       // The asked 3 s, to the frame (75).
+       EXPECT_EQ(first, 75);
      }},
     {"5. UTF-8 subtitles are drawn as written",
      [](const std::string& dir) {
@@ -199,21 +198,23 @@ const WrongOutput kWrongOutputs[] = {
        EXPECT_NE(result.err.find("cannot decode a frame"), std::string::npos) << result.all();
        EXPECT_FALSE(test::fileExists(out));
      }},
-    {"7. a long-GOP preview and cut keep their length",
+    {"7. a long-GOP preview keeps its length; a cut holds the part asked for",
      [](const std::string& dir) {
        const std::string sample = dir + "/sample.avi";
        succeeded(
            encode({"--device", "PDA", "--preview", "--output", sample, media::movingBarLongGop()}));
        EXPECT_NEAR(videoSeconds(sample), 10.0, 0.3);
+       // From 3 s (frame 75, between the keyframes at 0 and 6 s) to the
+       // source's end at 12 s.
        const std::string cut = dir + "/cut.avi";
        const CliResult result = encode({"--device", "PDA", "--start", "3", "--length", "10",
                                         "--log", "--output", cut, media::movingBarLongGop()});
        succeeded(result);
-       EXPECT_NEAR(videoSeconds(cut), 10.0, 0.3);
+       EXPECT_NEAR(videoSeconds(cut), 9.0, 0.1);
        const auto pictures = test::greyPictures(cut, 320, 240);
-       ASSERT_FALSE(pictures.empty());
-       EXPECT_LE(barFrame(pictures.front()).value_or(999), 75) << "starts after the asked 3 s";
-       EXPECT_NE(result.out.find("the keyframe at or before the asked 3 s"), std::string::npos)
+       EXPECT_EQ(pictures.size(), 225u);
+       EXPECT_EQ(expectConsecutiveFrames(pictures), 75) << "the asked 3 s, to the frame";
+       EXPECT_NE(result.out.find("the cut starts at the asked 3 s to the frame"), std::string::npos)
            << "the log says where the cut starts";
      }},
     {"8. the repair of folder.avi.files/clip.avi stays in its folder",

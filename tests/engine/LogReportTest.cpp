@@ -28,7 +28,8 @@ LogReportInput sampleInput() {
       ".\\VidIzo.exe 100 5 \"D:\\b.avi\"\r\n");
   in.output = loaded("MEncoder 1.0\nPos: 1.0s\rPos: 2.0s\rRIEN\nvalue RiEn kept\n" + kRule +
                      "\nRIEN\nRIEN\n");
-  in.errors = loaded("codecs.conf missing\n: No such file or directory\nreal error\nx\ny\nz\nw\n");
+  in.errors =
+      loaded("codecs.conf missing\n: No such file or directory\nreal error\n" + kRule + "\n");
   return in;
 }
 
@@ -41,7 +42,7 @@ TEST(LogReportTest, BuildsTheLogStepByStep) {
       ">  .\\mencoder.exe \"D:\\a.avi\" -o \"D:\\b.avi\"", "", kRule, kRule, "",
       // 1.txt: status lines split on CR, "RIEN" removed, last 3 lines dropped.
       "MEncoder 1.0", "Pos: 1.0s", "Pos: 2.0s", "", "value  kept", "", kRule, kRule, "",
-      // 2.txt: known noise blanked, last 4 lines dropped.
+      // 2.txt: known noise blanked, the script's separator dropped.
       "", "", "real error"};
   EXPECT_EQ(lines, expected);
 }
@@ -68,13 +69,28 @@ TEST(LogReportTest, StoppedRunGetsItsWarningLine) {
 
 TEST(LogReportTest, ShortAndMissingFilesContributeNothing) {
   auto in = sampleInput();
-  in.output = loaded("a\nb\nc\n");     // exactly the 3 dropped lines
-  in.errors = loaded("e1\ne2\ne3\n");  // fewer than the 4 dropped lines
+  in.output = loaded(kRule + "\nRIEN\nRIEN\n");  // only what the script echoes last
+  in.errors = loaded(kRule + "\n");
   auto lines = buildLogLines(in);
   EXPECT_EQ(lines.size(), 5u + 4u + 4u);
   in.output = {};
   in.errors = {};
   EXPECT_EQ(buildLogLines(in).size(), 5u + 4u + 4u);
+}
+
+// Up to 3 lines of 1.txt and 4 of 2.txt are left out at the end, but only
+// those the script echoed there: an encode that printed little keeps its
+// last lines (the encoder wrapper's notice, the encoder's complaint).
+TEST(LogReportTest, LeavesOutOnlyWhatTheScriptEchoedLast) {
+  auto in = sampleInput();
+  in.output = loaded("Pos: 2.0s\nRIEN\nRIEN\n" + kRule + "\nRIEN\nRIEN\n");
+  in.errors =
+      loaded("velmora-mencoder: the cut starts at 2.00 s\n[aac] channel element\n" + kRule + "\n");
+  const auto lines = buildLogLines(in);
+  const std::vector<std::string> tail(lines.end() - 9, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Pos: 2.0s", "", "", "", kRule, kRule, "",
+                                            "velmora-mencoder: the cut starts at 2.00 s",
+                                            "[aac] channel element"}));
 }
 
 TEST(LogReportTest, UnreadableFilesGiveWarningLinesThatAreNeverDropped) {

@@ -458,7 +458,8 @@ TEST_F(ProgressMonitorTest, UnreadableOutputIsRetriedThenReported) {
       std::find(lines.begin(), lines.end(), "WARNING: Unable to load \"" + workDir + "1.txt\""),
       lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "a"), lines.end());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "encoder error"), lines.end());
+  // The encoder's last line is its own, not one the script echoed.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "encoder error"), lines.end());
 }
 
 TEST_F(ProgressMonitorTest, TrayIconRoundTrip) {

@@ -1,0 +1,93 @@
+#pragma once
+
+// A cut that holds the part asked for, from the asked start to the frame.
+//
+// A decoder can only start on a keyframe, and MEncoder starts a cut on the
+// first one at or after its "-ss" (the next one in a long-GOP source may be
+// seconds later, or none: then it starts on the file's first); its EDL with
+// "-hr-edl-seek", which decodes and drops, starts a frame to fifteen frames
+// early by the decoder's delay and loses the sound, and its "-delay" loses
+// the sound too. So the wrapper makes a cut that starts between keyframes in
+// two runs, with the sound taken on its own:
+//
+// 1. The picture: the call's own options, read from the keyframe at or
+//    before the asked start (the "-ss" that lands on it; a transport or
+//    program stream from its first picture, as their readers land near a
+//    time with broken pictures before the keyframe, or a byte whose first
+//    pictures may be broken, in unknown numbers), every frame kept, without
+//    sound, for the frames up to the asked start and the frames of the cut
+//    ("-frames"), with the encoder's clock from zero and a keyframe forced
+//    at the asked start's frame.
+// 2. The sound and the output: the picture copied from that keyframe on
+//    ("-ss" into the first run's file, "-ovc copy"), the sound read from the
+//    source by the player from the same keyframe on into a WAV file
+//    ("-audiofile"; a seek to it lands there to one frame of sound), encoded
+//    with the call's audio options. Both start together, at the asked start.
+//
+// A first pass of a two-pass encode is the first run alone, so its log holds
+// the frames the second pass encodes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MencoderCommand.h"
+
+namespace velmora {
+
+struct CutPlan {
+  double keyframeSeconds = 0;  // the keyframe, on the reader's clock (the sound's start)
+  double askSeconds = 0;       // the "-ss" that lands on it (0: none)
+  // The player's reader of the sound ("" as the call reads the file).
+  std::string soundReader;
+  // Read from the file's start, the first picture being the keyframe: the
+  // readers of transport and program streams land near a time, not on a
+  // keyframe, and give broken pictures before it, whose number is unknown.
+  bool fromFileStart = false;
+  // Then the sound read from the file's start is moved by this much (the
+  // time it starts before the first picture).
+  double soundLead = 0;
+  // The file's start on its time stamps' clock: an end without a start
+  // ("-endpos" alone) is a time stamp.
+  double fileStart = 0;
+  double fps = 0;
+  int64_t dropFrames = 0;  // frames from the keyframe to the asked start
+  int64_t keepFrames = 0;  // frames of the cut; 0: to the source's end
+  // The part of the cut's own length that is known ("-endpos"), seconds.
+  double seconds() const { return fps > 0 ? static_cast<double>(keepFrames) / fps : 0; }
+  double dropSeconds() const { return fps > 0 ? static_cast<double>(dropFrames) / fps : 0; }
+};
+
+// Frames from a keyframe `keyframeFromFirst` seconds after the first
+// picture to the asked `start` (from the first picture too) at `fps`, and
+// the frames of a cut of `length` seconds (nullopt: to the end).
+CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> length, double fps);
+
+// Why the call is not made exact this way ("" when it may be): no cut, no
+// video encoded, the sound copied (a copy cannot come from decoded sound),
+// a forced output rate, a third pass, or an "-endpos" given as a size.
+std::string whyCutIsNotMadeExact(const MencoderCommand& command);
+
+// Whether the call is a first pass of a two-pass encode.
+bool isFirstPass(const MencoderCommand& command);
+
+// The first run: the picture from the keyframe on into `output`.
+MencoderCommand pictureCommand(const MencoderCommand& call, const CutPlan& plan,
+                               const std::string& output);
+
+// The second run: the picture of `pictures` from the asked start's frame,
+// the sound from `sound` (nothing for a call without sound), into the call's
+// own output.
+MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,
+                           const std::string& pictures, const std::string& sound);
+
+// The player's arguments (without the program) that decode the call's sound
+// from the keyframe on into the WAV file `wav`, read as the call reads it.
+std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const CutPlan& plan,
+                                            const std::string& source, const std::string& wav);
+
+// The wrapper's notice of the cut.
+std::string exactCutNotice(const CutPlan& plan, const std::string& askedStart);
+
+}  // namespace velmora
