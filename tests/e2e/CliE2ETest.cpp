@@ -33,6 +33,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
 #include "tests/support/RunWatch.h"
+#include "tests/support/SyncSources.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 extern char** environ;
@@ -41,6 +42,8 @@ namespace velmora {
 namespace {
 
 namespace media = test::media;
+namespace sync = test::sync;
+namespace marked = test::sync::marked;
 using namespace std::chrono_literals;
 using Args = std::vector<std::string>;
 
@@ -185,25 +188,33 @@ struct EncoderCase {
   const char* outputName;  // in the output folder
   const char* fourCC;
   int width, height;
+  std::function<marked::RowSource()> source = marked::markedRow<marked::mpeg4AspAvi>;
 };
 
 TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
-  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
   const EncoderCase cases[] = {
-      {"libavcodec", {"--device", "PDA"}, "clip_PocketPC.avi", "DX50", 160, 120},
+      {"libavcodec",
+       {"--device", "PDA"},
+       "clip_PocketPC.avi",
+       "DX50",
+       160,
+       120,
+       marked::plainRow<media::mpeg4AspAvi>},
       {"libavcodec two-pass",
        {"--device", "PDA", "--two-pass", "--output", out + "/two.avi"},
        "two.avi",
        "DX50",
        160,
-       120},
+       120,
+       marked::plainRow<media::mpeg4AspAvi>},
       {"XviD", {"--device", "PC", "--xvid", "--size", "128x96"}, "clip_PC.avi", "XVID", 128, 96},
       {"XviD two-pass",
        {"--device", "PDA", "--xvid", "--two-pass", "--output", out + "/xvid2.avi"},
        "xvid2.avi",
        "XVID",
        160,
-       120},
+       120,
+       marked::plainRow<media::mpeg4AspAvi>},
       {"DivX 4 (Gemsoc)",
        {"--device", "Gemsoc Media Jukebox"},
        "clip_GemsocMJB.avi",
@@ -236,6 +247,8 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
   ASSERT_EQ(::mkdir((out + "/x_.avi.d").c_str(), 0700), 0);
   for (const EncoderCase& c : cases) {
     SCOPED_TRACE(c.name);
+    const marked::RowSource row = c.source();
+    const std::string source = copyInto(row.path, out, "clip.avi");
     Args args = c.options;
     args.push_back(source);
     encodeOk(args);
@@ -244,8 +257,9 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
     EXPECT_EQ(id.fourCC, c.fourCC) << output;
     EXPECT_EQ(id.width, c.width);
     EXPECT_EQ(id.height, c.height);
-    EXPECT_NEAR(id.seconds, 2.0, 0.5);
+    EXPECT_NEAR(id.seconds, identify(source).seconds, 0.5);
     EXPECT_EQ(id.audioStreams, 1);
+    if (row.marks) sync::expectInSync(output, *row.marks);
   }
   EXPECT_FALSE(test::fileExists(out + "/clip_Archos.avi.velmora-streams"))
       << "the container step's input goes";
@@ -268,17 +282,19 @@ TEST_F(CliE2ETest, DvdTitleSetIsFedThroughCat) {
 }
 
 TEST_F(CliE2ETest, AudioCopyNoAudioAndCut) {
-  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const sync::Source& marks = marked::mpeg4AspAvi();
+  const std::string source = copyInto(marks.path, out, "clip.avi");
   encodeOk({"--device", "PDA", "--audio-copy", "--output", out + "/copy.avi", source});
   const Identity copied = identify(out + "/copy.avi");
   EXPECT_EQ(copied.audioCodec, "mp3") << "the source's MP3 stream, copied";
   EXPECT_EQ(copied.width, 160);
+  sync::expectInSync(out + "/copy.avi", marks);
 
   encodeOk({"--device", "PDA", "--no-audio", "--output", out + "/silent.avi", source});
   const Identity silent = identify(out + "/silent.avi");
   EXPECT_EQ(silent.audioStreams, 0);
   EXPECT_EQ(silent.fourCC, "DX50");
-  EXPECT_NEAR(silent.seconds, 2.0, 0.5);
+  EXPECT_NEAR(silent.seconds, 3.0, 0.5);
 
   // An AVI source: MEncoder's own MPEG program stream reader cannot seek in
   // the generated clips (the cut part comes out empty).
@@ -303,6 +319,10 @@ TEST_F(CliE2ETest, SubtitleFileAndSecondAudioStream) {
   const Identity id = identify(out + "/fre.avi");
   EXPECT_EQ(id.audioStreams, 1);
   EXPECT_EQ(id.fourCC, "DX50");
+  // The second track is the one heard (its beeps have a tone of their own).
+  const sync::Source& twoTracks = marked::mpeg4TwoTracksMkv();
+  encodeOk({"--device", "PDA", "--aid", "1", "--output", out + "/second.avi", twoTracks.path});
+  EXPECT_EQ(sync::measure(out + "/second.avi", twoTracks).heardTrack(), 1);
 
   const CliResult missing =
       cli({"encode", "--aid", "5", "--output", out + "/x.avi", media::mkvTwoAudioOneSubtitle()});
@@ -378,7 +398,7 @@ TEST_F(CliE2ETest, RelativeNamesInATaskListAreTheListsFolder) {
 // one runs and is checked as usual.
 TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
   const std::string aac = copyInto(media::h264AacMp4(), out, "aac.mp4");
-  const std::string mp3 = copyInto(media::mpeg4AspAvi(), out, "mp3.avi");
+  const std::string mp3 = copyInto(marked::mpeg4AspAvi().path, out, "mp3.avi");
   const CliResult result =
       cli({"encode", "--device", "PDA", "--audio-copy", "--log", "--output", out, aac, mp3});
   EXPECT_EQ(result.status, 1) << result.all();
@@ -401,6 +421,7 @@ TEST_F(CliE2ETest, AnOutputThatFailsItsCheckFailsItsTaskAndTheQueueGoesOn) {
             std::string::npos)
       << result.out;
   EXPECT_EQ(identify(out + "/mp3_PocketPC.avi").audioCodec, "mp3");
+  sync::expectInSync(out + "/mp3_PocketPC.avi", marked::mpeg4AspAvi());
 }
 
 // ---- hostile input ---------------------------------------------------------

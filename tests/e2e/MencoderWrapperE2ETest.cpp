@@ -17,6 +17,7 @@
 #include "platform/JobState.h"
 #include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SyncSources.h"
 #include "tests/support/TestEnvironment.h"
 
 extern char** environ;
@@ -25,6 +26,8 @@ namespace velmora {
 namespace {
 
 namespace media = test::media;
+namespace sync = test::sync;
+namespace marked = test::sync::marked;
 using Strings = std::vector<std::string>;
 
 Strings words(const std::string& text) {
@@ -127,7 +130,7 @@ constexpr const char* kJbmm =
 
 struct EncodeCase {
   const char* name;
-  std::function<std::string()> source;
+  std::function<marked::RowSource()> source;
   const char* options;
   bool throughStandardInput = false;
 };
@@ -139,7 +142,8 @@ class MencoderWrapperE2E : public ::testing::TestWithParam<EncodeCase> {};
 TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
   const EncodeCase& c = GetParam();
   const std::string dir = test::makeTempDir(c.name);
-  const std::string source = c.source();
+  const marked::RowSource row = c.source();
+  const std::string& source = row.path;
   const std::string output = dir + "/out.avi";
   Strings argv{test::binDir() + "/velmora-mencoder"};
   if (!c.throughStandardInput) argv.push_back(source);
@@ -158,6 +162,7 @@ TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
   const double audio = audioSeconds(output, dir);
   EXPECT_NEAR(video, expected, 0.35 * expected) << "video of " << c.name << "\n" << log;
   EXPECT_NEAR(audio, expected, 0.25 * expected) << "audio of " << c.name << "\n" << log;
+  if (row.marks) sync::expectInSync(output, *row.marks);
 
   // The figures reached the user's store, where the progress window reads them.
   SqliteStore store(SqliteStore::userStorePath());
@@ -172,22 +177,23 @@ TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
 // the DVD form's pipe, which cannot be re-read.
 INSTANTIATE_TEST_SUITE_P(
     SourceKinds, MencoderWrapperE2E,
-    ::testing::Values(EncodeCase{"PdaMpeg4AspAvi", media::mpeg4AspAvi, kPda},
-                      EncodeCase{"PdaWmvAsf", media::wmv2WmaAsf, kPda},
-                      EncodeCase{"PdaH264Mp4", media::h264AacMp4, kPda},
-                      EncodeCase{"PdaMkv", media::h264AacMkv, kPda},
-                      EncodeCase{"PdaMov", media::h264AacMov, kPda},
-                      EncodeCase{"Pda3gp", media::h263Aac3gp, kPda},
-                      EncodeCase{"PdaFlv", media::flvMp3, kPda},
-                      EncodeCase{"PdaOgg", media::theoraVorbisOgg, kPda},
-                      EncodeCase{"PdaAacTransportStream", media::h264AacTransport, kPda},
-                      EncodeCase{"PdaMpeg2ProgramStream", media::mpeg2ProgramStream, kPda},
-                      EncodeCase{"ArchosMpeg4AspAvi", media::mpeg4AspAvi, kArchos},
-                      EncodeCase{"ArchosWmvAsf", media::wmv2WmaAsf, kArchos},
-                      EncodeCase{"ArchosH264TransportStream", media::h264AacTransport, kArchos},
-                      EncodeCase{"JbmmDivx4", media::mpeg2ProgramStream, kJbmm},
-                      EncodeCase{"PdaProgramStreamThroughPipe", media::mpeg2ProgramStream,
-                                 kPdaDvd.c_str(), true}),
+    ::testing::Values(
+        EncodeCase{"PdaMpeg4AspAvi", marked::plainRow<media::mpeg4AspAvi>, kPda},
+        EncodeCase{"PdaWmvAsf", marked::plainRow<media::wmv2WmaAsf>, kPda},
+        EncodeCase{"PdaH264Mp4", marked::plainRow<media::h264AacMp4>, kPda},
+        EncodeCase{"PdaMkv", marked::plainRow<media::h264AacMkv>, kPda},
+        EncodeCase{"PdaMov", marked::plainRow<media::h264AacMov>, kPda},
+        EncodeCase{"Pda3gp", marked::plainRow<media::h263Aac3gp>, kPda},
+        EncodeCase{"PdaFlv", marked::plainRow<media::flvMp3>, kPda},
+        EncodeCase{"PdaOgg", marked::plainRow<media::theoraVorbisOgg>, kPda},
+        EncodeCase{"PdaAacTransportStream", marked::plainRow<media::h264AacTransport>, kPda},
+        EncodeCase{"PdaMpeg2ProgramStream", marked::plainRow<media::mpeg2ProgramStream>, kPda},
+        EncodeCase{"ArchosMpeg4AspAvi", marked::markedRow<marked::mpeg4AspAvi>, kArchos},
+        EncodeCase{"ArchosWmvAsf", marked::plainRow<media::wmv2WmaAsf>, kArchos},
+        EncodeCase{"ArchosH264TransportStream", marked::plainRow<media::h264AacTransport>, kArchos},
+        EncodeCase{"JbmmDivx4", marked::markedRow<marked::mpeg2ProgramStream>, kJbmm},
+        EncodeCase{"PdaProgramStreamThroughPipe", marked::plainRow<media::mpeg2ProgramStream>,
+                   kPdaDvd.c_str(), true}),
     [](const ::testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 // Two-pass encodes as the scripts run them: the first pass without sound,
@@ -214,6 +220,7 @@ struct TwoPassCase {
   const char* pass1;
   const char* pass2;
   bool dvdPipe;  // the DVD form: "cat part1 part2 part3 | mencoder -demuxer 2 ... -"
+  std::function<marked::RowSource()> source = {};  // the program stream, when not the DVD form
 };
 
 void PrintTo(const TwoPassCase& c, std::ostream* out) { *out << c.name; }
@@ -227,12 +234,14 @@ TEST_P(MencoderWrapperTwoPassE2E, BothPassesSucceedAndTheOutputKeepsVideoAndAudi
   const std::string wrapper = test::binDir() + "/velmora-mencoder";
   std::string source;
   Strings parts;
+  marked::RowSource row;
   if (c.dvdPipe) {
     parts = media::dvdTitleSet().vobs;
     ASSERT_EQ(parts.size(), 3u);
     source = "concat:" + parts[0] + "|" + parts[1] + "|" + parts[2];
   } else {
-    source = media::mpeg2ProgramStream();
+    row = c.source();
+    source = row.path;
   }
 
   for (const char* pass : {c.pass1, c.pass2}) {
@@ -256,12 +265,15 @@ TEST_P(MencoderWrapperTwoPassE2E, BothPassesSucceedAndTheOutputKeepsVideoAndAudi
   ASSERT_GT(expected, 1.5);
   EXPECT_NEAR(distinctVideoSeconds(output, dir), expected, 0.35 * expected) << log;
   EXPECT_NEAR(audioSeconds(output, dir), expected, 0.25 * expected) << log;
+  if (row.marks) sync::expectInSync(output, *row.marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramStreams, MencoderWrapperTwoPassE2E,
-    ::testing::Values(TwoPassCase{"LavcProgramStream", kPdaPass1, kPdaPass2, false},
-                      TwoPassCase{"XvidProgramStream", kArchosPass1, kArchosPass2, false},
+    ::testing::Values(TwoPassCase{"LavcProgramStream", kPdaPass1, kPdaPass2, false,
+                                  marked::plainRow<media::mpeg2ProgramStream>},
+                      TwoPassCase{"XvidProgramStream", kArchosPass1, kArchosPass2, false,
+                                  marked::markedRow<marked::mpeg2ProgramStream>},
                       TwoPassCase{"LavcDvdPipe", kPdaPass1, kPdaPass2, true},
                       TwoPassCase{"XvidDvdPipe", kArchosPass1, kArchosPass2, true}),
     [](const ::testing::TestParamInfo<TwoPassCase>& info) { return std::string(info.param.name); });

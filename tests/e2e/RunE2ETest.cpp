@@ -36,6 +36,7 @@
 #include "tests/support/FakeQueueRunnerHost.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/MonitorFakes.h"
+#include "tests/support/SyncSources.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 
@@ -224,7 +225,8 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   // An AVI source: two passes over an MPEG program stream make MEncoder's
   // second pass count one frame more than the first (the first pass runs
   // without sound) and abort.
-  addTask(test::media::mpeg4AspAvi(), output, 2);
+  const test::sync::Source& source = test::sync::marked::mpeg4AspAvi();
+  addTask(source.path, output, 3);
 
   ASSERT_TRUE(runner->dxButton4Click());
   runToEnd();
@@ -237,7 +239,8 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   const Identity id = identify(output);
   EXPECT_EQ(id.fourCC, "XVID") << logs();
   EXPECT_EQ(id.width, 160);
-  EXPECT_NEAR(id.seconds, 2.0, 0.5);
+  EXPECT_NEAR(id.seconds, 3.0, 0.5);
+  test::sync::expectInSync(copy, source);
   // Both passes and the container step ran.
   const std::string script = test::readFile(workDir + "temp.bat");
   EXPECT_NE(script.find("'Encoding PASS 1'"), std::string::npos);

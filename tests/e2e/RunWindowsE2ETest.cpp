@@ -29,7 +29,6 @@
 #include "app/WorkingDirectoryConfig.h"
 #include "core/ScriptDialect.h"
 #include "core/Text.h"
-#include "platform/JobState.h"
 #include "platform/RunGroup.h"
 #include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
@@ -224,10 +223,10 @@ class RunWindowsE2ETest : public ::testing::Test {
 };
 
 TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
-  // The encode runs for about two seconds on a fast machine (the encoder does
-  // 160x120 at 800 frames a second), long enough to be caught at work; it is
-  // then held until the window has shown its progress, as the window polls
-  // only every 1.2 s.
+  // The encoder is held from the moment it is seen until the window has shown
+  // its progress (the window polls every 1.2 s; a fast machine ends the whole
+  // encode sooner). The encode lasts about two seconds at 160x120 and 800
+  // frames a second: it only has to outlive one look at the process table.
   constexpr int kSeconds = 60;
   const std::string source = dir_ + "/holiday.mpg";
   ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", kSeconds));
@@ -247,14 +246,13 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
     return shows;
   };
   std::vector<long> encoders;
-  auto store = SqliteStore::openUserStore();
   ASSERT_TRUE(test::waitUntil(
       [&] {
         const pid_t group = RunGroup::find(workDir()).value_or(0);
         encoders = group > 1 ? encodersOf(group) : std::vector<long>{};
-        return !encoders.empty() && store->readInt(kEncoderKey, kMencoderPos).value_or(0) > 0;
+        return !encoders.empty();
       },
-      60s, 10ms))
+      60s, 5ms))
       << "the encoder was never seen at work";
   HeldEncoder held(encoders);
   EXPECT_TRUE(test::waitUntil(noteCaption, 20s, 20ms))

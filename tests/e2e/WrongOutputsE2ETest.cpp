@@ -13,12 +13,15 @@
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
+#include "tests/support/SyncSources.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
 
 namespace media = test::media;
+namespace sync = test::sync;
+namespace marked = test::sync::marked;
 using test::CliResult;
 using Args = std::vector<std::string>;
 
@@ -154,12 +157,13 @@ const WrongOutput kWrongOutputs[] = {
     {"3. audio copied from an MPEG-4 ASP + MP3 AVI stays in step",
      [](const std::string& dir) {
        const std::string out = dir + "/copy.avi";
-       succeeded(
-           encode({"--device", "PDA", "--audio-copy", "--output", out, media::mpeg4AspAvi()}));
+       const sync::Source& source = marked::mpeg4AspAvi();
+       succeeded(encode({"--device", "PDA", "--audio-copy", "--output", out, source.path}));
        const auto audio = test::decodeStream(out, "a");
-       EXPECT_NEAR(audio.seconds, 2.0, 0.2);
+       EXPECT_NEAR(audio.seconds, 3.0, 0.2);
        EXPECT_TRUE(audio.complaints.empty()) << audio.complaints.front();
-       EXPECT_NEAR(videoSeconds(out), 2.0, 0.2);
+       EXPECT_NEAR(videoSeconds(out), 3.0, 0.2);
+       sync::expectInSync(out, source);
      }},
     {"4. a cut of an MPEG-2 program stream starts cleanly, frame by frame",
      [](const std::string& dir) {
@@ -227,12 +231,14 @@ const WrongOutput kWrongOutputs[] = {
      }},
     {"9. the Archos container step and the repair keep every MP3 frame",
      [](const std::string& dir) {
-       succeeded(encode({"--device", "Archos AV400/PMA400 series", "--output", dir + "/clip.avi",
-                         media::mpeg4AspAvi()}));
+       const sync::Source& source = marked::mpeg4AspAvi();
+       succeeded(encode(
+           {"--device", "Archos AV400/PMA400 series", "--output", dir + "/clip.avi", source.path}));
        const std::string archos = dir + "/clip.avi";
        const auto copied = test::decodeStream(archos, "a");
        EXPECT_TRUE(copied.complaints.empty()) << copied.complaints.front();
-       EXPECT_NEAR(copied.seconds, 2.0, 0.15);
+       EXPECT_NEAR(copied.seconds, 3.0, 0.15);
+       sync::expectInSync(archos, source);
        succeeded(test::runCli({"repair", "--device", "PDA", archos}));
        const auto repaired = test::decodeStream(dir + "/clip_resynched.avi", "a");
        EXPECT_TRUE(repaired.complaints.empty()) << repaired.complaints.front();

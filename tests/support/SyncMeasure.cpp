@@ -56,8 +56,15 @@ std::pair<std::string, std::string> decode(const std::string& input,
                                    "-loglevel", "info",         "-i",       input};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.insert(argv.end(), {"-y", dir + "/" + name});
-  media::runFixtureTool(argv, dir + "/" + name + ".log");
-  return {readFile(dir + "/" + name), readFile(dir + "/" + name + ".log")};
+  const std::string logPath = dir + "/" + name + ".log";
+  try {
+    media::runFixtureTool(argv, logPath);
+  } catch (const std::runtime_error&) {
+    const std::string log = readFile(logPath);
+    throw std::runtime_error("ffmpeg could not decode it: " +
+                             log.substr(log.size() > 600 ? log.size() - 600 : 0));
+  }
+  return {readFile(dir + "/" + name), readFile(logPath)};
 }
 
 std::vector<DecodedPicture> decodePictures(const std::string& output, const std::string& dir) {
@@ -282,7 +289,7 @@ Report expectInSync(const std::string& output, const Source& source, double tole
   const Report report = measure(output, source, part, audioTrack);
   std::vector<std::string> faults;
   if (!report.problem.empty()) faults.push_back(report.problem);
-  if (report.expectedMarks() == 0)
+  if (report.problem.empty() && report.expectedMarks() == 0)
     faults.push_back("no mark of the source falls in the part: make the source longer");
   for (const FoundMark& mark : report.marks) {
     if (!mark.expected) continue;
