@@ -240,7 +240,7 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
   EXPECT_EQ(id.fourCC, "XVID") << logs();
   EXPECT_EQ(id.width, 160);
   EXPECT_NEAR(id.seconds, 3.0, 0.5);
-  test::sync::expectInSync(copy, source);
+  test::sync::expectInSync(output, source);
   // Both passes and the container step ran.
   const std::string script = test::readFile(workDir + "temp.bat");
   EXPECT_NE(script.find("'Encoding PASS 1'"), std::string::npos);
