@@ -1,6 +1,5 @@
 #include "platform/MencoderWrapper.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "platform/AviFile.h"
 #include "platform/BatchedProgressPublisher.h"
 #include "platform/CutKeyframe.h"
+#include "platform/CoresSetting.h"
 #include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
@@ -30,6 +30,7 @@
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
 #include "platform/SubtitleHandOver.h"
+#include "platform/SplitEncode.h"
 #include "platform/SystemUtils.h"
 #include "platform/WavFile.h"
 
@@ -39,14 +40,6 @@ namespace {
 std::string absoluteFromEnvironment(const char* variable, const std::string& fallback) {
   const char* value = std::getenv(variable);
   return (value && value[0] == '/') ? std::string(value) : fallback;
-}
-
-int usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return online > 0 ? static_cast<int>(online) : 1;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -319,7 +312,9 @@ MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
 }
 
 int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& store,
-                       const MencoderWrapperConfig& config) {
+                       const MencoderWrapperConfig& given) {
+  MencoderWrapperConfig config = given;
+  config.cores = coresForRun(given.cores, store);
   if (sameFile(config.realMencoder, "/proc/self/exe")) {
     say(config, std::string(kWrapperNoticePrefix) + config.realMencoder +
                     " is this wrapper, not MEncoder\n");
@@ -373,6 +368,8 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   say(config, rewriteNotice(changes));
   if (exact && exact->dropFrames > 0)
     return runExactCut(command, *exact, *sourcePath, store, config);
+  if (fileSource && config.split)
+    if (auto status = runSplitEncode(command, source, fixes, store, config)) return *status;
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).

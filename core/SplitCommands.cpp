@@ -1,0 +1,197 @@
+#include "core/SplitCommands.h"
+
+#include <charconv>
+#include <cstdio>
+#include <regex>
+
+#include "core/EncodeOutcome.h"
+#include "core/MencoderRewrite.h"
+#include "core/Text.h"
+
+namespace velmora {
+namespace {
+
+// The value of `key=` among the ":"-separated items of `options`.
+std::optional<std::string> itemValue(const std::string& options, const std::string& key) {
+  for (const std::string& item : split(options, ':'))
+    if (startsWith(item, key + "=")) return item.substr(key.size() + 1);
+  return std::nullopt;
+}
+
+// `options` with `key=value` in place of the item `key=...` (added when
+// missing).
+std::string withItem(const std::string& options, const std::string& key, const std::string& value) {
+  std::string out;
+  bool replaced = false;
+  for (const std::string& item : split(options, ':')) {
+    if (item.empty()) continue;
+    std::string kept = item;
+    if (startsWith(item, key + "=")) {
+      kept = key + "=" + value;
+      replaced = true;
+    }
+    out += (out.empty() ? "" : ":") + kept;
+  }
+  if (!replaced) out += (out.empty() ? "" : ":") + key + "=" + value;
+  return out;
+}
+
+int wholeNumber(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  int value = 0;
+  std::from_chars(text->data(), text->data() + text->size(), value);
+  return value;
+}
+
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+
+// The filters that make more or fewer frames than they are given.
+bool changesFrameCount(const std::string& filters) {
+  for (const char* name : {"pullup", "softskip", "framestep", "filmdint", "ivtc", "detc",
+                           "decimate", "tinterlace", "tfields", "telecine", "phase"})
+    for (const std::string& filter : split(filters, ','))
+      if (startsWith(filter, name)) return true;
+  return false;
+}
+
+void setFlag(MencoderCommand& command, const std::string& flag) {
+  if (!command.hasOption(flag)) command.prependFlag(flag);
+}
+
+void setOption(MencoderCommand& command, const std::string& name, const std::string& value) {
+  command.removeOption(name);
+  command.prependOption(name, value);
+}
+
+// One decoder thread: the segments are the parallel work.
+void oneDecoderThread(MencoderCommand& command) {
+  const auto lavd = command.optionValue("-lavdopts");
+  if (!lavd || lavd->find("threads=") == std::string::npos) return;
+  command.setOptionValue("-lavdopts", withItem(*lavd, "threads", "1"));
+}
+
+void setVideoBitrate(MencoderCommand& command, int kbits) {
+  if (auto lavc = command.optionValue("-lavcopts"); lavc && itemValue(*lavc, "vbitrate"))
+    command.setOptionValue("-lavcopts", withItem(*lavc, "vbitrate", std::to_string(kbits)));
+  if (auto xvid = command.optionValue("-xvidencopts"); xvid && itemValue(*xvid, "bitrate"))
+    command.setOptionValue("-xvidencopts", withItem(*xvid, "bitrate", std::to_string(kbits)));
+}
+
+}  // namespace
+
+int encodePass(const MencoderCommand& command) {
+  if (command.optionValue("-ovc") == "lavc")
+    return wholeNumber(itemValue(command.optionValue("-lavcopts").value_or(""), "vpass"));
+  if (command.optionValue("-ovc") == "xvid")
+    return wholeNumber(itemValue(command.optionValue("-xvidencopts").value_or(""), "pass"));
+  return 0;
+}
+
+std::string whyCallIsOnePiece(const MencoderCommand& command) {
+  if (!encodesVideo(command)) return "it does not encode video";
+  if (command.readsStandardInput()) return "the source is read from a pipe";
+  if (command.hasOption("-ofps")) return "a forced frame rate changes the number of frames";
+  if (changesFrameCount(command.optionValue("-vf").value_or("")))
+    return "its filters change the number of frames";
+  if (command.hasOption("-frames")) return "the call sets its own number of frames";
+  if (const auto end = command.optionValue("-endpos"); end && !parseTimePosition(*end))
+    return "its end is given as a size";
+  if (encodePass(command) > 2) return "a third pass reads the whole second pass's log";
+  return "";
+}
+
+std::optional<int> askedVideoBitrate(const MencoderCommand& command) {
+  std::optional<std::string> value;
+  if (auto lavc = command.optionValue("-lavcopts")) value = itemValue(*lavc, "vbitrate");
+  if (auto xvid = command.optionValue("-xvidencopts"); !value && xvid)
+    value = itemValue(*xvid, "bitrate");
+  const int kbits = wholeNumber(value);
+  return kbits > 0 ? std::optional<int>(kbits) : std::nullopt;
+}
+
+MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
+                               const SegmentCall& how) {
+  MencoderCommand command = call;
+  command.removeOption("-endpos");
+  if (segment.start) {
+    command.removeOption("-ss");
+    command.removeOption("-sb");
+    if (segment.start->byte)
+      command.prependOption("-sb", std::to_string(*segment.start->byte));
+    else if (segment.start->seekSeconds > 0)
+      command.prependOption("-ss", secondsText(segment.start->seekSeconds));
+  }
+  if (how.stopsAtFrames) setOption(command, "-frames", std::to_string(segment.frames));
+  setFlag(command, "-nosound");
+  setOption(command, "-mc", "0");
+  setFlag(command, "-noskip");
+  oneDecoderThread(command);
+  if (how.videoBitrate) setVideoBitrate(command, *how.videoBitrate);
+  if (how.passLog) setOption(command, "-passlogfile", *how.passLog);
+  command.setOptionValue("-o", how.output);
+  return command;
+}
+
+MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output) {
+  MencoderCommand command = call;
+  for (const char* name :
+       {"-vf", "-sws", "-lavcopts", "-xvidencopts", "-ffourcc", "-ofps", "-passlogfile", "-frames"})
+    command.removeOption(name);
+  command.setOptionValue("-ovc", "copy");
+  setOption(command, "-of", "rawaudio");
+  command.setOptionValue("-o", output);
+  return command;
+}
+
+MencoderCommand joinCommand(const std::vector<std::string>& segments, const std::string& output,
+                            const MencoderCommand& call) {
+  std::vector<std::string> args = segments;
+  for (const char* option : {"-ovc", "copy", "-nosound", "-noodml", "-mc", "0", "-noskip"})
+    args.emplace_back(option);
+  if (auto fourcc = call.optionValue("-ffourcc")) args.insert(args.end(), {"-ffourcc", *fourcc});
+  args.insert(args.end(), {"-o", output});
+  return MencoderCommand(args);
+}
+
+MencoderCommand muxCommand(const std::string& joined, const std::string& soundtrack,
+                           const MencoderCommand& call) {
+  std::vector<std::string> args{joined, "-audiofile", soundtrack, "-ovc",    "copy",   "-oac",
+                                "copy", "-mc",        "0",        "-noskip", "-noodml"};
+  for (const char* name : {"-audio-preload", "-ffourcc"})
+    if (auto value = call.optionValue(name)) args.insert(args.end(), {name, *value});
+  args.insert(args.end(), {"-o", call.optionValue("-o").value_or("")});
+  return MencoderCommand(args);
+}
+
+long long passLogEntries(const std::string& log) {
+  long long count = 0;
+  for (const std::string& line : split(log, '\n'))
+    if (startsWith(line, "in:")) ++count;
+  return count;
+}
+
+std::optional<std::string> joinPassLogs(const std::vector<std::string>& logs) {
+  static const std::regex entry(R"(^in:(\d+) out:(\d+) (.*)$)");
+  std::string joined;
+  long long offset = 0;
+  for (const std::string& log : logs) {
+    long long count = 0;
+    for (const std::string& line : split(log, '\n')) {
+      if (line.empty()) continue;
+      std::smatch match;
+      if (!std::regex_match(line, match, entry)) return std::nullopt;
+      joined += "in:" + std::to_string(offset + std::stoll(match[1])) +
+                " out:" + std::to_string(offset + std::stoll(match[2])) + " " + match[3].str() +
+                "\n";
+      ++count;
+    }
+    offset += count;
+  }
+  return joined;
+}
+
+}  // namespace velmora

@@ -1,0 +1,74 @@
+#pragma once
+
+// The MEncoder calls of a split encode (core/SplitPlan.h), made from the
+// job's own call after the wrapper's changes (core/MencoderRewrite.h), and
+// the reasons a call is encoded in one piece.
+//
+// - Each segment is the job's call with the job's video options, without
+//   sound ("-nosound"), started at its keyframe (the byte of an MPEG program
+//   stream's group, "-sb"; else the "-ss" that lands on the keyframe) and
+//   stopped after its frames ("-frames"), one decoder and one encoder
+//   thread, without A/V correction and frame skipping ("-mc 0 -noskip"):
+//   without sound MEncoder has nothing to keep in step, and with its
+//   correction it writes empty frames at a segment's start, which would add
+//   frames at every join. A two-pass encode gives each segment its own
+//   pass log beside the job's.
+// - The soundtrack is encoded once, for the whole part, by the job's call
+//   with the video copied into a raw audio file ("-ovc copy -of rawaudio"),
+//   so every audio option, the cut and the delay are the job's.
+// - The segments are joined by a stream copy ("-ovc copy"), then the
+//   soundtrack is put beside the video ("-audiofile ... -oac copy") into the
+//   output the job's call names, with the job's FourCC and preload.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MencoderCommand.h"
+#include "core/SplitPlan.h"
+
+namespace velmora {
+
+// Which pass of a two-pass encode the call is: 0 for a single pass, else
+// 1, 2 or 3 (libavcodec's "vpass=", XviD's "pass=").
+int encodePass(const MencoderCommand& command);
+
+// Why the call is encoded in one piece whatever its source ("" when it may
+// be split): it does not encode video, reads a pipe, forces a frame rate or
+// uses filters that change the number of frames, sets its own frame count
+// or an end given as a size, or is a third pass.
+std::string whyCallIsOnePiece(const MencoderCommand& command);
+
+// The video bitrate the call asks for, kbit/s, if it names one
+// ("vbitrate=" of libavcodec, "bitrate=" of XviD).
+std::optional<int> askedVideoBitrate(const MencoderCommand& command);
+
+struct SegmentCall {
+  std::string output;
+  std::optional<std::string> passLog;  // a two-pass encode's log of this segment
+  std::optional<int> videoBitrate;     // kbit/s, replacing the call's
+  bool stopsAtFrames = true;           // false: the last segment reads on to the end
+};
+
+MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
+                               const SegmentCall& how);
+
+MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output);
+
+// The segments joined into `output`; the FourCC is the call's.
+MencoderCommand joinCommand(const std::vector<std::string>& segments, const std::string& output,
+                            const MencoderCommand& call);
+
+// The joined video and the soundtrack into the call's own output.
+MencoderCommand muxCommand(const std::string& joined, const std::string& soundtrack,
+                           const MencoderCommand& call);
+
+// The pass logs of the segments, in order, as one log for the whole encode
+// (entry k describes the k-th frame): what a later pass in one piece reads.
+// nullopt when a log is not a libavcodec pass log.
+std::optional<std::string> joinPassLogs(const std::vector<std::string>& logs);
+
+// The number of entries of a libavcodec pass log (frames encoded).
+long long passLogEntries(const std::string& log);
+
+}  // namespace velmora
