@@ -1,6 +1,8 @@
 #include "core/SplitCommands.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -74,12 +76,7 @@ void oneDecoderThread(MencoderCommand& command) {
   command.setOptionValue("-lavdopts", withItem(*lavd, "threads", "1"));
 }
 
-void setVideoBitrate(MencoderCommand& command, int kbits) {
-  if (auto lavc = command.optionValue("-lavcopts"); lavc && itemValue(*lavc, "vbitrate"))
-    command.setOptionValue("-lavcopts", withItem(*lavc, "vbitrate", std::to_string(kbits)));
-  if (auto xvid = command.optionValue("-xvidencopts"); xvid && itemValue(*xvid, "bitrate"))
-    command.setOptionValue("-xvidencopts", withItem(*xvid, "bitrate", std::to_string(kbits)));
-}
+constexpr int kDefaultRateTolerance = 8000;  // libavcodec's, kbit
 
 }  // namespace
 
@@ -101,23 +98,30 @@ std::string whyCallIsOnePiece(const MencoderCommand& command) {
   if (const auto end = command.optionValue("-endpos"); end && !parseTimePosition(*end))
     return "its end is given as a size";
   if (encodePass(command) > 2) return "a third pass reads the whole second pass's log";
+  for (const char* subtitles : {"-sub", "-sid", "-vobsub"})
+    if (command.hasOption(subtitles)) return "burnt-in subtitles are timed from the source's start";
   return "";
 }
 
-std::optional<int> askedVideoBitrate(const MencoderCommand& command) {
-  std::optional<std::string> value;
-  if (auto lavc = command.optionValue("-lavcopts")) value = itemValue(*lavc, "vbitrate");
-  if (auto xvid = command.optionValue("-xvidencopts"); !value && xvid)
-    value = itemValue(*xvid, "bitrate");
-  const int kbits = wholeNumber(value);
-  return kbits > 0 ? std::optional<int>(kbits) : std::nullopt;
+std::optional<int> rateToleranceShare(const MencoderCommand& call, int64_t frames,
+                                      int64_t totalFrames) {
+  if (call.optionValue("-ovc") != "lavc" || totalFrames <= 0) return std::nullopt;
+  int tolerance = wholeNumber(itemValue(call.optionValue("-lavcopts").value_or(""), "vratetol"));
+  if (tolerance <= 0) tolerance = kDefaultRateTolerance;
+  const double share = static_cast<double>(frames) / static_cast<double>(totalFrames);
+  return std::max(1, static_cast<int>(std::lround(tolerance * share)));
 }
 
 MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
                                const SegmentCall& how) {
   MencoderCommand command = call;
   command.removeOption("-endpos");
-  if (segment.start) {
+  if (how.piece) {
+    command.setSource(*how.piece);
+    command.removeOption("-ss");
+    command.removeOption("-sb");
+    setOption(command, "-demuxer", "lavf");
+  } else if (segment.start) {
     command.removeOption("-ss");
     command.removeOption("-sb");
     if (segment.start->byte)
@@ -130,7 +134,9 @@ MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& 
   setOption(command, "-mc", "0");
   setFlag(command, "-noskip");
   oneDecoderThread(command);
-  if (how.videoBitrate) setVideoBitrate(command, *how.videoBitrate);
+  if (auto lavc = command.optionValue("-lavcopts"); lavc && how.rateTolerance)
+    command.setOptionValue("-lavcopts",
+                           withItem(*lavc, "vratetol", std::to_string(*how.rateTolerance)));
   if (how.passLog) setOption(command, "-passlogfile", *how.passLog);
   command.setOptionValue("-o", how.output);
   return command;

@@ -39,16 +39,27 @@ int encodePass(const MencoderCommand& command);
 // or an end given as a size, or is a third pass.
 std::string whyCallIsOnePiece(const MencoderCommand& command);
 
-// The video bitrate the call asks for, kbit/s, if it names one
-// ("vbitrate=" of libavcodec, "bitrate=" of XviD).
-std::optional<int> askedVideoBitrate(const MencoderCommand& command);
-
 struct SegmentCall {
   std::string output;
+  // The segment's own piece of the source (platform/SourcePieces.h), read
+  // from its first frame through libavformat, in place of the source.
+  std::optional<std::string> piece;
+  // libavcodec's rate tolerance ("vratetol", kbit): the call's share for
+  // this segment (rateToleranceShare).
   std::optional<std::string> passLog;  // a two-pass encode's log of this segment
-  std::optional<int> videoBitrate;     // kbit/s, replacing the call's
-  bool stopsAtFrames = true;           // false: the last segment reads on to the end
+  std::optional<int> rateTolerance;
+  bool stopsAtFrames = true;  // false: the last segment reads on to the end
 };
+
+// libavcodec's single-pass rate control lets the bits spent drift from the
+// bits wanted by up to its tolerance ("vratetol", 8000 kbit unless the call
+// sets it) before it pulls back: over a whole file that is a few per cent,
+// over a 20-second segment it lets each fresh start overshoot by 10 % and
+// more. Each segment gets the share of the tolerance that its frames are of
+// the part's, so the whole drifts as one piece would. nullopt for other
+// encoders.
+std::optional<int> rateToleranceShare(const MencoderCommand& call, int64_t frames,
+                                      int64_t totalFrames);
 
 MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
                                const SegmentCall& how);

@@ -10,9 +10,7 @@
 
 #include "core/MpegPsTimeline.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "platform/LibavInput.h"
 
 namespace velmora {
 namespace {
@@ -51,23 +49,6 @@ Result<std::vector<PsVideoPacket>> scanWholeStream(const std::string& path) {
 }
 
 // ---- libavformat ---------------------------------------------------------
-
-struct InputCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct PacketFree {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
-int firstVideoStream(const AVFormatContext& context) {
-  for (unsigned i = 0; i < context.nb_streams; ++i) {
-    const AVStream& stream = *context.streams[i];
-    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-        !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
-      return static_cast<int>(i);
-  }
-  return -1;
-}
 
 struct Picture {
   int64_t pts;
@@ -125,22 +106,14 @@ Result<KeyframeIndex> readProgramStreamKeyframes(const std::string& path, double
 }
 
 Result<KeyframeIndex> readLibavformatKeyframes(const std::string& path) {
-  av_log_set_level(AV_LOG_QUIET);
-  AVFormatContext* opened = nullptr;
-  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
-    return fail("libavformat cannot open " + path);
-  const std::unique_ptr<AVFormatContext, InputCloser> context(opened);
-  if (avformat_find_stream_info(context.get(), nullptr) < 0)
-    return fail("libavformat finds no streams in " + path);
-  const int video = firstVideoStream(*context);
-  if (video < 0) return fail("libavformat finds no video in " + path);
-  for (unsigned i = 0; i < context->nb_streams; ++i)
-    if (static_cast<int>(i) != video) context->streams[i]->discard = AVDISCARD_ALL;
+  int video = -1;
+  const libav::Input context = libav::openVideo(path, video);
+  if (!context) return fail("libavformat finds no video it can read in " + path);
 
   KeyframeIndex index;
   std::vector<Picture> pictures;
   bool untimed = false;
-  const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  const libav::Packet packet(av_packet_alloc());
   while (av_read_frame(context.get(), packet.get()) >= 0) {
     if (packet->stream_index == video && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
       if (packet->pts == AV_NOPTS_VALUE)

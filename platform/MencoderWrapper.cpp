@@ -308,6 +308,8 @@ MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
   std::error_code error;
   const auto here = std::filesystem::current_path(error);
   if (!error) config.workFolder = here.string();
+  const char* onePiece = std::getenv("VELMORA_ONE_PIECE");
+  config.split = !(onePiece && std::string(onePiece) == "1");
   return config;
 }
 

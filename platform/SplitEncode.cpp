@@ -27,6 +27,7 @@
 #include "platform/ParallelRuns.h"
 #include "platform/PrivateFolder.h"
 #include "platform/RelayedChild.h"
+#include "platform/SourcePieces.h"
 #include "platform/SystemUtils.h"
 
 namespace velmora {
@@ -68,10 +69,11 @@ std::optional<double> callStartSeconds(const MencoderCommand& command, const Men
 }
 
 Result<SplitRange> rangeOf(const MencoderCommand& command, const MencoderFixes& fixes,
-                           const KeyframeIndex& index) {
+                           const KeyframeIndex& index, double& startSeconds) {
   const auto start = callStartSeconds(command, fixes);
   if (!start) return fail("the cut's start is not known to the frame");
   SplitRange range;
+  startSeconds = 0;
   if (*start > 0) {
     const double halfFrame = 0.5 / index.fps;
     const SourceKeyframe* at = nullptr;
@@ -79,6 +81,7 @@ Result<SplitRange> rangeOf(const MencoderCommand& command, const MencoderFixes& 
       if (std::fabs(keyframe.seconds - *start) <= halfFrame) at = &keyframe;
     if (!at) return fail("the cut does not start on a keyframe the index knows");
     range.firstFrame = at->frame;
+    startSeconds = at->seconds;
   }
   range.frames = index.frames - range.firstFrame;
   if (const auto end = command.optionValue("-endpos"))
@@ -118,6 +121,13 @@ struct Split {
   int pass = 0;
   std::string passBase;
   bool stopsAtEnd = true;  // the last segment reads on to the source's end
+  SplitRange range;
+  // Not an MPEG program stream: each segment reads a piece of its own
+  // (platform/SourcePieces.h), from the keyframe at `startSeconds` after the
+  // first picture, whose time stamp is `firstSeconds` on the file's clock.
+  bool pieces = false;
+  double firstSeconds = 0;
+  double startSeconds = 0;
 };
 
 // Why the call runs in one piece, or the split.
@@ -130,9 +140,12 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   const auto index = readIndex(path, readerOf(command, source), source);
   if (!index) return index.takeError();
   if (!index->problem.empty()) return fail(index->problem);
-  const auto range = rangeOf(command, fixes, *index);
-  if (!range) return range.takeError();
   Split split;
+  const auto range = rangeOf(command, fixes, *index, split.startSeconds);
+  if (!range) return range.takeError();
+  split.range = *range;
+  split.pieces = !programStreamReader(readerOf(command, source));
+  split.firstSeconds = index->firstSeconds;
   split.plan = planSegments(index->keyframes, index->fps, *range);
   if (!split.plan.split()) return fail(split.plan.whyOnePiece);
   split.fps = index->fps;
@@ -172,6 +185,7 @@ class SplitRun {
 
  private:
   std::vector<ParallelJob> jobs(std::vector<size_t>& segmentOfJob) const;
+  Status copyPieces() const;
   std::optional<int> encodeSegments();
   std::optional<std::string> wrongSegment() const;
   int join();
@@ -190,6 +204,28 @@ std::string segmentFile(const Scratch& scratch, size_t segment) {
   return scratch.file("segment-" + std::to_string(segment + 1) + ".avi");
 }
 
+std::string pieceFile(const Scratch& scratch, size_t segment) {
+  return scratch.file("piece-" + std::to_string(segment + 1) + ".nut");
+}
+
+Status SplitRun::copyPieces() const {
+  const auto& segments = split_.plan.segments;
+  const std::string source = command_.source().value_or("");
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const double from = segments[i].start ? segments[i].start->seconds : split_.startSeconds;
+    double until = -1;
+    if (i + 1 < segments.size())
+      until = split_.firstSeconds + segments[i + 1].start->seconds;
+    else if (!split_.stopsAtEnd)
+      until = split_.firstSeconds + from + static_cast<double>(segments[i].frames) / split_.fps;
+    if (Status copied =
+            copySourcePiece(source, split_.firstSeconds + from, until, pieceFile(scratch_, i));
+        !copied)
+      return copied;
+  }
+  return Status::success();
+}
+
 std::vector<ParallelJob> SplitRun::jobs(std::vector<size_t>& segmentOfJob) const {
   std::vector<ParallelJob> out;
   const auto& segments = split_.plan.segments;
@@ -202,6 +238,8 @@ std::vector<ParallelJob> SplitRun::jobs(std::vector<size_t>& segmentOfJob) const
   for (size_t i : longestFirst(segments)) {
     SegmentCall how;
     how.output = segmentFile(scratch_, i);
+    if (split_.pieces) how.piece = pieceFile(scratch_, i);
+    how.rateTolerance = rateToleranceShare(command_, segments[i].frames, split_.range.frames);
     how.stopsAtFrames = !(segments[i].last && split_.stopsAtEnd);
     if (split_.pass > 0) how.passLog = segmentLog(split_.passBase, i);
     out.push_back({config_.realMencoder, segmentCommand(command_, segments[i], how).args()});
@@ -361,6 +399,8 @@ std::optional<int> SplitRun::run() {
   scratch_.dir = *folder;
   soundtrack_ = !command_.hasOption("-nosound");
   say(config_, splitNotice(split_.plan, split_.fps, config_.cores));
+  if (split_.pieces)
+    if (Status copied = copyPieces(); !copied) return fallBack(copied.error());
   if (auto status = encodeSegments()) return status;
   if (auto wrong = wrongSegment()) return fallBack(*wrong);
   if (split_.pass == 1) {
