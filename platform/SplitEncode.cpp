@@ -1,10 +1,13 @@
 #include "platform/SplitEncode.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,7 @@
 #include "platform/KeyframeIndex.h"
 #include "platform/ParallelRuns.h"
 #include "platform/PrivateFolder.h"
+#include "platform/ProcStat.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourcePieces.h"
 #include "platform/SystemUtils.h"
@@ -100,8 +104,10 @@ std::string segmentLog(const std::string& base, size_t segment) {
   return base + ".segment-" + std::to_string(segment + 1);
 }
 
+// The segments' logs, and any an earlier job with more segments left.
 void removeSegmentLogs(const std::string& base, size_t count) {
-  for (size_t i = 0; i < count + 1; ++i) ::unlink(segmentLog(base, i).c_str());
+  for (size_t i = 0; ::unlink(segmentLog(base, i).c_str()) == 0 || i < count; ++i) {
+  }
 }
 
 // The scratch folder of one split, removed with everything in it.
@@ -130,6 +136,14 @@ struct Split {
   double startSeconds = 0;
 };
 
+// Whether a segment encoded the frames it was planned to. The last
+// segment, read to the end, ends where the source does: the frames its time
+// stamps promise, within a frame or two.
+bool framesAsPlanned(long long frames, const SplitSegment& segment, bool stopsAtEnd) {
+  const bool toTheEnd = segment.last && stopsAtEnd;
+  return std::llabs(frames - static_cast<long long>(segment.frames)) <= (toTheEnd ? 2 : 0);
+}
+
 // Why the call runs in one piece, or the split.
 Result<Split> decideSplit(const MencoderCommand& command, const SourceDescription& source,
                           const MencoderFixes& fixes, const std::string& path) {
@@ -155,7 +169,8 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   if (split.pass == 2) {
     for (size_t i = 0; i < split.plan.segments.size(); ++i) {
       const auto log = readWhole(segmentLog(split.passBase, i));
-      if (!log || passLogEntries(*log) != split.plan.segments[i].frames)
+      const SplitSegment& segment = split.plan.segments[i];
+      if (!log || !framesAsPlanned(passLogEntries(*log), segment, split.stopsAtEnd))
         return fail("the first pass was not split the same way");
     }
   }
@@ -239,7 +254,10 @@ std::vector<ParallelJob> SplitRun::jobs(std::vector<size_t>& segmentOfJob) const
     SegmentCall how;
     how.output = segmentFile(scratch_, i);
     if (split_.pieces) how.piece = pieceFile(scratch_, i);
-    how.rateTolerance = rateToleranceShare(command_, segments[i].frames, split_.range.frames);
+    // A second pass plans its bits over the first pass's log of the same
+    // frames and needs no share.
+    if (split_.pass == 0)
+      how.rateTolerance = rateToleranceShare(command_, segments[i].frames, split_.range.frames);
     how.stopsAtFrames = !(segments[i].last && split_.stopsAtEnd);
     if (split_.pass > 0) how.passLog = segmentLog(split_.passBase, i);
     out.push_back({config_.realMencoder, segmentCommand(command_, segments[i], how).args()});
@@ -309,11 +327,7 @@ std::optional<std::string> SplitRun::wrongSegment() const {
   const auto& segments = split_.plan.segments;
   for (size_t i = 0; i < segments.size(); ++i) {
     const auto frames = segmentFrames(segmentFile(scratch_, i));
-    // The last segment, read to the end, ends where the source does: the
-    // frames its time stamps promise, within a frame or two.
-    const bool toTheEnd = segments[i].last && split_.stopsAtEnd;
-    const auto wanted = static_cast<long long>(segments[i].frames);
-    if (frames && std::llabs(static_cast<long long>(*frames) - wanted) <= (toTheEnd ? 2 : 0))
+    if (frames && framesAsPlanned(static_cast<long long>(*frames), segments[i], split_.stopsAtEnd))
       continue;
     return "segment " + std::to_string(i + 1) + " holds " +
            (frames ? std::to_string(*frames) : std::string("no readable")) + " frames, not " +
@@ -391,10 +405,33 @@ std::optional<int> SplitRun::fallBack(const std::string& why) {
   return std::nullopt;
 }
 
+constexpr const char* kScratchPrefix = "velmora-split-";
+
+// A Stop ends every process named "mencoder" at once with SIGKILL, this
+// wrapper included, so a stopped split cannot remove its scratch folder: the
+// next split removes the folders of wrappers that are gone (their process
+// id is in the name).
+void removeLeftScratch(const std::string& parent) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!startsWith(name, kScratchPrefix)) continue;
+    const std::string id = name.substr(std::string(kScratchPrefix).size());
+    const pid_t owner = static_cast<pid_t>(std::atol(id.c_str()));
+    const auto stat = owner > 0 ? readProcStat(owner) : std::nullopt;
+    if (owner > 0 && owner != ::getpid() && (!stat || stat->ended())) {
+      std::error_code ignored;
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
+}
+
 std::optional<int> SplitRun::run() {
   char cwd[4096];
   const std::string parent = ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/tmp");
-  auto folder = makeFreshPrivateFolder(parent, "velmora-split-");
+  removeLeftScratch(parent);
+  if (split_.pass == 1) removeSegmentLogs(split_.passBase, split_.plan.segments.size());
+  auto folder = makeFreshPrivateFolder(parent, kScratchPrefix + std::to_string(::getpid()) + "-");
   if (!folder) return fallBack(folder.error());
   scratch_.dir = *folder;
   soundtrack_ = !command_.hasOption("-nosound");

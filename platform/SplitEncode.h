@@ -14,7 +14,9 @@
 // call.
 //
 // Scratch files (segments, soundtrack, joined video) live in a private
-// folder of the working directory that is removed at the end. A two-pass
+// folder of the working directory ("velmora-split-<process id>-XXXXXX")
+// that is removed at the end; a Stop kills the wrapper with its encoders, so
+// the next split removes the folders whose wrapper is gone. A two-pass
 // encode keeps each segment's pass log beside the job's own log
 // ("<log>.segment-N") from the first pass to the second, which removes them;
 // the first pass also writes the job's own log, the segments' logs joined,
