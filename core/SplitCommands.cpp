@@ -98,6 +98,8 @@ std::string whyCallIsOnePiece(const MencoderCommand& command) {
   if (const auto end = command.optionValue("-endpos"); end && !parseTimePosition(*end))
     return "its end is given as a size";
   if (encodePass(command) > 2) return "a third pass reads the whole second pass's log";
+  if (command.optionValue("-ovc") == "xvid" && encodePass(command) > 0)
+    return "XviD's two passes keep one statistics file for the whole encode";
   for (const char* subtitles : {"-sub", "-sid", "-vobsub"})
     if (command.hasOption(subtitles)) return "burnt-in subtitles are timed from the source's start";
   return "";

@@ -215,6 +215,8 @@ TEST(SplitCommandsTest, CallsThatChangeTheFrameCountOrTimingRunInOnePiece) {
       {kCall + " -sub film.srt", "burnt-in subtitles are timed from the source's start"},
       {"src.mpg -ovc lavc -lavcopts vcodec=mpeg4:vpass=3 -o o.avi",
        "a third pass reads the whole second pass's log"},
+      {"src.mpg -ovc xvid -xvidencopts bitrate=500:pass=1 -o o.avi",
+       "XviD's two passes keep one statistics file for the whole encode"},
   };
   for (const auto& [call, why] : cases) EXPECT_EQ(whyCallIsOnePiece(command(call)), why) << call;
 }
