@@ -127,8 +127,17 @@ Result<KeyframeIndex> readLibavformatKeyframes(const std::string& path) {
     index.problem = "its pictures have no time stamps";
     return index;
   }
+  // Pictures shown before the first keyframe (an open group's at the
+  // file's start) have nothing to be decoded from: decoders drop them.
+  const auto firstKey = std::find_if(pictures.begin(), pictures.end(),
+                                     [](const Picture& picture) { return picture.key; });
+  if (firstKey == pictures.end()) {
+    index.problem = "it has no keyframe";
+    return index;
+  }
   std::vector<int64_t> sorted;
-  for (const Picture& picture : pictures) sorted.push_back(picture.pts);
+  for (const Picture& picture : pictures)
+    if (picture.pts >= firstKey->pts) sorted.push_back(picture.pts);
   std::sort(sorted.begin(), sorted.end());
   const int64_t step = constantStep(sorted);
   const AVRational base = context->streams[video]->time_base;
@@ -140,7 +149,7 @@ Result<KeyframeIndex> readLibavformatKeyframes(const std::string& path) {
   index.frames = static_cast<int64_t>(sorted.size());
   index.firstSeconds = av_q2d(base) * static_cast<double>(sorted.front());
   for (const Picture& picture : pictures) {
-    if (!picture.key) continue;
+    if (!picture.key || picture.pts < firstKey->pts) continue;
     const auto at = std::lower_bound(sorted.begin(), sorted.end(), picture.pts) - sorted.begin();
     const double seconds = av_q2d(base) * static_cast<double>(picture.pts - sorted.front());
     // MEncoder's "-ss" lands on the first keyframe at or after the time

@@ -58,6 +58,10 @@ bool programStreamReader(const std::string& reader) { return reader == "mpegps" 
 Result<KeyframeIndex> readIndex(const std::string& path, const std::string& reader,
                                 const SourceDescription& source) {
   if (programStreamReader(reader)) return readProgramStreamKeyframes(path, source.fps);
+  // libavformat seeks in a program stream to a pack, not to a picture: its
+  // packets then come without key flags and time stamps for a while.
+  if (programStreamReader(source.demuxer))
+    return fail("a program stream read through libavformat cannot start a segment exactly");
   if (startsWith(reader, "lavf")) return readLibavformatKeyframes(path);
   return fail("MEncoder's " + (reader.empty() ? std::string("own") : reader) +
               " reader is not known to start a segment exactly at a keyframe");
