@@ -57,8 +57,8 @@ struct MencoderWrapperConfig {
   // The programs from VELMORA_REAL_MENCODER and VELMORA_MPLAYER when they are
   // absolute paths (tests point them at other builds), the cache below the
   // user's cache folder, the cores this process may run on (a run then
-  // holds them to the cores setting, platform/CoresSetting.h); no split
-  // with VELMORA_ONE_PIECE=1 (the benchmarks' one-piece runs).
+  // holds them to the cores setting, platform/CoresSetting.h); the split
+  // on, unless VELMORA_ONE_PIECE=1 (the benchmarks' one-piece runs).
   static MencoderWrapperConfig fromEnvironment();
 };
 
