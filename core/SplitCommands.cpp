@@ -166,9 +166,11 @@ MencoderCommand joinCommand(const std::vector<std::string>& segments, const std:
 }
 
 MencoderCommand muxCommand(const std::string& joined, const std::string& soundtrack,
-                           const MencoderCommand& call) {
+                           const MencoderCommand& call, double soundDelay) {
   std::vector<std::string> args{joined, "-audiofile", soundtrack, "-ovc",    "copy",   "-oac",
                                 "copy", "-mc",        "0",        "-noskip", "-noodml"};
+  if (std::fabs(soundDelay) >= 0.0005)
+    args.insert(args.end(), {"-audio-delay", secondsText(soundDelay)});
   for (const char* name : {"-audio-preload", "-ffourcc"})
     if (auto value = call.optionValue(name)) args.insert(args.end(), {name, *value});
   args.insert(args.end(), {"-o", call.optionValue("-o").value_or("")});

@@ -72,9 +72,11 @@ MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string
 MencoderCommand joinCommand(const std::vector<std::string>& segments, const std::string& output,
                             const MencoderCommand& call);
 
-// The joined video and the soundtrack into the call's own output.
+// The joined video and the soundtrack into the call's own output; the
+// sound begins `soundDelay` seconds after the first picture (negative:
+// before it), written into the header.
 MencoderCommand muxCommand(const std::string& joined, const std::string& soundtrack,
-                           const MencoderCommand& call);
+                           const MencoderCommand& call, double soundDelay = 0);
 
 // The pass logs of the segments, in order, as one log for the whole encode
 // (entry k describes the k-th frame): what a later pass in one piece reads.

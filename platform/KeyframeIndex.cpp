@@ -105,6 +105,19 @@ Result<KeyframeIndex> readProgramStreamKeyframes(const std::string& path, double
   return index;
 }
 
+std::optional<double> programStreamSoundFrom(const std::string& path, uint64_t byte,
+                                             double firstSeconds) {
+  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return std::nullopt;
+  std::string bytes(1 << 20, '\0');
+  const ssize_t got = ::pread(file.fd, bytes.data(), bytes.size(), static_cast<off_t>(byte));
+  if (got <= 0) return std::nullopt;
+  bytes.resize(static_cast<size_t>(got));
+  for (const PsVideoPacket& packet : scanPsVideo(bytes, byte))
+    if (!packet.video) return packet.seconds - firstSeconds;
+  return std::nullopt;
+}
+
 Result<KeyframeIndex> readLibavformatKeyframes(const std::string& path) {
   int video = -1;
   const libav::Input context = libav::openVideo(path, video);

@@ -16,6 +16,7 @@
 // picture is the one MEncoder encodes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct KeyframeIndex {
 
 // An MPEG program stream of `fps` frames a second (its identification's).
 Result<KeyframeIndex> readProgramStreamKeyframes(const std::string& path, double fps);
+
+// Where the sound of an MPEG program stream read from `byte` on begins:
+// the first audio packet's time stamp there, in seconds after the file's
+// first picture (`firstSeconds` on its clock, as KeyframeIndex gives it).
+// A stream interleaves its sound ahead of its pictures, so the sound read
+// from a group's pack may begin most of a second before the group's first
+// picture. nullopt without audio time stamps in the next megabyte.
+std::optional<double> programStreamSoundFrom(const std::string& path, uint64_t byte,
+                                             double firstSeconds);
 
 // Any container libavformat reads.
 Result<KeyframeIndex> readLibavformatKeyframes(const std::string& path);

@@ -138,6 +138,9 @@ struct Split {
   bool pieces = false;
   double firstSeconds = 0;
   double startSeconds = 0;
+  // A program stream's soundtrack, read from the part's first byte, begins
+  // this long after the part's first picture (negative: before it).
+  double soundDelay = 0;
 };
 
 // Whether a segment encoded the frames it was planned to. The last
@@ -164,6 +167,11 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   split.range = *range;
   split.pieces = !programStreamReader(readerOf(command, source));
   split.firstSeconds = index->firstSeconds;
+  if (!split.pieces) {
+    const uint64_t from = command.hasOption("-sb") && fixes.cutByte ? *fixes.cutByte : 0;
+    if (auto sound = programStreamSoundFrom(path, from, index->firstSeconds))
+      split.soundDelay = *sound - split.startSeconds;
+  }
   split.plan = planSegments(index->keyframes, index->fps, *range);
   if (!split.plan.split()) return fail(split.plan.whyOnePiece);
   split.fps = index->fps;
@@ -372,7 +380,8 @@ int SplitRun::join() {
   const std::string output = command_.optionValue("-o").value_or("");
   const std::string joined = soundtrack_ ? scratch_.file("joined.avi") : output;
   std::vector<MencoderCommand> calls{joinCommand(files, joined, command_)};
-  if (soundtrack_) calls.push_back(muxCommand(joined, scratch_.file("soundtrack"), command_));
+  if (soundtrack_)
+    calls.push_back(muxCommand(joined, scratch_.file("soundtrack"), command_, split_.soundDelay));
   const auto freeBefore = freeSpaceBytes(output);
   EncodeOutcome outcome;
   for (const MencoderCommand& call : calls) {

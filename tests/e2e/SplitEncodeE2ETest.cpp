@@ -1,10 +1,12 @@
 // One encode on every core, judged as a viewer would: the real program
-// encodes 48-second sources whose pictures number their frames, once split
-// into segments (the default) and once in one piece (VELMORA_ONE_PIECE=1,
-// the benchmarks' switch), and the outputs are measured with ffprobe and
-// ffmpeg: every source frame once and in order, the bitrate and the picture
-// of the one-piece encode, a clean decode, the same bytes whatever the
-// number of cores, and no process left behind by a Stop.
+// encodes 48-second marked sources (tests/support/SyncMarks.h: flashes and
+// beeps, the source frame number in every picture), once split into
+// segments (the default) and once in one piece (VELMORA_ONE_PIECE=1, the
+// benchmarks' switch), and the outputs are measured with ffprobe and ffmpeg:
+// sync within 0.08 s at every mark (the start, the joins, the end), every
+// source frame once and in order, the bitrate and the picture of the
+// one-piece encode, a clean decode, the same bytes whatever the number of
+// cores, and no process left behind by a Stop.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +20,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
 #include "tests/support/SplitFixtures.h"
+#include "tests/support/SyncMarks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 
@@ -25,6 +28,7 @@ namespace velmora {
 namespace {
 
 namespace media = test::media;
+namespace sync = test::sync;
 using Args = std::vector<std::string>;
 namespace fs = std::filesystem;
 
@@ -68,6 +72,17 @@ void expectEveryFrameOnce(const std::vector<std::optional<int>>& frames, int fir
   EXPECT_GE(shown, last - endSlack) << what << ": the output ends early";
 }
 
+// The source frame each picture of `output` shows; nullopt for a picture
+// whose number cannot be read.
+std::vector<std::optional<int>> framesOf(const std::string& output, const sync::Source& source,
+                                         const sync::Part& part = {}) {
+  std::vector<std::optional<int>> frames;
+  for (const sync::Picture& picture : sync::measure(output, source, part).pictures)
+    frames.push_back(picture.sourceFrame >= 0 ? std::optional<int>(picture.sourceFrame)
+                                              : std::nullopt);
+  return frames;
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -86,7 +101,7 @@ std::string lines(const std::vector<std::string>& items) {
 
 struct SplitSource {
   const char* what;
-  std::string (*source)();
+  sync::Source (*source)();
 };
 
 class SplitEncodeE2ETest : public testing::TestWithParam<SplitSource> {
@@ -98,19 +113,22 @@ class SplitEncodeE2ETest : public testing::TestWithParam<SplitSource> {
 // without its last picture or two, in one piece as in the last segment.
 constexpr int kEndSlack = 2;
 
-TEST_P(SplitEncodeE2ETest, SplitOutputHasEveryFrameTheRateAndThePictureOfOnePiece) {
-  const std::string source = GetParam().source();
+TEST_P(SplitEncodeE2ETest, SplitOutputIsInSyncHasEveryFrameTheRateAndThePictureOfOnePiece) {
+  const sync::Source marked = GetParam().source();
+  const std::string source = marked.path;
   const Encoded split = encode(dir + "/split.avi", {"--device", "PDA", source});
   const Encoded whole = encode(dir + "/whole.avi", {"--device", "PDA", source}, kOnePiece);
   EXPECT_TRUE(contains(split.log, "velmora-mencoder: split into 2 segments")) << split.log;
   EXPECT_FALSE(contains(whole.log, "split into")) << whole.log;
 
-  expectEveryFrameOnce(media::numberedFramesOf(split.output), 0, media::kNumberedFrames - 1,
-                       kEndSlack, "split");
+  // In sync at every mark, those beside the join included.
+  sync::expectInSync(split.output, marked);
+  const auto splitFrames = framesOf(split.output, marked);
+  expectEveryFrameOnce(splitFrames, 0, marked.frames - 1, kEndSlack, "split");
   // What the one piece shows, the split shows too, in the same order.
-  const auto splitFrames = media::numberedFramesOf(split.output);
   size_t at = 0;
-  for (const auto& frame : media::numberedFramesOf(whole.output)) {
+  for (const auto& frame : framesOf(whole.output, marked)) {
+    if (!frame) continue;
     while (at < splitFrames.size() && splitFrames[at] != frame) ++at;
     ASSERT_LT(at, splitFrames.size())
         << "the one piece shows frame " << frame.value_or(-1) << " where the split has none";
@@ -132,8 +150,8 @@ TEST_P(SplitEncodeE2ETest, SplitOutputHasEveryFrameTheRateAndThePictureOfOnePiec
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SplitEncodeE2ETest,
-                         testing::Values(SplitSource{"ProgramStream", media::numberedProgramStream},
-                                         SplitSource{"H264", media::numberedH264}),
+                         testing::Values(SplitSource{"ProgramStream", media::splitProgramStream},
+                                         SplitSource{"H264", media::splitH264}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 class SplitJobE2ETest : public testing::Test {
@@ -142,7 +160,7 @@ class SplitJobE2ETest : public testing::Test {
 };
 
 TEST_F(SplitJobE2ETest, TheSameSourceGivesTheSameBytesOnTwoAndOnEightCores) {
-  const std::string source = media::numberedProgramStream();
+  const std::string source = media::splitProgramStream().path;
   const Encoded two = encode(dir + "/two.avi", {"--device", "PDA", "--cores", "2", source});
   const Encoded eight = encode(dir + "/eight.avi", {"--device", "PDA", "--cores", "8", source});
   EXPECT_TRUE(contains(two.log, "on 2 cores")) << two.log;
@@ -151,13 +169,14 @@ TEST_F(SplitJobE2ETest, TheSameSourceGivesTheSameBytesOnTwoAndOnEightCores) {
 }
 
 TEST_F(SplitJobE2ETest, TwoPassSplitsBothPassesAndKeepsTheRate) {
-  const std::string source = media::numberedProgramStream();
-  const Args args = {"--device", "PDA", "--two-pass", source};
+  const sync::Source marked = media::splitProgramStream();
+  const Args args = {"--device", "PDA", "--two-pass", marked.path};
   const Encoded split = encode(dir + "/split.avi", args);
   const Encoded whole = encode(dir + "/whole.avi", args, kOnePiece);
   EXPECT_EQ(occurrences(split.log, "velmora-mencoder: split into 2 segments"), 2) << split.log;
-  expectEveryFrameOnce(media::numberedFramesOf(split.output), 0, media::kNumberedFrames - 1,
-                       kEndSlack, "two-pass split");
+  sync::expectInSync(split.output, marked);
+  expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
+                       "two-pass split");
   const double wholeRate = media::videoKilobits(whole.output);
   EXPECT_NEAR(media::videoKilobits(split.output), wholeRate, wholeRate * 0.03);
   // The segments' pass logs are gone with the job.
@@ -166,33 +185,37 @@ TEST_F(SplitJobE2ETest, TwoPassSplitsBothPassesAndKeepsTheRate) {
 }
 
 TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutput) {
-  const Encoded split = encode(dir + "/clip.avi", {"--device", "Archos AV400/PMA400 series",
-                                                   media::numberedProgramStream()});
+  const sync::Source marked = media::splitProgramStream();
+  const Encoded split =
+      encode(dir + "/clip.avi", {"--device", "Archos AV400/PMA400 series", marked.path});
   EXPECT_TRUE(contains(split.log, "split into 2 segments")) << split.log;
-  const std::string copy = dir + "/clip_.avi";
-  ASSERT_TRUE(test::fileExists(copy)) << split.log;
-  const auto frames = media::numberedFramesOf(copy);
-  ASSERT_GE(frames.size(), static_cast<size_t>(media::kNumberedFrames - 3));
-  const test::Decoded video = test::decodeStream(copy, "v");
+  ASSERT_TRUE(test::fileExists(split.output)) << split.log;
+  // The container step writes the profile's "-delay 0.1" into the header:
+  // the sound comes 0.1 s early, all through (what the encode step wrote is
+  // in sync within 0.08 s, as the PDA rows check).
+  const sync::Report report = sync::expectInSync(split.output, marked, 0.1 + 0.02);
+  ASSERT_TRUE(report.startOffset() && report.endOffset()) << report.describe();
+  EXPECT_NEAR(*report.startOffset(), *report.endOffset(), 0.01) << report.describe();
+  expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
+                       "container copy");
+  const test::Decoded video = test::decodeStream(split.output, "v");
   EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
-  EXPECT_EQ(frames.back(), media::kNumberedFrames - 1);
 }
 
 TEST_F(SplitJobE2ETest, ACutWithItsAudioCopiedIsSplitToo) {
-  const std::string source = media::numberedProgramStream();
+  const sync::Source marked = media::splitDvdLike();
   const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--audio-copy", "--start", "4",
-                                                "--length", "42", source});
+                                                "--length", "42", marked.path});
   EXPECT_TRUE(contains(cut.log, "split into 2 segments")) << cut.log;
-  const auto frames = media::numberedFramesOf(cut.output);
-  ASSERT_FALSE(frames.empty());
-  ASSERT_TRUE(frames.front().has_value());
   // The cut starts on the group at or before 4 s and keeps its length.
-  const int first = *frames.front();
-  EXPECT_LE(first, 4 * media::kNumberedFps);
-  EXPECT_GE(first, 4 * media::kNumberedFps - 12);
-  expectEveryFrameOnce(frames, first, first + 42 * media::kNumberedFps - 1, 1, "cut");
-  const test::Decoded audio = test::decodeStream(cut.output, "a");
-  EXPECT_NEAR(audio.seconds, test::decodeStream(cut.output, "v").seconds, 0.1);
+  const sync::Report report = sync::measure(cut.output, marked, {.start = 4, .length = 42});
+  ASSERT_TRUE(report.firstSourceFrame()) << report.describe();
+  const int first = *report.firstSourceFrame();
+  EXPECT_LE(first, 4 * 25);
+  EXPECT_GE(first, 4 * 25 - 12);
+  const auto frames = framesOf(cut.output, marked, {.start = 4, .length = 42});
+  expectEveryFrameOnce(frames, first, first + 42 * 25 - 1, 1, "cut");
+  sync::expectInSync(cut.output, marked, 0.08, {.start = first / 25.0, .length = 42});
 }
 
 TEST_F(SplitJobE2ETest, ShortSourcesRunInOnePieceAndTheLogSaysWhy) {
@@ -201,7 +224,7 @@ TEST_F(SplitJobE2ETest, ShortSourcesRunInOnePieceAndTheLogSaysWhy) {
   EXPECT_TRUE(contains(shortOne.log, "encoded in one piece: the part encoded")) << shortOne.log;
   EXPECT_TRUE(contains(shortOne.log, "shorter than two segments")) << shortOne.log;
   const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--start", "10", "--length",
-                                                "20", media::numberedProgramStream()});
+                                                "20", media::splitProgramStream().path});
   EXPECT_TRUE(contains(cut.log, "encoded in one piece")) << cut.log;
 }
 
@@ -226,11 +249,14 @@ std::string scratchFolders() {
 
 TEST_F(SplitJobE2ETest, StopEndsEverySegmentsEncoderAndLeavesNothing) {
   // Larger pictures, so that the segments are still at work when stopped.
-  const std::string source =
-      media::generatedClip("split-stop.mpg",
-                           {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=60",
-                            "-c:v", "mpeg2video", "-b:v", "6M", "-an"},
-                           "vob");
+  const std::string source = sync::makeSource({.seconds = 60,
+                                               .width = 720,
+                                               .height = 576,
+                                               .audioTracks = 0,
+                                               .output = {"-c:v", "mpeg2video", "-b:v", "6M"},
+                                               .extension = "mpg",
+                                               .format = "vob"})
+                                 .path;
   const std::string out = dir + "/out.txt", err = dir + "/err.txt";
   const pid_t cli = test::spawnCli(
       {"encode", "--overwrite", "--device", "PDA", "--output", dir + "/stopped.avi", source}, out,
@@ -246,7 +272,7 @@ TEST_F(SplitJobE2ETest, StopEndsEverySegmentsEncoderAndLeavesNothing) {
       << "left: " << lines(splitProcesses());
   // The Stop killed the wrapper with its encoders; the next split removes
   // the scratch folder it left.
-  encode(dir + "/next.avi", {"--device", "PDA", media::numberedProgramStream()});
+  encode(dir + "/next.avi", {"--device", "PDA", media::splitProgramStream().path});
   EXPECT_EQ(scratchFolders(), "");
 }
 

@@ -516,11 +516,6 @@ static std::vector<std::string> movingBar(int seconds) {
               ",geq=lum='if(between(X,mod(N*2,320),mod(N*2,320)+7),235,16)':cb=128:cr=128"};
 }
 
-std::string generatedClip(const std::string& name, const std::vector<std::string>& ffmpegArgs,
-                          const std::string& format) {
-  return clip(name, ffmpegArgs, format);
-}
-
 std::string movingBarProgramStream() {
   return clip("bar-ps.mpg",
               join({movingBar(16),

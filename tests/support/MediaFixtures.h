@@ -28,12 +28,6 @@ std::string cachedFixture(const std::string& name,
                           const std::function<void(const std::string&)>& make);
 void runFixtureTool(const std::vector<std::string>& argv, const std::string& logPath);
 
-// A clip of the cache made by one ffmpeg call with `ffmpegArgs` (inputs and
-// encoding, without the output) into the container `format`, for fixtures
-// kept in files of their own.
-std::string generatedClip(const std::string& name, const std::vector<std::string>& ffmpegArgs,
-                          const std::string& format);
-
 // MPEG-2 video 160x120 at 25 fps, MPEG-1 layer II audio 48000 Hz stereo, in an
 // MPEG program stream (.mpg), 2 s.
 std::string mpeg2ProgramStream();

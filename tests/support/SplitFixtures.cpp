@@ -4,39 +4,10 @@
 #include <stdexcept>
 
 #include "core/ScriptDialect.h"
-#include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
 
 namespace velmora::test::media {
 namespace {
-
-std::vector<std::string> numberedPicture() {
-  const std::string bar = "between(X,2*@,2*@+7)";
-  auto at = [&](const std::string& position) {
-    std::string text = bar;
-    for (size_t i = text.find('@'); i != std::string::npos; i = text.find('@'))
-      text.replace(i, 1, position);
-    return text;
-  };
-  return {"-f", "lavfi", "-i",
-          "color=c=black:size=320x240:rate=25:duration=" + std::to_string(kNumberedSeconds) +
-              ",geq=lum='if(lt(Y,120),if(" + at("mod(N,160)") + ",235,16),if(" +
-              at("floor(N/160)") + ",235,16))':cb=128:cr=128,noise=alls=12:allf=t"};
-}
-
-std::vector<std::string> tone(const std::string& codec) {
-  return {
-      "-f",   "lavfi",
-      "-i",   "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(kNumberedSeconds),
-      "-c:a", codec};
-}
-
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b,
-                                const std::vector<std::string>& c) {
-  a.insert(a.end(), b.begin(), b.end());
-  a.insert(a.end(), c.begin(), c.end());
-  return a;
-}
 
 std::string commandOutput(const std::string& command) {
   std::string out;
@@ -51,45 +22,31 @@ std::string commandOutput(const std::string& command) {
 
 std::string word(const std::string& text) { return ScriptDialect::posix().quote(text); }
 
-// The left edge of the bar on `row`, in source pixels / 2.
-std::optional<int> barAt(const std::string& picture, int width, int row) {
-  for (int x = 0; x < width; ++x) {
-    const auto lit = [&](int at) {
-      return static_cast<unsigned char>(picture[static_cast<size_t>(row * width + at)]) > 128;
-    };
-    if (lit(x) && !lit((x + width - 1) % width)) return (x * 320 / width + 1) / 2;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::string numberedProgramStream() {
-  return generatedClip("numbered.mpg",
-                       joined(numberedPicture(), tone("mp2"),
-                              {"-c:v", "mpeg2video", "-b:v", "1500k", "-bf", "2", "-g", "12"}),
-                       "vob");
+sync::Source splitProgramStream() {
+  return sync::makeSource(
+      {.seconds = kSplitSeconds,
+       .output = {"-c:v", "mpeg2video", "-b:v", "1500k", "-bf", "2", "-g", "12", "-c:a", "mp2"},
+       .extension = "mpg",
+       .format = "vob"});
 }
 
-std::string numberedH264() {
-  return generatedClip("numbered.mp4",
-                       joined(numberedPicture(), tone("aac"),
-                              {"-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-keyint_min",
-                               "50", "-sc_threshold", "0", "-bf", "3"}),
-                       "mp4");
+sync::Source splitH264() {
+  return sync::makeSource(
+      {.seconds = kSplitSeconds,
+       .output = {"-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-keyint_min", "50",
+                  "-sc_threshold", "0", "-bf", "3", "-c:a", "aac"}});
 }
 
-std::vector<std::optional<int>> numberedFramesOf(const std::string& path) {
-  const Probe probed = probe(path);
-  const ProbedStream* video = probed.first("video");
-  if (!video || video->width <= 0 || video->height <= 0) return {};
-  std::vector<std::optional<int>> frames;
-  for (const std::string& picture : greyPictures(path, video->width, video->height)) {
-    const auto low = barAt(picture, video->width, video->height / 4);
-    const auto high = barAt(picture, video->width, video->height * 3 / 4);
-    frames.push_back(low && high ? std::optional<int>(*high * 160 + *low) : std::nullopt);
-  }
-  return frames;
+sync::Source splitDvdLike() {
+  return sync::makeSource(
+      {.seconds = kSplitSeconds,
+       .width = 720,
+       .height = 576,
+       .output = {"-c:v", "mpeg2video", "-b:v", "4M", "-bf", "2", "-g", "12", "-c:a", "mp2"},
+       .extension = "mpg",
+       .format = "vob"});
 }
 
 double videoKilobits(const std::string& path) {

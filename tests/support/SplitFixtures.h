@@ -1,35 +1,27 @@
 #pragma once
 
-// Sources long enough for the encoder wrapper to split (two segments), and
-// what a viewer measures of an output made from them, for the split encode's
-// end-to-end tests. The clips are small pictures, so a 48-second source
-// encodes in well under a second per core.
-//
-// The picture numbers its frames: on black, a white bar 8 pixels wide in
-// the upper half at x = 2 * (N mod 160) and one in the lower half at
-// x = 2 * (N div 160), so frame N is read back from any picture size up to
-// frame 25599. A little noise makes the pictures as costly to code as a
-// film's, so the rate control has work to do.
+// Sources long enough for the encoder wrapper to split (two segments of
+// 24 s), marked for the sync and frame measurement (tests/support/SyncMarks.h),
+// and what a viewer measures of an output besides: its video bitrate and its
+// picture against the source.
 
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "tests/support/SyncMarks.h"
 
 namespace velmora::test::media {
 
-inline constexpr int kNumberedSeconds = 48;
-inline constexpr int kNumberedFps = 25;
-inline constexpr int kNumberedFrames = kNumberedSeconds * kNumberedFps;
+inline constexpr double kSplitSeconds = 48;
 
-// MPEG-2 320x240 (open groups of 12 pictures with B pictures) and MP2 audio
-// in an MPEG program stream.
-std::string numberedProgramStream();
-// H.264 320x240 (a keyframe every 2 s, B frames) and AAC audio in MP4.
-std::string numberedH264();
-
-// The frame number each decoded picture of `path` shows; nullopt for a
-// picture without the pattern.
-std::vector<std::optional<int>> numberedFramesOf(const std::string& path);
+// MPEG-2 (open groups of 12 pictures with B pictures) and MP2 audio in an
+// MPEG program stream, 320x240 at 25 fps.
+sync::Source splitProgramStream();
+// H.264 (a keyframe every 2 s, B frames) and AAC audio in MP4.
+sync::Source splitH264();
+// A DVD-like program stream: 720x576 MPEG-2 at 4 Mbit/s, a picture too
+// large for one packet, so every group's packet is timed to its own first
+// picture (the small one's often carry the end of an earlier picture).
+sync::Source splitDvdLike();
 
 // The video stream's bitrate in kbit/s from its packets (ffprobe).
 double videoKilobits(const std::string& path);

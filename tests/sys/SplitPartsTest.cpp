@@ -17,18 +17,18 @@ namespace {
 namespace media = test::media;
 
 TEST(KeyframeIndexTest, ProgramStreamGroupsAreTimedToTheirFirstPicture) {
-  const auto index = readProgramStreamKeyframes(media::numberedProgramStream(), 25);
+  const test::sync::Source source = media::splitDvdLike();
+  const auto index = readProgramStreamKeyframes(source.path, 25);
   ASSERT_TRUE(index) << index.error();
   EXPECT_EQ(index->problem, "");
-  EXPECT_NEAR(static_cast<double>(index->frames), media::kNumberedFrames, 1);
-  // Groups of at most 12 pictures, each found at its pack (a group whose
-  // packet is timed to an earlier picture is left out).
-  ASSERT_GE(index->keyframes.size(), static_cast<size_t>(media::kNumberedFrames / 12 * 9 / 10));
+  EXPECT_NEAR(static_cast<double>(index->frames), source.frames, 1);
+  // Groups of at most 12 pictures, each found at its pack.
+  ASSERT_GE(index->keyframes.size(), static_cast<size_t>(source.frames / 12));
   int64_t previousFrame = -1;
   uint64_t previousByte = 0;
   for (const SourceKeyframe& keyframe : index->keyframes) {
     EXPECT_GT(keyframe.frame, previousFrame);
-    EXPECT_LE(keyframe.frame - previousFrame, 24);
+    EXPECT_LE(keyframe.frame - previousFrame, 12);
     EXPECT_NEAR(keyframe.seconds, keyframe.frame / 25.0, 0.001);
     ASSERT_TRUE(keyframe.byte);
     EXPECT_GT(*keyframe.byte + (previousFrame < 0), previousByte);
@@ -38,12 +38,13 @@ TEST(KeyframeIndexTest, ProgramStreamGroupsAreTimedToTheirFirstPicture) {
 }
 
 TEST(KeyframeIndexTest, LibavformatListsEveryKeyframeAndTheFrameCount) {
-  const auto index = readLibavformatKeyframes(media::numberedH264());
+  const test::sync::Source source = media::splitH264();
+  const auto index = readLibavformatKeyframes(source.path);
   ASSERT_TRUE(index) << index.error();
   EXPECT_EQ(index->problem, "");
   EXPECT_DOUBLE_EQ(index->fps, 25);
-  EXPECT_EQ(index->frames, media::kNumberedFrames);
-  ASSERT_EQ(index->keyframes.size(), static_cast<size_t>(media::kNumberedSeconds / 2));
+  EXPECT_EQ(index->frames, source.frames);
+  ASSERT_EQ(index->keyframes.size(), static_cast<size_t>(source.frames / 50));
   for (size_t i = 0; i < index->keyframes.size(); ++i) {
     EXPECT_EQ(index->keyframes[i].frame, static_cast<int64_t>(i) * 50);
     EXPECT_LT(index->keyframes[i].seekSeconds, index->keyframes[i].seconds);
