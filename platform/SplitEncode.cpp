@@ -166,6 +166,12 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   if (!range) return range.takeError();
   split.range = *range;
   split.pieces = !programStreamReader(readerOf(command, source));
+  // MEncoder's seek through libavformat starts a cut's sound a frame or two
+  // from where the keyframe's picture is (measured: 0.06 s late), which no
+  // time stamp tells afterwards. A first pass without sound runs in one
+  // piece too, so that both passes count the same frames.
+  if (split.pieces && range->firstFrame > 0)
+    return fail("the sound of a cut read through libavformat cannot be placed to the frame");
   split.firstSeconds = index->firstSeconds;
   if (!split.pieces) {
     const uint64_t from = command.hasOption("-sb") && fixes.cutByte ? *fixes.cutByte : 0;

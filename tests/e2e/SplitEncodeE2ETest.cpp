@@ -218,7 +218,7 @@ TEST_F(SplitJobE2ETest, ACutWithItsAudioCopiedIsSplitToo) {
   sync::expectInSync(cut.output, marked, 0.08, {.start = first / 25.0, .length = 42});
 }
 
-TEST_F(SplitJobE2ETest, ShortSourcesRunInOnePieceAndTheLogSaysWhy) {
+TEST_F(SplitJobE2ETest, ShortPartsAndCutsThroughLibavformatRunInOnePieceAndTheLogSaysWhy) {
   const Encoded shortOne =
       encode(dir + "/short.avi", {"--device", "PDA", media::mpeg2TwelveSeconds()});
   EXPECT_TRUE(contains(shortOne.log, "encoded in one piece: the part encoded")) << shortOne.log;
@@ -226,6 +226,10 @@ TEST_F(SplitJobE2ETest, ShortSourcesRunInOnePieceAndTheLogSaysWhy) {
   const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--start", "10", "--length",
                                                 "20", media::splitProgramStream().path});
   EXPECT_TRUE(contains(cut.log, "encoded in one piece")) << cut.log;
+  const Encoded h264Cut = encode(dir + "/h264cut.avi", {"--device", "PDA", "--start", "3",
+                                                        "--length", "42", media::splitH264().path});
+  EXPECT_TRUE(contains(h264Cut.log, "encoded in one piece: the sound of a cut read through"))
+      << h264Cut.log;
 }
 
 // The processes that work on the split's scratch files.
