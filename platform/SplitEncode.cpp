@@ -23,6 +23,7 @@
 #include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
+#include "platform/AviJoin.h"
 #include "platform/BatchedProgressPublisher.h"
 #include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
@@ -385,7 +386,11 @@ int SplitRun::join() {
     files.push_back(segmentFile(scratch_, i));
   const std::string output = command_.optionValue("-o").value_or("");
   const std::string joined = soundtrack_ ? scratch_.file("joined.avi") : output;
-  std::vector<MencoderCommand> calls{joinCommand(files, joined, command_)};
+  std::vector<MencoderCommand> calls;
+  // With a soundtrack the mux writes the output: the video is joined here
+  // (MEncoder's stream copy, should that fail).
+  if (!soundtrack_ || !joinAviVideo(files, joined))
+    calls.push_back(joinCommand(files, joined, command_));
   if (soundtrack_)
     calls.push_back(muxCommand(joined, scratch_.file("soundtrack"), command_, split_.soundDelay));
   const auto freeBefore = freeSpaceBytes(output);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
+#include "platform/AviFile.h"
+#include "platform/AviJoin.h"
 #include "platform/KeyframeIndex.h"
 #include "platform/ParallelRuns.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/OutputProbe.h"
 #include "tests/support/SplitFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -58,6 +62,35 @@ TEST(KeyframeIndexTest, WhatCannotBeReadIsAnErrorNotACrash) {
   const auto text = readProgramStreamKeyframes(media::notAVideo(), 25);
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->problem.empty());
+}
+
+TEST(AviJoinTest, TheVideoOfSeveralFilesFollowsInOneFile) {
+  const std::string dir = test::makeTempDir("join");
+  const std::string clip = dir + "/video.avi";  // 2 s, the video alone, as a segment
+  ASSERT_EQ(std::system(("ffmpeg -v error -nostdin -y -i '" + media::mpeg4AspAvi() +
+                         "' -an -c copy '" + clip + "'")
+                            .c_str()),
+            0);
+  const std::string joined = dir + "/joined.avi";
+  ASSERT_TRUE(joinAviVideo({clip, clip, clip}, joined));
+  const test::Decoded video = test::decodeStream(joined, "v");
+  EXPECT_TRUE(video.complaints.empty());
+  EXPECT_NEAR(video.seconds, 3 * test::decodeStream(clip, "v").seconds, 0.05);
+  const auto summary = readAviSummary(joined);
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(summary->streams.size(), 1u);  // the video alone
+}
+
+TEST(AviJoinTest, WhatIsNoAviIsRefusedByName) {
+  const std::string dir = test::makeTempDir("join");
+  const Status joined = joinAviVideo({media::notAVideo()}, dir + "/j.avi");
+  ASSERT_FALSE(joined);
+  EXPECT_NE(joined.error().find("not-a-video.avi"), std::string::npos) << joined.error();
+  // A file with its sound: the join would declare a stream it leaves empty.
+  const Status withSound = joinAviVideo({media::mpeg4AspAvi()}, dir + "/s.avi");
+  ASSERT_FALSE(withSound);
+  EXPECT_NE(withSound.error().find("more than one video stream"), std::string::npos);
+  EXPECT_FALSE(joinAviVideo({}, dir + "/none.avi"));
 }
 
 ParallelJob shell(const std::string& script) { return {"/bin/sh", {"-c", script}}; }
