@@ -57,6 +57,15 @@ std::string ffmpegDefaults(const std::string& source, const std::string& encode,
          (rate.empty() ? "" : " -ar " + rate) + " -ac " + mono + " " + quote(output);
 }
 
+// The file the job's last line writes (the job's checks name it in place
+// later; the lines alone leave it under that name).
+std::string lastOutput(const std::vector<std::string>& lines) {
+  const std::string& last = lines.back();
+  const size_t at = last.rfind(" -o '");
+  if (at == std::string::npos) return "";
+  return last.substr(at + 5, last.find('\'', at + 5) - (at + 5));
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += (all.empty() ? "" : " && ") + line;
@@ -136,8 +145,7 @@ int main(int argc, char** argv) {
           figures[which].wall.push_back(timing.wall);
           figures[which].cpu.push_back(timing.cpu);
           if (which == 1 && round + 1 == rounds)
-            std::filesystem::copy_file(out + "/velmora" + (lines.size() > 1 ? "_" : "") + ".avi",
-                                       out + "/one.avi",
+            std::filesystem::copy_file(lastOutput(lines), out + "/one.avi",
                                        std::filesystem::copy_options::overwrite_existing);
         }
       }
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
     // The last round's pictures (the split is the last "velmora" output
     // when the split ran last; run it once more to be sure).
     timed(split, out + "/run.txt");
-    const std::string final = out + "/velmora" + (lines.size() > 1 ? "_" : "") + ".avi";
+    const std::string final = lastOutput(lines);
     const std::string reference = out + "/reference.mkv";
     makeReference(t.source, outputGeometry(lines.front()), reference, out + "/ref.txt");
     for (const auto& [name, file] :
