@@ -55,6 +55,14 @@ TEST(KeyframeIndexTest, LibavformatListsEveryKeyframeAndTheFrameCount) {
   }
 }
 
+TEST(KeyframeIndexTest, AVariableFrameRateIsNamedAsTheReasonNotToSplit) {
+  const test::sync::Source varying =
+      test::sync::makeSource({.seconds = 4, .variableFrameRate = true});
+  const auto index = readLibavformatKeyframes(varying.path);
+  ASSERT_TRUE(index) << index.error();
+  EXPECT_EQ(index->problem, "its frame rate varies");
+}
+
 TEST(KeyframeIndexTest, WhatCannotBeReadIsAnErrorNotACrash) {
   EXPECT_FALSE(readLibavformatKeyframes(media::notAVideo()));
   EXPECT_FALSE(readLibavformatKeyframes(test::makeTempDir("none") + "/missing.mp4"));
