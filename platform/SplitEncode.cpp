@@ -1,10 +1,8 @@
 #include "platform/SplitEncode.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +18,6 @@
 #include "core/SplitPlan.h"
 #include "core/SplitProgress.h"
 #include "core/Text.h"
-#include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
 #include "platform/AviJoin.h"
@@ -86,8 +83,12 @@ Result<SplitRange> rangeOf(const MencoderCommand& command, const MencoderFixes& 
   if (*start > 0) {
     const double halfFrame = 0.5 / index.fps;
     const SourceKeyframe* at = nullptr;
+    // A byte start is the group at that byte, or none.
+    const std::optional<uint64_t> byte =
+        command.hasOption("-sb") ? fixes.cutByte : std::optional<uint64_t>();
     for (const SourceKeyframe& keyframe : index.keyframes)
-      if (std::fabs(keyframe.seconds - *start) <= halfFrame) at = &keyframe;
+      if (std::fabs(keyframe.seconds - *start) <= halfFrame && (!byte || keyframe.byte == byte))
+        at = &keyframe;
     if (!at) return fail("the cut does not start on a keyframe the index knows");
     range.firstFrame = at->frame;
     startSeconds = at->seconds;
