@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "core/EncodeOutcome.h"
+#include "core/EncodeTiming.h"
 #include "core/MencoderRewrite.h"
 #include "core/Text.h"
 
@@ -76,8 +77,6 @@ void oneDecoderThread(MencoderCommand& command) {
   command.setOptionValue("-lavdopts", withItem(*lavd, "threads", "1"));
 }
 
-constexpr int kDefaultRateTolerance = 8000;  // libavcodec's, kbit
-
 }  // namespace
 
 int encodePass(const MencoderCommand& command) {
@@ -94,9 +93,11 @@ std::string whyCallIsOnePiece(const MencoderCommand& command) {
   if (command.hasOption("-ofps")) return "a forced frame rate changes the number of frames";
   if (changesFrameCount(command.optionValue("-vf").value_or("")))
     return "its filters change the number of frames";
+  // The wrapper makes a cut exact with runs of its own (core/ExactCut.h),
+  // from a keyframe it chooses: a cut is encoded in one piece.
+  for (const char* cut : {"-ss", "-sb", "-endpos"})
+    if (command.hasOption(cut)) return "a cut is encoded in one piece, made exact by its own runs";
   if (command.hasOption("-frames")) return "the call sets its own number of frames";
-  if (const auto end = command.optionValue("-endpos"); end && !parseTimePosition(*end))
-    return "its end is given as a size";
   if (encodePass(command) > 2) return "a third pass reads the whole second pass's log";
   if (command.optionValue("-ovc") == "xvid" && encodePass(command) > 0)
     return "XviD's two passes keep one statistics file for the whole encode";

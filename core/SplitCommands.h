@@ -35,8 +35,8 @@ int encodePass(const MencoderCommand& command);
 
 // Why the call is encoded in one piece whatever its source ("" when it may
 // be split): it does not encode video, reads a pipe, forces a frame rate or
-// uses filters that change the number of frames, sets its own frame count
-// or an end given as a size, burns in subtitles (timed from the source's
+// uses filters that change the number of frames, is a cut, sets its own
+// frame count, burns in subtitles (timed from the source's
 // start, where a segment's clock starts at its own), is a third pass or a
 // pass of XviD (whose statistics file is not split).
 std::string whyCallIsOnePiece(const MencoderCommand& command);

@@ -126,15 +126,16 @@ Result<KeyframeIndex> readLibavformatKeyframes(const std::string& path) {
   KeyframeIndex index;
   std::vector<Picture> pictures;
   bool untimed = false;
-  const libav::Packet packet(av_packet_alloc());
-  while (av_read_frame(context.get(), packet.get()) >= 0) {
+  const libav::Functions& av = libav::functions();
+  const libav::Packet packet(av.packetAlloc());
+  while (av.readFrame(context.get(), packet.get()) >= 0) {
     if (packet->stream_index == video && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
       if (packet->pts == AV_NOPTS_VALUE)
         untimed = true;
       else
         pictures.push_back({packet->pts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
     }
-    av_packet_unref(packet.get());
+    av.packetUnref(packet.get());
   }
   if (untimed || pictures.size() < 2) {
     index.problem = "its pictures have no time stamps";

@@ -21,16 +21,16 @@
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
 #include "platform/BatchedProgressPublisher.h"
-#include "platform/CutKeyframe.h"
 #include "platform/CoresSetting.h"
+#include "platform/CutKeyframe.h"
 #include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
 #include "platform/PlayerProbe.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
-#include "platform/SubtitleHandOver.h"
 #include "platform/SplitEncode.h"
+#include "platform/SubtitleHandOver.h"
 #include "platform/SystemUtils.h"
 #include "platform/WavFile.h"
 
@@ -368,10 +368,11 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
       changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
   }
   say(config, rewriteNotice(changes));
+  // A cut is never split: the line says so, and it runs as the cut's own.
+  if (fileSource && config.split)
+    if (auto status = runSplitEncode(command, source, store, config)) return *status;
   if (exact && exact->dropFrames > 0)
     return runExactCut(command, *exact, *sourcePath, store, config);
-  if (fileSource && config.split)
-    if (auto status = runSplitEncode(command, source, fixes, store, config)) return *status;
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).

@@ -65,41 +65,8 @@ Result<KeyframeIndex> readIndex(const std::string& path, const std::string& read
               " reader is not known to start a segment exactly at a keyframe");
 }
 
-// The time the call's own start lands on, from the source's first picture.
-std::optional<double> callStartSeconds(const MencoderCommand& command, const MencoderFixes& fixes) {
-  if (command.hasOption("-sb"))
-    return fixes.cutByte ? std::optional<double>(fixes.cutByteSeconds) : std::nullopt;
-  if (!command.hasOption("-ss")) return 0.0;
-  if (fixes.keyframeStart) return fixes.keyframeSeconds;
-  return cutStart(command);
-}
-
-Result<SplitRange> rangeOf(const MencoderCommand& command, const MencoderFixes& fixes,
-                           const KeyframeIndex& index, double& startSeconds) {
-  const auto start = callStartSeconds(command, fixes);
-  if (!start) return fail("the cut's start is not known to the frame");
-  SplitRange range;
-  startSeconds = 0;
-  if (*start > 0) {
-    const double halfFrame = 0.5 / index.fps;
-    const SourceKeyframe* at = nullptr;
-    // A byte start is the group at that byte, or none.
-    const std::optional<uint64_t> byte =
-        command.hasOption("-sb") ? fixes.cutByte : std::optional<uint64_t>();
-    for (const SourceKeyframe& keyframe : index.keyframes)
-      if (std::fabs(keyframe.seconds - *start) <= halfFrame && (!byte || keyframe.byte == byte))
-        at = &keyframe;
-    if (!at) return fail("the cut does not start on a keyframe the index knows");
-    range.firstFrame = at->frame;
-    startSeconds = at->seconds;
-  }
-  range.frames = index.frames - range.firstFrame;
-  if (const auto end = command.optionValue("-endpos"))
-    if (const auto seconds = parseTimePosition(*end))
-      range.frames =
-          std::min(range.frames, static_cast<int64_t>(std::llround(*seconds * index.fps)));
-  return range;
-}
+// The whole source: a cut is encoded in one piece (whyCallIsOnePiece).
+SplitRange wholeSource(const KeyframeIndex& index) { return {0, index.frames}; }
 
 std::string passLogBase(const MencoderCommand& command) {
   if (auto named = command.optionValue("-passlogfile")) return *named;
@@ -135,13 +102,12 @@ struct Split {
   bool stopsAtEnd = true;  // the last segment reads on to the source's end
   SplitRange range;
   // Not an MPEG program stream: each segment reads a piece of its own
-  // (platform/SourcePieces.h), from the keyframe at `startSeconds` after the
-  // first picture, whose time stamp is `firstSeconds` on the file's clock.
+  // (platform/SourcePieces.h), from its keyframe; the first picture's time
+  // stamp is `firstSeconds` on the file's clock.
   bool pieces = false;
   double firstSeconds = 0;
-  double startSeconds = 0;
-  // A program stream's soundtrack, read from the part's first byte, begins
-  // this long after the part's first picture (negative: before it).
+  // A program stream's sound begins this long after its first picture
+  // (negative: before it).
   double soundDelay = 0;
 };
 
@@ -155,7 +121,7 @@ bool framesAsPlanned(long long frames, const SplitSegment& segment, bool stopsAt
 
 // Why the call runs in one piece, or the split.
 Result<Split> decideSplit(const MencoderCommand& command, const SourceDescription& source,
-                          const MencoderFixes& fixes, const std::string& path) {
+                          const std::string& path) {
   if (std::string why = whyCallIsOnePiece(command); !why.empty()) return fail(why);
   // A source known to be short is not read through.
   if (source.lengthSeconds > 0 && source.lengthSeconds < 2 * kSegmentSeconds - 1)
@@ -164,28 +130,18 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   if (!index) return index.takeError();
   if (!index->problem.empty()) return fail(index->problem);
   Split split;
-  const auto range = rangeOf(command, fixes, *index, split.startSeconds);
-  if (!range) return range.takeError();
-  split.range = *range;
+  split.range = wholeSource(*index);
   split.pieces = !programStreamReader(readerOf(command, source));
-  // MEncoder's seek through libavformat starts a cut's sound a frame or two
-  // from where the keyframe's picture is (measured: 0.06 s late), which no
-  // time stamp tells afterwards. A first pass without sound runs in one
-  // piece too, so that both passes count the same frames.
-  if (split.pieces && range->firstFrame > 0)
-    return fail("the sound of a cut read through libavformat cannot be placed to the frame");
   split.firstSeconds = index->firstSeconds;
-  if (!split.pieces) {
-    const uint64_t from = command.hasOption("-sb") && fixes.cutByte ? *fixes.cutByte : 0;
-    if (auto sound = programStreamSoundFrom(path, from, index->firstSeconds))
-      split.soundDelay = *sound - split.startSeconds;
-  }
-  split.plan = planSegments(index->keyframes, index->fps, *range);
+  if (!split.pieces)
+    if (auto sound = programStreamSoundFrom(path, 0, index->firstSeconds))
+      split.soundDelay = *sound;
+  split.plan = planSegments(index->keyframes, index->fps, split.range);
   if (!split.plan.split()) return fail(split.plan.whyOnePiece);
   split.fps = index->fps;
   split.pass = encodePass(command);
   split.passBase = passLogBase(command);
-  split.stopsAtEnd = !command.hasOption("-endpos");
+  split.stopsAtEnd = true;
   if (split.pass == 2) {
     for (size_t i = 0; i < split.plan.segments.size(); ++i) {
       const auto log = readWhole(segmentLog(split.passBase, i));
@@ -247,7 +203,7 @@ Status SplitRun::copyPieces() const {
   const auto& segments = split_.plan.segments;
   const std::string source = command_.source().value_or("");
   for (size_t i = 0; i < segments.size(); ++i) {
-    const double from = segments[i].start ? segments[i].start->seconds : split_.startSeconds;
+    const double from = segments[i].start ? segments[i].start->seconds : 0;
     double until = -1;
     if (i + 1 < segments.size())
       until = split_.firstSeconds + segments[i + 1].start->seconds;
@@ -479,10 +435,9 @@ std::optional<int> SplitRun::run() {
 }  // namespace
 
 std::optional<int> runSplitEncode(const MencoderCommand& command, const SourceDescription& source,
-                                  const MencoderFixes& fixes, KeyValueStore& store,
-                                  const MencoderWrapperConfig& config) {
+                                  KeyValueStore& store, const MencoderWrapperConfig& config) {
   if (!encodesVideo(command)) return std::nullopt;
-  const auto split = decideSplit(command, source, fixes, command.source().value_or("-"));
+  const auto split = decideSplit(command, source, command.source().value_or("-"));
   if (!split) {
     say(config, "encoded in one piece: " + split.error());
     return std::nullopt;

@@ -33,11 +33,10 @@
 
 namespace velmora {
 
-// Runs `command` (the call after the wrapper's changes `fixes`) split when
-// it can. Returns the status the wrapper ends with, or nullopt when the
-// call is to run in one piece (the log line says why).
+// Runs `command` (the call after the wrapper's changes) split when it can.
+// Returns the status the wrapper ends with, or nullopt when the call is to
+// run in one piece (the log line says why).
 std::optional<int> runSplitEncode(const MencoderCommand& command, const SourceDescription& source,
-                                  const MencoderFixes& fixes, KeyValueStore& store,
-                                  const MencoderWrapperConfig& config);
+                                  KeyValueStore& store, const MencoderWrapperConfig& config);
 
 }  // namespace velmora

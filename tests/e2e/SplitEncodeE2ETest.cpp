@@ -202,23 +202,7 @@ TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutput) {
   EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
 }
 
-TEST_F(SplitJobE2ETest, ACutWithItsAudioCopiedIsSplitToo) {
-  const sync::Source marked = media::splitDvdLike();
-  const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--audio-copy", "--start", "4",
-                                                "--length", "42", marked.path});
-  EXPECT_TRUE(contains(cut.log, "split into 2 segments")) << cut.log;
-  // The cut starts on the group at or before 4 s and keeps its length.
-  const sync::Report report = sync::measure(cut.output, marked, {.start = 4, .length = 42});
-  ASSERT_TRUE(report.firstSourceFrame()) << report.describe();
-  const int first = *report.firstSourceFrame();
-  EXPECT_LE(first, 4 * 25);
-  EXPECT_GE(first, 4 * 25 - 12);
-  const auto frames = framesOf(cut.output, marked, {.start = 4, .length = 42});
-  expectEveryFrameOnce(frames, first, first + 42 * 25 - 1, 1, "cut");
-  sync::expectInSync(cut.output, marked, 0.08, {.start = first / 25.0, .length = 42});
-}
-
-TEST_F(SplitJobE2ETest, ShortPartsAndCutsThroughLibavformatRunInOnePieceAndTheLogSaysWhy) {
+TEST_F(SplitJobE2ETest, ShortSourcesAndCutsRunInOnePieceAndTheLogSaysWhy) {
   const Encoded shortOne =
       encode(dir + "/short.avi", {"--device", "PDA", media::mpeg2TwelveSeconds()});
   EXPECT_TRUE(contains(shortOne.log, "encoded in one piece: the part encoded")) << shortOne.log;
@@ -226,10 +210,11 @@ TEST_F(SplitJobE2ETest, ShortPartsAndCutsThroughLibavformatRunInOnePieceAndTheLo
   const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--start", "10", "--length",
                                                 "20", media::splitProgramStream().path});
   EXPECT_TRUE(contains(cut.log, "encoded in one piece")) << cut.log;
-  const Encoded h264Cut = encode(dir + "/h264cut.avi", {"--device", "PDA", "--start", "3",
-                                                        "--length", "42", media::splitH264().path});
-  EXPECT_TRUE(contains(h264Cut.log, "encoded in one piece: the sound of a cut read through"))
-      << h264Cut.log;
+  // A cut long enough to split is made exact by the wrapper's own runs.
+  const Encoded longCut = encode(dir + "/long.avi", {"--device", "PDA", "--start", "3", "--length",
+                                                     "42", media::splitH264().path});
+  EXPECT_TRUE(contains(longCut.log, "encoded in one piece: a cut is encoded in one piece"))
+      << longCut.log;
 }
 
 // The processes that work on the split's scratch files.
