@@ -15,7 +15,7 @@
 //   pass log beside the job's.
 // - The soundtrack is encoded once, for the whole part, by the job's call
 //   with the video copied into a raw audio file ("-ovc copy -of rawaudio"),
-//   so every audio option, the cut and the delay are the job's.
+//   so every audio option and the delay are the job's.
 // - The segments are joined by a stream copy ("-ovc copy"), then the
 //   soundtrack is put beside the video ("-audiofile ... -oac copy") into the
 //   output the job's call names, with the job's FourCC and preload.

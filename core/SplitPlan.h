@@ -37,7 +37,8 @@ struct SourceKeyframe {
   double seekSeconds = 0;        // else the "-ss" that lands on it
 };
 
-// The frames encoded: the whole source, or the part a cut asks for.
+// The frames encoded (the whole source: a cut is encoded in one piece,
+// core/SplitCommands.h).
 struct SplitRange {
   int64_t firstFrame = 0;
   int64_t frames = 0;
