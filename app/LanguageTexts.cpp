@@ -151,6 +151,7 @@ void readMainWindow(SectionReader& r) {
   // Keys added after the first key set: a file without them shows English.
   r.caption(W::Form1, "Label34", "Advanced video options :");
   r.caption(W::Form1, "Label35", "Advanced audio options :");
+  r.caption(W::Form1, "Label40", "Cores :");
   for (const char* key : {"Lang_BarVideo", "Lang_BarBitrate", "Lang_BarFramerate",
                           "Lang_BarOriginal", "Lang_BarAudio", "Lang_Kbps", "Lang_SubtitleQuote",
                           "Lang_ZeroFilledFile", "Lang_CutPastEnd", "Lang_WorkFolderFull"})

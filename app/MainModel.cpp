@@ -8,6 +8,7 @@
 #include "core/QueueCollisions.h"
 #include "core/ScriptBuilder.h"
 #include "core/Text.h"
+#include "platform/CoresSetting.h"
 #include "platform/FileIdentity.h"
 #include "platform/SystemUtils.h"
 
@@ -35,6 +36,23 @@ MainModel::MainModel(KeyValueStore& store, MainModelHost& host, Dialogs& dialogs
   controls_.Label27.text = Lang("Lang_DeviceType") + " " + Device_;
   MAJCheckboxes();
   MAJBar();
+  showCores();
+}
+
+void MainModel::showCores() {
+  const int usable = usableCores();
+  controls_.ComboBox2Items.clear();
+  for (int n = 1; n <= usable; ++n) controls_.ComboBox2Items.push_back(std::to_string(n));
+  const int stored = settingsStore_.Cores();
+  controls_.ComboBox2Index = (stored > 0 && stored < usable ? stored : usable) - 1;
+}
+
+void MainModel::ComboBox2Change(int index) {
+  ChangeScope scope(*this, kControlsChanged);
+  const int last = static_cast<int>(controls_.ComboBox2Items.size()) - 1;
+  if (index < 0 || index > last) return;
+  controls_.ComboBox2Index = index;
+  settingsStore_.setCores(index == last ? 0 : index + 1);
 }
 
 // ---- State ----------------------------------------------------------------

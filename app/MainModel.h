@@ -257,6 +257,9 @@ class MainModel final : public Observable {
 
   // ---- Panels ------------------------------------------------------------
   void dxButton14Click();  // advanced options: fold / open the task-list panel
+  // The cores choice (ComboBox2): saved at once as the setting Cores, 0 for
+  // the last entry (all cores).
+  void ComboBox2Change(int index);
   void Label30Click();     // audio panel toggle (nothing while disabled)
   bool animating() const;  // a panel animation wants ticks
   // One 36 ms period of every running animation.
@@ -274,6 +277,7 @@ class MainModel final : public Observable {
   void dxButton23Click();  // donation page (a setting), French or English
 
  private:
+  void showCores();  // ComboBox2 from the machine and the setting
   void selectDevice(const std::string& device);
   void finishDeviceChoice();
   void clearSourceAndOutput();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/ButtonState.h"
 #include "app/CheckBoxState.h"
@@ -50,6 +51,12 @@ struct MainWindowControls {
   CheckBoxState dxCheckbox3{.caption = "No audio"};
   CheckBoxState sCheckBox2{.caption = "\"Live\" effect"};
   CheckBoxState sCheckBox3{.caption = "Audio normalization"};
+
+  // The cores one encode may use (ComboBox2, beside the advanced video
+  // options' title): "1" to the machine's count; the last means all of
+  // them, on any machine (platform/CoresSetting.h).
+  std::vector<std::string> ComboBox2Items;
+  int ComboBox2Index = 0;
 
   // Frame-rate box Edit3 (its text: JobSettings::controls.edit3).
   bool Edit3Visible = false;

@@ -1,5 +1,9 @@
 #include "app/SettingsStore.h"
 
+#include <algorithm>
+
+#include "platform/CoresSetting.h"
+
 namespace velmora {
 namespace {
 
@@ -72,6 +76,14 @@ bool SettingsStore::SeenDeviceWarningExists() {
 
 bool SettingsStore::setFontFile(const std::string& path) {
   return store_.writeString(kVelmoraKey, "FontFile", path);
+}
+
+int SettingsStore::Cores() {
+  return std::max(0, store_.readInt(kVelmoraKey, kCoresSetting).value_or(0));
+}
+
+bool SettingsStore::setCores(int cores) {
+  return store_.writeInt(kVelmoraKey, kCoresSetting, std::max(0, cores));
 }
 
 bool SettingsStore::setSubsize(const std::string& size) {

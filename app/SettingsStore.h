@@ -19,6 +19,7 @@
 //   Locale                 string   from the system locale     at start-up
 //   InterfaceGraphique     flag     true (integer 1 / 0)       at start-up
 //   SeenDeviceWarning      integer  absent; 1 when present     at start-up, device button
+//   Cores                  integer  0 (all cores)              by the encoder wrapper
 //   WebSite, AuthorMail, DonationPage ...   see LinkAddresses.h
 //
 // The quality values and switches are written for the record only: at every
@@ -94,6 +95,10 @@ class SettingsStore {
   // Present with the value 1: the chooser's "don't show again" box starts ticked.
   bool SeenDeviceWarning();
   bool setSeenDeviceWarning(bool seen);  // writes 1, or deletes the value
+  // The cores one encode may use (integer Cores; 0 or absent: all),
+  // written at once by its choice in the advanced options.
+  int Cores();
+  bool setCores(int cores);
   // The subtitle window's choices, written at once (strings).
   bool setFontFile(const std::string& path);
   bool setSubsize(const std::string& size);

@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
   const std::string dir = makeDir();
   for (const char* var : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
     ::setenv(var, dir.c_str(), 1);
+  // The same encode on both sides: the wrapper's split of a long encode is
+  // measured by bench-split_vs_ffmpeg.
+  ::setenv("VELMORA_ONE_PIECE", "1", 1);
 
   const std::string source = dir + "/source.mpg";
   const std::string length = std::to_string(clipSeconds);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/CliArgumentParser.h"
@@ -14,6 +15,7 @@
 #include "cli/RepairCommand.h"
 #include "core/DeviceProfiles.h"
 #include "core/Version.h"
+#include "platform/CoresSetting.h"
 
 namespace velmora::cli {
 namespace {
@@ -32,6 +34,8 @@ int CliApp::run(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     return kExitUsage;
   }
   const CliRequest& request = *parsed;
+  // The run's processes inherit it; the saved setting stays as it is.
+  if (request.cores) ::setenv(kCoresVariable, std::to_string(*request.cores).c_str(), 1);
   switch (request.command) {
     case CliCommand::Help:
       std::fputs(CliArgumentParser::usage().c_str(), out);

@@ -185,6 +185,9 @@ Status setCutLength(ParseContext& c, const std::string& v) {
 Status setAudioStream(ParseContext& c, const std::string& v) {
   return setNumber<&CliRequest::audioStream, 0, 99'999>(c, v, "--aid");
 }
+Status setCores(ParseContext& c, const std::string& v) {
+  return setNumber<&CliRequest::cores, 1, 4096>(c, v, "--cores");
+}
 Status setSubtitleStream(ParseContext& c, const std::string& v) {
   return setNumber<&CliRequest::subtitleStream, 0, 99>(c, v, "--sid");
 }
@@ -277,7 +280,7 @@ constexpr unsigned kSetup = kIdentify | kEncode | kRun;
 
 // The options before the check boxes' and after them, in the order of the
 // usage text; the check boxes' options come from the control table.
-const std::array<OptionSpec, 19> kLeadingOptions = {{
+const std::array<OptionSpec, 20> kLeadingOptions = {{
     {"--device", ValueForm::Value, "NAME", kSetup | kRepair,
      "target device, e.g. PDA, \"Archos AV400/PMA400 series\" (see 'devices')", setDevice},
     {"--class", ValueForm::Value, "0|1|2", kSetup,
@@ -300,6 +303,8 @@ const std::array<OptionSpec, 19> kLeadingOptions = {{
      "print the task lines and the first task's script; run nothing", setFlag<&CliRequest::dryRun>},
     {"--log", ValueForm::Flag, nullptr, kEncode | kRun | kRepair,
      "print the whole log report at the end, not only its summary", setFlag<&CliRequest::log>},
+    {"--cores", ValueForm::Value, "N", kEncode | kRun,
+     "cores one encode may use at once (default: the cores setting, else all)", setCores},
     {controlOf(Slider::ScrollBar1).option, ValueForm::Value, "N", kEncode,
      "video quality slider: N x 14 + 80 kbit/s (range per device)", setVideoQuality},
     {controlOf(Slider::ScrollBar4).option, ValueForm::Value, "1..9", kEncode,

@@ -68,6 +68,7 @@ struct CliRequest {
   std::optional<std::string> subtitleFile;
   std::optional<int> subtitleStream;
   std::optional<std::string> subtitleEncoding;  // a code page name
+  std::optional<int> cores;                     // for this run's encodes, not saved
 };
 
 }  // namespace velmora::cli

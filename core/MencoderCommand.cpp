@@ -60,6 +60,16 @@ std::optional<std::string> MencoderCommand::source() const {
   return std::nullopt;
 }
 
+void MencoderCommand::setSource(const std::string& path) {
+  for (size_t i = 0; i < args_.size(); ++i) {
+    if (!looksLikeOption(args_[i])) {
+      args_[i] = path;
+      return;
+    }
+    if (takesValue(i)) ++i;
+  }
+}
+
 std::optional<size_t> MencoderCommand::findOption(std::string_view name) const {
   std::optional<size_t> last;
   for (size_t i : optionIndexes())

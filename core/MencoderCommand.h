@@ -27,6 +27,8 @@ class MencoderCommand {
 
   std::optional<std::string> source() const;
   bool readsStandardInput() const { return source() == "-"; }
+  // Replaces the source (nothing when the call has none).
+  void setSource(const std::string& path);
 
   bool hasOption(std::string_view name) const { return findOption(name).has_value(); }
   // The value of the last occurrence (MEncoder keeps the last one given).

@@ -55,12 +55,25 @@ std::optional<PesHeader> readPesHeader(std::string_view b, size_t at) {
   return h;
 }
 
-bool opensGroup(std::string_view payload) {
-  for (size_t i = 0; i + 4 <= payload.size(); ++i)
-    if (payload[i] == 0 && payload[i + 1] == 0 && payload[i + 2] == 1 &&
-        (byteAt(payload, i + 3) == 0xB3 || byteAt(payload, i + 3) == 0xB8))
-      return true;
-  return false;
+struct GroupHeader {
+  bool found = false;
+  bool beforeAnyPicture = false;
+};
+
+GroupHeader findGroupHeader(std::string_view payload) {
+  for (size_t i = 0; i + 4 <= payload.size(); ++i) {
+    if (payload[i] != 0 || payload[i + 1] != 0 || payload[i + 2] != 1) continue;
+    const unsigned code = byteAt(payload, i + 3);
+    if (code == 0xB3 || code == 0xB8) return {true, true};
+    if (code == 0x00) {  // a picture starts first: look on for the header
+      for (size_t j = i + 4; j + 4 <= payload.size(); ++j)
+        if (payload[j] == 0 && payload[j + 1] == 0 && payload[j + 2] == 1 &&
+            (byteAt(payload, j + 3) == 0xB3 || byteAt(payload, j + 3) == 0xB8))
+          return {true, false};
+      return {};
+    }
+  }
+  return {};
 }
 
 size_t nextStartCode(std::string_view b, size_t from) {
@@ -97,9 +110,11 @@ std::vector<PsVideoPacket> scanPsVideo(std::string_view b, uint64_t baseOffset) 
         const size_t payloadStart = std::min(payloadEnd, at + header->payloadStart);
         const std::string_view payload = b.substr(payloadStart, payloadEnd - payloadStart);
         // Private stream 1 carries subpictures too (substreams below 0x80).
-        if (video || code != kPrivate1 || (!payload.empty() && byteAt(payload, 0) >= 0x80))
+        if (video || code != kPrivate1 || (!payload.empty() && byteAt(payload, 0) >= 0x80)) {
+          const GroupHeader group = video ? findGroupHeader(payload) : GroupHeader{};
           packets.push_back({baseOffset + *pack, static_cast<double>(*header->pts) / kClock,
-                             video && opensGroup(payload), video});
+                             group.found, group.beforeAnyPicture, video});
+        }
       }
     }
     at = nextStartCode(b, at + 6 + length);

@@ -23,7 +23,11 @@ struct PsVideoPacket {
   uint64_t packOffset = 0;  // where the pack holding the packet starts
   double seconds = 0;       // presentation time stamp / 90 kHz
   bool opensGroup = false;  // holds a sequence header or a GOP header
-  bool video = true;        // else audio (MPEG audio, or AC-3, DTS, LPCM of a DVD)
+  // The time stamp is the group's own first picture's: the header comes
+  // before any picture starts in the packet (a packet may also end an
+  // earlier picture, or start one before the header, whose time it then has).
+  bool groupTimed = false;
+  bool video = true;  // else audio (MPEG audio, or AC-3, DTS, LPCM of a DVD)
 };
 
 // The video and audio packets with a time stamp in `bytes`, which start at file offset

@@ -32,7 +32,17 @@ Functions load() {
               resolve(codec, "av_packet_unref", av.packetUnref) &&
               resolve(codec, "av_packet_free", av.packetFree) &&
               resolve(util, "av_log_set_level", av.setLogLevel) &&
-              resolve(util, "av_display_rotation_get", av.rotationGet);
+              resolve(util, "av_display_rotation_get", av.rotationGet) &&
+              resolve(format, "avformat_alloc_output_context2", av.allocOutput) &&
+              resolve(format, "avformat_new_stream", av.newStream) &&
+              resolve(format, "avformat_write_header", av.writeHeader) &&
+              resolve(format, "av_interleaved_write_frame", av.writeFrame) &&
+              resolve(format, "av_write_trailer", av.writeTrailer) &&
+              resolve(format, "avformat_free_context", av.freeContext) &&
+              resolve(format, "avio_open", av.openOutput) &&
+              resolve(format, "avio_closep", av.closeOutput) &&
+              resolve(codec, "avcodec_parameters_copy", av.copyParameters) &&
+              resolve(codec, "av_packet_rescale_ts", av.rescalePacket);
   if (av.loaded) av.setLogLevel(AV_LOG_QUIET);
   return av;
 }

@@ -33,6 +33,17 @@ struct Functions {
   decltype(&av_packet_free) packetFree = nullptr;
   decltype(&av_log_set_level) setLogLevel = nullptr;
   decltype(&av_display_rotation_get) rotationGet = nullptr;
+  // Writing a copy of some packets (a split encode's source pieces).
+  decltype(&avformat_alloc_output_context2) allocOutput = nullptr;
+  decltype(&avformat_new_stream) newStream = nullptr;
+  decltype(&avformat_write_header) writeHeader = nullptr;
+  decltype(&av_interleaved_write_frame) writeFrame = nullptr;
+  decltype(&av_write_trailer) writeTrailer = nullptr;
+  decltype(&avformat_free_context) freeContext = nullptr;
+  decltype(&avio_open) openOutput = nullptr;
+  decltype(&avio_closep) closeOutput = nullptr;
+  decltype(&avcodec_parameters_copy) copyParameters = nullptr;
+  decltype(&av_packet_rescale_ts) rescalePacket = nullptr;
   bool loaded = false;  // false: the libraries or one of the functions are missing
 };
 

@@ -1,6 +1,5 @@
 #include "platform/MencoderWrapper.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
 #include "platform/BatchedProgressPublisher.h"
+#include "platform/CoresSetting.h"
 #include "platform/CutKeyframe.h"
 #include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
@@ -29,6 +29,7 @@
 #include "platform/PlayerProbe.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
+#include "platform/SplitEncode.h"
 #include "platform/SubtitleHandOver.h"
 #include "platform/SystemUtils.h"
 #include "platform/WavFile.h"
@@ -39,14 +40,6 @@ namespace {
 std::string absoluteFromEnvironment(const char* variable, const std::string& fallback) {
   const char* value = std::getenv(variable);
   return (value && value[0] == '/') ? std::string(value) : fallback;
-}
-
-int usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return online > 0 ? static_cast<int>(online) : 1;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -315,11 +308,15 @@ MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
   std::error_code error;
   const auto here = std::filesystem::current_path(error);
   if (!error) config.workFolder = here.string();
+  const char* onePiece = std::getenv("VELMORA_ONE_PIECE");
+  config.split = !(onePiece && std::string(onePiece) == "1");
   return config;
 }
 
 int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& store,
-                       const MencoderWrapperConfig& config) {
+                       const MencoderWrapperConfig& given) {
+  MencoderWrapperConfig config = given;
+  config.cores = coresForRun(given.cores, store);
   if (sameFile(config.realMencoder, "/proc/self/exe")) {
     say(config, std::string(kWrapperNoticePrefix) + config.realMencoder +
                     " is this wrapper, not MEncoder\n");
@@ -371,6 +368,9 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
       changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
   }
   say(config, rewriteNotice(changes));
+  // A cut is never split: the line says so, and it runs as the cut's own.
+  if (fileSource && config.split)
+    if (auto status = runSplitEncode(command, source, store, config)) return *status;
   if (exact && exact->dropFrames > 0)
     return runExactCut(command, *exact, *sourcePath, store, config);
 

@@ -44,7 +44,8 @@ struct MencoderWrapperConfig {
   std::string realMencoder = "/usr/bin/mencoder";
   std::string player = "/usr/bin/mplayer";  // for identifying sources
   std::string cacheDir;                     // cached source descriptions
-  int cores = 1;                            // for the decoder's threads
+  int cores = 1;                            // for the decoder's threads and the segments
+  bool split = false;                       // a long encode runs as segments at once
   // Where a subtitle file handed over is made (platform/SubtitleHandOver.h):
   // the folder the script runs in, the working folder.
   std::string workFolder = ".";
@@ -55,7 +56,9 @@ struct MencoderWrapperConfig {
 
   // The programs from VELMORA_REAL_MENCODER and VELMORA_MPLAYER when they are
   // absolute paths (tests point them at other builds), the cache below the
-  // user's cache folder, the cores this process may run on.
+  // user's cache folder, the cores this process may run on (a run then
+  // holds them to the cores setting, platform/CoresSetting.h); the split
+  // on, unless VELMORA_ONE_PIECE=1 (the benchmarks' one-piece runs).
   static MencoderWrapperConfig fromEnvironment();
 };
 

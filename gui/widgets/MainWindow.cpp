@@ -1,6 +1,7 @@
 #include "gui/widgets/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -180,6 +181,8 @@ void MainWindow::bindCheckBoxes() {
 }
 
 void MainWindow::bindFields() {
+  connect(control<QComboBox>("ComboBox2"), &QComboBox::activated, this,
+          [this](int index) { parts_.model.ComboBox2Change(index); });
   auto* edit3 = control<QLineEdit>("Edit3");
   edit3->installEventFilter(this);
   connect(edit3, &QLineEdit::textEdited, this,
@@ -355,6 +358,18 @@ void MainWindow::refreshFields() {
   setTextIfChanged(control<QLineEdit>("Edit2"), s.Edit2);
   setTextIfChanged(control<QLineEdit>("Edit4"), c.Edit4);
   setTextIfChanged(control<QLineEdit>("Edit5"), c.Edit5);
+  auto* cores = control<QComboBox>("ComboBox2");
+  QStringList items;
+  for (const std::string& item : c.ComboBox2Items) items << qt(item);
+  if (cores->count() != items.size()) {
+    const QSignalBlocker quiet(cores);
+    cores->clear();
+    cores->addItems(items);
+  }
+  if (cores->currentIndex() != c.ComboBox2Index) {
+    const QSignalBlocker quiet(cores);
+    cores->setCurrentIndex(c.ComboBox2Index);
+  }
   auto* edit3 = control<QLineEdit>("Edit3");
   setTextIfChanged(edit3, s.controls.edit3);
   edit3->setVisible(c.Edit3Visible);

@@ -1,6 +1,7 @@
 #include "gui/widgets/MainWindowLayout.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -98,7 +99,9 @@ const std::vector<ControlPlace>& mainWindowLayout() {
       {"dxButton9", K::ListButton, {542, 38, 46, 41}},
       // Advanced options, beneath the task-list panel
       {"Shape6", K::Shape, {377, 160, 433, 249}},
-      {"Label34", K::Title, {396, 166, 392, 16}},
+      {"Label34", K::Title, {396, 166, 232, 16}},
+      {"Label40", K::CaptionLabel, {632, 166, 90, 16}},
+      {"ComboBox2", K::Choice, {726, 163, 62, 21}},
       {"sCheckBox1", K::CheckBox, {396, 186, 200, 20}},
       {"dxCheckbox12", K::CheckBox, {396, 208, 200, 20}},
       {"dxCheckbox1", K::CheckBox, {396, 230, 200, 20}},
@@ -195,6 +198,8 @@ QWidget* makeControl(ControlKind kind, QWidget* parent) {
       if (kind == K::Edit) field->setMaxLength(32);
       return field;
     }
+    case K::Choice:
+      return new QComboBox(parent);
     case K::Button:
       return new QPushButton(parent);
     case K::ListButton: {

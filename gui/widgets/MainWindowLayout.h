@@ -30,6 +30,7 @@ enum class ControlKind {
   Field,         // read-only text field
   HiddenField,   // field holding a path, never shown
   Edit,          // the frame-rate box
+  Choice,        // drop-down list (the cores)
   Button,        // push button
   ListButton,    // picture-only button of the task list
   Picture,       // picture button (device, orientation, resolution class)

@@ -1,0 +1,98 @@
+#include "core/SplitPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace velmora {
+namespace {
+
+std::string oneDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// The keyframe nearest to `target` strictly after `after` and at least
+// `minFrames` before `end`; ties go to the earlier one.
+const SourceKeyframe* nearestKeyframe(const std::vector<SourceKeyframe>& keyframes, int64_t target,
+                                      int64_t after, int64_t end, int64_t minFrames) {
+  const SourceKeyframe* best = nullptr;
+  for (const SourceKeyframe& keyframe : keyframes) {
+    if (keyframe.frame < after + minFrames || keyframe.frame > end - minFrames) continue;
+    if (!best || std::llabs(keyframe.frame - target) < std::llabs(best->frame - target))
+      best = &keyframe;
+  }
+  return best;
+}
+
+}  // namespace
+
+SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps, SplitRange range,
+                       double segmentSeconds) {
+  SplitPlan plan;
+  if (fps <= 0 || range.frames <= 0) {
+    plan.whyOnePiece = "the frame rate or the length is unknown";
+    return plan;
+  }
+  const double seconds = range.frames / fps;
+  const auto count = static_cast<int64_t>(std::floor(seconds / segmentSeconds));
+  if (count < 2) {
+    plan.whyOnePiece = "the part encoded (" + oneDecimal(seconds) +
+                       " s) is shorter than two segments of " + oneDecimal(segmentSeconds) + " s";
+    return plan;
+  }
+  const int64_t end = range.firstFrame + range.frames;
+  const auto minFrames = static_cast<int64_t>(std::llround(segmentSeconds * fps / 2));
+  std::vector<SourceKeyframe> starts;
+  int64_t previous = range.firstFrame;
+  for (int64_t k = 1; k < count; ++k) {
+    const int64_t target = range.firstFrame + range.frames * k / count;
+    if (const SourceKeyframe* at = nearestKeyframe(keyframes, target, previous, end, minFrames)) {
+      starts.push_back(*at);
+      previous = at->frame;
+    }
+  }
+  if (starts.empty()) {
+    plan.whyOnePiece = "no keyframe to split at (none at least " + oneDecimal(segmentSeconds / 2) +
+                       " s from the part's ends)";
+    return plan;
+  }
+  SplitSegment first;
+  first.firstFrame = range.firstFrame;
+  plan.segments.push_back(first);
+  for (const SourceKeyframe& start : starts) {
+    plan.segments.back().frames = start.frame - plan.segments.back().firstFrame;
+    SplitSegment next;
+    next.firstFrame = start.frame;
+    next.start = start;
+    plan.segments.push_back(next);
+  }
+  plan.segments.back().frames = end - plan.segments.back().firstFrame;
+  plan.segments.back().last = true;
+  return plan;
+}
+
+std::vector<size_t> longestFirst(const std::vector<SplitSegment>& segments) {
+  std::vector<size_t> order(segments.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return segments[a].frames > segments[b].frames; });
+  return order;
+}
+
+std::string splitNotice(const SplitPlan& plan, double fps, int cores) {
+  std::string at;
+  int64_t total = 0;
+  for (size_t i = 0; i < plan.segments.size(); ++i) {
+    total += plan.segments[i].frames;
+    if (i > 0) at += (i > 1 ? ", " : "") + std::to_string(plan.segments[i].firstFrame);
+  }
+  const double each = fps > 0 ? total / fps / static_cast<double>(plan.segments.size()) : 0;
+  return "split into " + std::to_string(plan.segments.size()) + " segments at frames " + at +
+         " (about " + oneDecimal(each) + " s each), encoded at once on " + std::to_string(cores) +
+         (cores == 1 ? " core" : " cores") + " and joined";
+}
+
+}  // namespace velmora

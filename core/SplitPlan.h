@@ -1,0 +1,74 @@
+#pragma once
+
+// Where one long encode is cut into segments that are encoded at once, each
+// on a core of its own, and joined frame for frame (platform/SplitEncode.h
+// runs them).
+//
+// A segment starts on a keyframe of the source (the group of pictures of an
+// MPEG program stream): a decoder started there gives the same pictures as
+// one that ran from the start, so a segment that stops after exactly the
+// frames up to the next segment's keyframe leaves no frame out and repeats
+// none. The previous segment decodes on into the next group far enough to
+// give it the pictures that an open group shows before its keyframe.
+//
+// The boundaries depend on the source and the part of it that is encoded,
+// never on the machine: a source encodes to the same bytes whatever the
+// number of cores. They are the keyframes nearest to equal shares of the
+// part, about every kSegmentSeconds; a part shorter than two segments stays
+// in one piece.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Measured on 120 s sources (README, "One job on every core"): short enough
+// for six segments of a two-minute file, so seven cores are kept busy, long
+// enough that each segment's fresh start of the rate control and its
+// encoder start cost little.
+inline constexpr double kSegmentSeconds = 20;
+
+struct SourceKeyframe {
+  int64_t frame = 0;             // in display order, from the source's first frame (0)
+  double seconds = 0;            // its time stamp, from the first frame's
+  std::optional<uint64_t> byte;  // MPEG program streams: the pack to start reading at
+  double seekSeconds = 0;        // else the "-ss" that lands on it
+};
+
+// The frames encoded (the whole source: a cut is encoded in one piece,
+// core/SplitCommands.h).
+struct SplitRange {
+  int64_t firstFrame = 0;
+  int64_t frames = 0;
+};
+
+struct SplitSegment {
+  int64_t firstFrame = 0;
+  int64_t frames = 0;                   // frames it encodes
+  bool last = false;                    // reads on to the part's end
+  std::optional<SourceKeyframe> start;  // nullopt: where the call itself starts
+};
+
+struct SplitPlan {
+  std::vector<SplitSegment> segments;  // empty: one piece
+  std::string whyOnePiece;             // then, for the log
+  bool split() const { return segments.size() >= 2; }
+};
+
+// The segments of `range` of a source of `fps` frames a second whose
+// keyframes are `keyframes` (in order). `segmentSeconds` is the wanted
+// length; segments are at least half of it.
+SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps, SplitRange range,
+                       double segmentSeconds = kSegmentSeconds);
+
+// The order in which to start the segments: the longest first (the last to
+// finish then holds up the join least), ties in source order.
+std::vector<size_t> longestFirst(const std::vector<SplitSegment>& segments);
+
+// How the job was split, for the log: "split into 4 segments at frames 500,
+// 1000, 1500 (20.0 s each, about), on 2 cores".
+std::string splitNotice(const SplitPlan& plan, double fps, int cores);
+
+}  // namespace velmora

@@ -1,0 +1,269 @@
+// One encode on every core, judged as a viewer would: the real program
+// encodes 48-second marked sources (tests/support/SyncMarks.h: flashes and
+// beeps, the source frame number in every picture), once split into
+// segments (the default) and once in one piece (VELMORA_ONE_PIECE=1, the
+// benchmarks' switch), and the outputs are measured with ffprobe and ffmpeg:
+// sync within 0.08 s at every mark (the start, the joins, the end), every
+// source frame once and in order, the bitrate and the picture of the
+// one-piece encode, a clean decode, the same bytes whatever the number of
+// cores, and no process left behind by a Stop.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Text.h"
+#include "tests/support/CliProcess.h"
+#include "tests/support/MediaFixtures.h"
+#include "tests/support/OutputProbe.h"
+#include "tests/support/SplitFixtures.h"
+#include "tests/support/SyncMarks.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/Wait.h"
+
+namespace velmora {
+namespace {
+
+namespace media = test::media;
+namespace sync = test::sync;
+using Args = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+struct Encoded {
+  test::CliResult result;
+  std::string output;
+  std::string log;  // 2.txt: the wrapper's lines
+};
+
+Encoded encode(const std::string& output, Args args, const Args& environment = {}) {
+  Encoded encoded;
+  encoded.output = output;
+  args.insert(args.begin(), {"encode", "--overwrite", "--output", output});
+  encoded.result = test::runCli(args, environment);
+  encoded.log = test::readFile(test::cliWorkDir() + "2.txt");
+  EXPECT_EQ(encoded.result.status, 0) << encoded.result.all() << "\n--- 2.txt\n" << encoded.log;
+  return encoded;
+}
+
+const Args kOnePiece = {"VELMORA_ONE_PIECE=1"};
+
+// Checks that the frames are `first`, first + 1, ... `last` with none
+// missing, repeated or unreadable, except that of the last `endSlack`
+// frames some may be missing.
+void expectEveryFrameOnce(const std::vector<std::optional<int>>& frames, int first, int last,
+                          int endSlack, const std::string& what) {
+  ASSERT_FALSE(frames.empty()) << what;
+  int faults = 0;
+  for (size_t i = 0; i < frames.size() && faults < 5; ++i) {
+    const int expected = first + static_cast<int>(i);
+    const bool inTheTail = expected > last - endSlack && frames[i] && *frames[i] > expected &&
+                           *frames[i] <= last && (i == 0 || frames[i - 1] < frames[i]);
+    if (frames[i] != expected && !inTheTail) {
+      ADD_FAILURE() << what << ": picture " << i << " shows "
+                    << (frames[i] ? std::to_string(*frames[i]) : std::string("no frame"))
+                    << ", expected source frame " << expected;
+      ++faults;
+    }
+  }
+  const int shown = frames.back().value_or(-1);
+  EXPECT_GE(shown, last - endSlack) << what << ": the output ends early";
+}
+
+// The source frame each picture of `output` shows; nullopt for a picture
+// whose number cannot be read.
+std::vector<std::optional<int>> framesOf(const std::string& output, const sync::Source& source,
+                                         const sync::Part& part = {}) {
+  std::vector<std::optional<int>> frames;
+  for (const sync::Picture& picture : sync::measure(output, source, part).pictures)
+    frames.push_back(picture.sourceFrame >= 0 ? std::optional<int>(picture.sourceFrame)
+                                              : std::nullopt);
+  return frames;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string lines(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += item + "\n";
+  return text;
+}
+
+struct SplitSource {
+  const char* what;
+  sync::Source (*source)();
+};
+
+class SplitEncodeE2ETest : public testing::TestWithParam<SplitSource> {
+ protected:
+  std::string dir = test::makeTempDir("split");
+};
+
+// The program stream's last pictures: MEncoder ends a stream of open groups
+// without its last picture or two, in one piece as in the last segment.
+constexpr int kEndSlack = 2;
+
+TEST_P(SplitEncodeE2ETest, SplitOutputIsInSyncHasEveryFrameTheRateAndThePictureOfOnePiece) {
+  const sync::Source marked = GetParam().source();
+  const std::string source = marked.path;
+  const Encoded split = encode(dir + "/split.avi", {"--device", "PDA", source});
+  const Encoded whole = encode(dir + "/whole.avi", {"--device", "PDA", source}, kOnePiece);
+  EXPECT_TRUE(contains(split.log, "velmora-mencoder: split into 2 segments")) << split.log;
+  EXPECT_FALSE(contains(whole.log, "split into")) << whole.log;
+
+  // In sync at every mark, those beside the join included.
+  sync::expectInSync(split.output, marked);
+  const auto splitFrames = framesOf(split.output, marked);
+  expectEveryFrameOnce(splitFrames, 0, marked.frames - 1, kEndSlack, "split");
+  // What the one piece shows, the split shows too, in the same order.
+  size_t at = 0;
+  for (const auto& frame : framesOf(whole.output, marked)) {
+    if (!frame) continue;
+    while (at < splitFrames.size() && splitFrames[at] != frame) ++at;
+    ASSERT_LT(at, splitFrames.size())
+        << "the one piece shows frame " << frame.value_or(-1) << " where the split has none";
+  }
+
+  const double splitRate = media::videoKilobits(split.output);
+  const double wholeRate = media::videoKilobits(whole.output);
+  EXPECT_NEAR(splitRate, wholeRate, wholeRate * 0.03);
+  EXPECT_GE(media::ssimAgainst(split.output, source),
+            media::ssimAgainst(whole.output, source) - 0.002);
+  const test::Decoded video = test::decodeStream(split.output, "v");
+  const test::Decoded audio = test::decodeStream(split.output, "a");
+  EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
+  EXPECT_TRUE(audio.complaints.empty()) << lines(audio.complaints);
+  // The soundtrack ends with the picture, within 0.08 s or as in one piece.
+  const double wholeGap =
+      test::decodeStream(whole.output, "a").seconds - test::decodeStream(whole.output, "v").seconds;
+  EXPECT_LE(std::fabs(audio.seconds - video.seconds), std::max(0.08, std::fabs(wholeGap)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SplitEncodeE2ETest,
+                         testing::Values(SplitSource{"ProgramStream", media::splitProgramStream},
+                                         SplitSource{"H264", media::splitH264}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+class SplitJobE2ETest : public testing::Test {
+ protected:
+  std::string dir = test::makeTempDir("split");
+};
+
+TEST_F(SplitJobE2ETest, TheSameSourceGivesTheSameBytesOnTwoAndOnEightCores) {
+  const std::string source = media::splitProgramStream().path;
+  const Encoded two = encode(dir + "/two.avi", {"--device", "PDA", "--cores", "2", source});
+  const Encoded eight = encode(dir + "/eight.avi", {"--device", "PDA", "--cores", "8", source});
+  EXPECT_TRUE(contains(two.log, "on 2 cores")) << two.log;
+  EXPECT_TRUE(contains(eight.log, "split into 2 segments")) << eight.log;
+  EXPECT_EQ(test::readFile(two.output), test::readFile(eight.output));
+}
+
+TEST_F(SplitJobE2ETest, TwoPassSplitsBothPassesAndKeepsTheRate) {
+  const sync::Source marked = media::splitProgramStream();
+  const Args args = {"--device", "PDA", "--two-pass", marked.path};
+  const Encoded split = encode(dir + "/split.avi", args);
+  const Encoded whole = encode(dir + "/whole.avi", args, kOnePiece);
+  EXPECT_EQ(occurrences(split.log, "velmora-mencoder: split into 2 segments"), 2) << split.log;
+  sync::expectInSync(split.output, marked);
+  expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
+                       "two-pass split");
+  const double wholeRate = media::videoKilobits(whole.output);
+  EXPECT_NEAR(media::videoKilobits(split.output), wholeRate, wholeRate * 0.03);
+  // The segments' pass logs are gone with the job.
+  for (const auto& entry : fs::directory_iterator(test::cliWorkDir()))
+    EXPECT_FALSE(contains(entry.path().filename().string(), ".segment-")) << entry.path();
+}
+
+TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutput) {
+  const sync::Source marked = media::splitProgramStream();
+  const Encoded split =
+      encode(dir + "/clip.avi", {"--device", "Archos AV400/PMA400 series", marked.path});
+  EXPECT_TRUE(contains(split.log, "split into 2 segments")) << split.log;
+  ASSERT_TRUE(test::fileExists(split.output)) << split.log;
+  // The container step writes the profile's "-delay 0.1" into the header:
+  // the sound comes 0.1 s early, all through (what the encode step wrote is
+  // in sync within 0.08 s, as the PDA rows check).
+  const sync::Report report = sync::expectInSync(split.output, marked, 0.1 + 0.02);
+  ASSERT_TRUE(report.startOffset() && report.endOffset()) << report.describe();
+  EXPECT_NEAR(*report.startOffset(), *report.endOffset(), 0.01) << report.describe();
+  expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
+                       "container copy");
+  const test::Decoded video = test::decodeStream(split.output, "v");
+  EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
+}
+
+TEST_F(SplitJobE2ETest, ShortSourcesAndCutsRunInOnePieceAndTheLogSaysWhy) {
+  const Encoded shortOne =
+      encode(dir + "/short.avi", {"--device", "PDA", media::mpeg2TwelveSeconds()});
+  EXPECT_TRUE(contains(shortOne.log, "encoded in one piece: the part encoded")) << shortOne.log;
+  EXPECT_TRUE(contains(shortOne.log, "shorter than two segments")) << shortOne.log;
+  const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--start", "10", "--length",
+                                                "20", media::splitProgramStream().path});
+  EXPECT_TRUE(contains(cut.log, "encoded in one piece")) << cut.log;
+  // A cut long enough to split is made exact by the wrapper's own runs.
+  const Encoded longCut = encode(dir + "/long.avi", {"--device", "PDA", "--start", "3", "--length",
+                                                     "42", media::splitH264().path});
+  EXPECT_TRUE(contains(longCut.log, "encoded in one piece: a cut is encoded in one piece"))
+      << longCut.log;
+}
+
+// The processes that work on the split's scratch files.
+std::vector<std::string> splitProcesses() {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string cmdline = test::readFile(entry.path().string() + "/cmdline");
+    if (contains(cmdline, test::cliWorkDir() + "velmora-split-"))
+      found.push_back(entry.path().filename().string());
+  }
+  return found;
+}
+
+std::string scratchFolders() {
+  std::string names;
+  for (const auto& entry : fs::directory_iterator(test::cliWorkDir()))
+    if (startsWith(entry.path().filename().string(), "velmora-split-"))
+      names += entry.path().filename().string() + " ";
+  return names;
+}
+
+TEST_F(SplitJobE2ETest, StopEndsEverySegmentsEncoderAndLeavesNothing) {
+  // Larger pictures, so that the segments are still at work when stopped.
+  const std::string source = sync::makeSource({.seconds = 60,
+                                               .width = 720,
+                                               .height = 576,
+                                               .audioTracks = 0,
+                                               .output = {"-c:v", "mpeg2video", "-b:v", "6M"},
+                                               .extension = "mpg",
+                                               .format = "vob"})
+                                 .path;
+  const std::string out = dir + "/out.txt", err = dir + "/err.txt";
+  const pid_t cli = test::spawnCli(
+      {"encode", "--overwrite", "--device", "PDA", "--output", dir + "/stopped.avi", source}, out,
+      err);
+  ASSERT_GT(cli, 0);
+  ASSERT_TRUE(
+      test::waitUntil([] { return splitProcesses().size() >= 2; }, std::chrono::seconds(60)))
+      << test::readFile(test::cliWorkDir() + "2.txt");
+  ::kill(cli, SIGINT);  // Ctrl-C stops the run as the window's Stop does
+  const test::CliResult result = test::finishCli(cli, out, err);
+  EXPECT_EQ(result.status, 130) << result.all();
+  EXPECT_TRUE(test::waitUntil([] { return splitProcesses().empty(); }))
+      << "left: " << lines(splitProcesses());
+  // The Stop killed the wrapper with its encoders; the next split removes
+  // the scratch folder it left.
+  encode(dir + "/next.avi", {"--device", "PDA", media::splitProgramStream().path});
+  EXPECT_EQ(scratchFolders(), "");
+}
+
+}  // namespace
+}  // namespace velmora
