@@ -146,7 +146,7 @@ TEST_F(WindowStoreHeldE2ETest, ARunWaitingForAHeldStoreSaysSoAndSigtermEndsThePr
   std::printf("the wait was said %.2f s after the click\n", said);
   EXPECT_GE(said, 0) << "the progress window never said what it waits for\n"
                      << test::readFile(log_);
-  EXPECT_LT(said, 1.5);
+  EXPECT_LT(said, StoreHold::kGiveUpMs / 1000.0 / 2) << "said only when giving up";
   EXPECT_FALSE(RunGroup::find(workDir())) << "a process of the run started on a held store";
 
   int status = -3;
@@ -167,7 +167,7 @@ TEST_F(WindowStoreHeldE2ETest, SigtermWhileARunEncodesOnAHeldStoreEndsTheProgram
   const double said = untilTheWaitIsSaid(holder, Clock::now());
   std::printf("the wait was said %.2f s after the store was taken\n", said);
   EXPECT_GE(said, 0) << "the progress window never said what it waits for";
-  EXPECT_LT(said, 1.5);
+  EXPECT_LT(said, StoreHold::kGiveUpMs / 1000.0 / 2) << "said only when giving up";
 
   int status = -3;
   const double took = terminate(status);

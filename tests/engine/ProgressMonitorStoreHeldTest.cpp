@@ -141,7 +141,9 @@ TEST_F(ProgressMonitorStoreHeldTest, ARunWaitsForAHeldStoreSayingWhoHoldsItThenB
   EXPECT_FALSE(monitor.stopper()) << "the window follows the waiting run";
   EXPECT_TRUE(monitor.storeTimer().running);
 
-  pollFor(StoreHold::kNoticeMs + 200);
+  pollFor(StoreHold::kNoticeMs - 100);
+  EXPECT_EQ(monitor.view().timeText, "") << "a short hold is the run's own write";
+  pollFor(300);  // within a second of the start
   const std::string waiting =
       "Waiting for the settings store: process 4242 (sqlite3) is writing to it";
   EXPECT_EQ(monitor.view().timeText, waiting);

@@ -139,7 +139,9 @@ TEST_F(WindowStoreHeldTest, ARunOnAHeldStoreSaysWhoHoldsItAndGivesUpWithoutFreez
   EXPECT_TRUE(program_->progressWindow()->isVisible());
   const double said = untilTheWaitIsSaid(holder);
   std::printf("the wait was said %.2f s after the click\n", said);
-  EXPECT_LT(said, 1.0);
+  // Half a second of hold, then the next look (a second at most on an idle
+  // machine; the model test times it on its clock).
+  EXPECT_LT(said, StoreHold::kGiveUpMs / 1000.0 / 2);
   EXPECT_EQ(program_->progressWindow()->windowTitle(), waitingFor(holder));
 
   ASSERT_TRUE(test::waitFor([&] { return logShown(); }, 60s)) << "the run never gave up";
@@ -208,7 +210,9 @@ TEST_F(WindowStoreHeldTest, AStoreTakenWhileTheRunEncodesStopsItWithAClearMessag
   const auto taken = Clock::now();
   const double said = untilTheWaitIsSaid(*holder);
   std::printf("the wait was said %.2f s after the store was taken\n", said);
-  EXPECT_LT(said, 1.0);
+  // Half a second of hold, then the next look (a second at most on an idle
+  // machine; the model test times it on its clock).
+  EXPECT_LT(said, StoreHold::kGiveUpMs / 1000.0 / 2);
   ASSERT_TRUE(test::waitFor([&] { return logShown(); }, 60s)) << "the run never gave up";
   std::printf("stopped %.2f s after the store was taken; longest stop: %lld ms\n",
               secondsSince(taken), static_cast<long long>(beat.longestMs()));
