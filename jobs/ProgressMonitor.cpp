@@ -277,7 +277,7 @@ void ProgressMonitor::storeTick() {
   notify();
 }
 
-// As of the last look, without looking again.
+// Held, as the last look tells (or a new one, when that is old).
 bool ProgressMonitor::storeKnownHeld() {
   return storeHold_ && storeHold_->check() != StoreHold::State::Free;
 }
@@ -386,7 +386,9 @@ void ProgressMonitor::stop() {
   requestStopUnlessHeld();
   pollTimer_.running = false;
   timeTimer_.running = false;
-  endRunProcesses(kStopRounds);
+  // A run that never began has no process yet (the group known is an
+  // earlier run's).
+  if (runBegan_) endRunProcesses(kStopRounds);
   view_.bar = 0;
   close();
 }
@@ -415,10 +417,12 @@ void ProgressMonitor::close() {
   pollTimer_.running = false;
   timeTimer_.running = false;
   requestStopUnlessHeld();
-  endRunProcesses(kCloseRounds);
-  // Processes waiting on a held store would go on waiting for its busy
-  // limit at each of their writes.
-  if (storeKnownHeld()) processes_.askRunToClose();
+  if (runBegan_) {
+    endRunProcesses(kCloseRounds);
+    // Processes waiting on a held store would go on waiting for its busy
+    // limit at each of their writes.
+    if (storeKnownHeld()) processes_.askRunToClose();
+  }
   if (stopAvantLaFin_ && handOver_ != nullptr) handOver_->runStopped();
   // A preview that failed says why, as a run does.
   if (previewRunning_ && failure_.summary.empty())

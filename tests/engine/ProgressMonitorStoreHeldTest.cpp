@@ -250,11 +250,14 @@ TEST_F(ProgressMonitorStoreHeldTest, AStopOrACloseWhileTheRunWaitsEndsItAtOnce) 
     ASSERT_TRUE(beginRun().ok());
     pollFor(1000);
     store.changes.clear();
+    const int signalled = processes.ended + processes.closes + processes.quits;
     if (c.applicationClosing)
       monitor.close();
     else
       monitor.stop();
     EXPECT_TRUE(store.changes.empty()) << store.changes.front();
+    EXPECT_EQ(processes.ended + processes.closes + processes.quits, signalled)
+        << "a process was ended for a run that never began";
     EXPECT_TRUE(monitor.stopper());
     EXPECT_FALSE(monitor.beginPending());
     EXPECT_FALSE(monitor.pollTimer().running);
