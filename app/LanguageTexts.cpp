@@ -170,6 +170,9 @@ void readProgressWindow(SectionReader& r) {
                           "Lang_EncodingInProgress", "Lang_RemainingTime", "Lang_Speed",
                           "Lang_Size", "Lang_WhichFileIsEncoded"})
     r.message(key);
+  // Added after the first key set, English when missing.
+  for (const char* key : {"Lang_StoreWaiting", "Lang_StoreHolder", "Lang_StoreHolderUnknown"})
+    r.englishMessage(key);
 }
 
 // [Form3]: the preview window in its resize role. Its caption depends on
@@ -274,6 +277,7 @@ void readFileInformationWindow(SectionReader& r) {
 
 void readLogWindow(SectionReader& r, const LanguageTexts& sofar) {
   r.message("Lang_EncodingFinished");
+  for (const char* key : {"Lang_StoreGaveUp", "Lang_StoreGaveUpDetail"}) r.englishMessage(key);
   // The close button's caption is the window's caption too.
   r.setWindowCaption(W::Form8, r.caption(W::Form8, "dxButton17"));
   const ControlTexts& information = sofar.window(W::Form7).control("dxButton5");

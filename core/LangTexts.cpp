@@ -59,6 +59,9 @@ const Table& englishTexts() {
       {"Lang_Speed", "Speed"},
       {"Lang_Size", "Estimated filesize"},
       {"Lang_WhichFileIsEncoded", "Currently encoding :"},
+      {"Lang_StoreWaiting", "Waiting for the settings store: %1 is writing to it"},
+      {"Lang_StoreHolder", "process %1 (%2)"},
+      {"Lang_StoreHolderUnknown", "another process"},
       // Preview window
       {"Lang_ResizeVideo", "Video dimensions"},
       {"Form3.Lang_VideoSize", "Output dimensions"},
@@ -110,6 +113,10 @@ const Table& englishTexts() {
       // Log window
       {"Lang_EncodingFinished", "tasks have been encoded"},
       {"Lang_OutputCheckFailed", "failed the output check"},
+      {"Lang_StoreGaveUp", "Given up: the settings store is locked by %1"},
+      {"Lang_StoreGaveUpDetail",
+       "The settings store %1 has been locked by %2 for %3 s: the run cannot report its progress "
+       "through it. End that process, or let it finish its write, then run again."},
   };
   return table;
 }

@@ -129,7 +129,7 @@ std::vector<std::string> splitLogLines(std::string_view text) {
 std::vector<std::string> buildLogLines(const LogReportInput& in) {
   std::vector<std::string> lines = {in.mainTitle, "", "    Template selected : " + in.deviceName,
                                     ""};
-  addScript(lines, in);
+  if (in.scriptRan) addScript(lines, in);
   addSeparator(lines);
   addOutput(lines, in.output, in.outputPath, 3);
   addSeparator(lines);
@@ -143,6 +143,7 @@ std::vector<std::string> buildLogLines(const LogReportInput& in) {
     lines.insert(lines.end(), {"", kRule});
     for (const auto& verdict : in.verdicts) lines.push_back(verdict.line);
   }
+  if (!in.failureDetail.empty()) lines.insert(lines.end(), {"", in.failureDetail});
   return lines;
 }
 
@@ -160,6 +161,7 @@ std::string stoppedSummary(int tasks, int done) {
 }
 
 LogReport buildLogReport(const LogReportInput& input, int tasks) {
+  if (!input.failure.empty()) return {input.failure, buildLogLines(input)};
   if (!input.stoppedBeforeEnd) return {logSummary(tasks, input.verdicts), buildLogLines(input)};
   // A stop leaves tasks undone: only the tasks whose output passed were encoded.
   const auto done = static_cast<int>(std::count_if(input.verdicts.begin(), input.verdicts.end(),

@@ -41,6 +41,11 @@ struct LogReportInput {
   LogFile errors;  // 2.txt
   bool stoppedBeforeEnd = false;
   std::vector<TaskVerdict> verdicts;  // the output check of each task that ended
+  // A run that could not go on (the settings store held too long, its
+  // first process not started): the summary, and the log's last line.
+  std::string failure;
+  std::string failureDetail;
+  bool scriptRan = true;  // false: the run ended before its script was written
 };
 
 struct LogReport {
@@ -56,10 +61,12 @@ struct LogReport {
 //  - 1.txt without its last 3 lines, 2.txt (after the same separator) without
 //    its last 4, each line with every "RIEN" removed (any letter case), so
 //    the separators the script echoes at its end stay out of the report;
+//  - (no script lines when the script never ran: temp.bat is an earlier run's);
 //  - "The encoding process was stopped before the end..." for a stopped run;
 //  - when a task's output failed its check: "", a rule of 55 "~", and the
 //    verdict line of each task, so the failure and its measured and
-//    expected values close the log.
+//    expected values close the log;
+//  - a failed run's failureDetail, after an empty line.
 // A script that cannot be read, or an output file that exists but cannot be
 // read, gives the line: WARNING: Unable to load "<path>" (never dropped).
 // Finally lines holding known harmless encoder complaints are blanked.
@@ -73,7 +80,8 @@ std::string logSummary(int tasks, const std::vector<TaskVerdict>& verdicts = {})
 std::string stoppedSummary(int tasks, int done);
 
 // After a stop the summary is stoppedSummary(), `done` counting the tasks
-// whose output passed its check.
+// whose output passed its check; a run that failed has its failure as the
+// summary.
 LogReport buildLogReport(const LogReportInput& input, int tasks);
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/LangTexts.h"
+#include "jobs/StoreHoldTexts.h"
 #include "platform/ScriptWriter.h"
 
 namespace velmora {
@@ -27,14 +28,16 @@ bool isPercentage(int value) { return value >= 0 && value <= 100; }
 }  // namespace
 
 ProgressMonitor::ProgressMonitor(KeyValueStore& store, Clock& clock, ProcessControl& processes,
-                                 PowerOff& powerOff, MonitorHost& host, std::string workDir)
+                                 PowerOff& powerOff, MonitorHost& host, std::string workDir,
+                                 StoreHold* storeHold)
     : store_(store),
       state_(store),
       clock_(clock),
       processes_(processes),
       powerOff_(powerOff),
       host_(host),
-      workDir_(std::move(workDir)) {}
+      workDir_(std::move(workDir)),
+      storeHold_(storeHold) {}
 
 void ProgressMonitor::notify() { changed(kProgressChanged); }
 
@@ -50,6 +53,10 @@ void ProgressMonitor::reset(const RunStart& start) {
   stopAvantLaFin_ = false;
   tasks_ = start.tasks;
   verdicts_.clear();
+  pendingBegin_ = nullptr;
+  runBegan_ = true;
+  storeNoticeShown_ = false;
+  failure_ = {};
   handOver_ = start.handOver;
   view_.panels = {};
   view_.caption.clear();
@@ -72,6 +79,33 @@ void ProgressMonitor::startMonitoring() {
   stopper_ = false;
   pollTimer_.running = true;
   notify();
+}
+
+Status ProgressMonitor::beginWhenStoreFree(const RunStart& start, std::function<Status()> begin) {
+  reset(start);
+  if (storeHold_) storeHold_->startOver();
+  if (storeHold_ && storeHold_->check() != StoreHold::State::Free) {
+    pendingBegin_ = std::move(begin);
+    runBegan_ = false;
+    startMonitoring();
+    return Status::success();
+  }
+  if (Status begun = begin(); !begun) {
+    view_.visible = false;
+    timeTimer_.running = false;
+    notify();
+    return begun;
+  }
+  startMonitoring();
+  return Status::success();
+}
+
+void ProgressMonitor::beginNow() {
+  std::function<Status()> begin = std::move(pendingBegin_);
+  pendingBegin_ = nullptr;
+  runBegan_ = true;
+  debutMs_ = clock_.nowMs();  // the remaining time counts from here
+  if (Status begun = begin(); !begun) failRun(begun.error(), "");
 }
 
 void ProgressMonitor::setFichier(std::string fileName) {
@@ -157,7 +191,12 @@ void ProgressMonitor::refreshTexts() {
 }
 
 void ProgressMonitor::pollTick() {
-  if (!pollTimer_.running) return;
+  if (!pollTimer_.running || !storeWritable()) return;
+  if (pendingBegin_) {
+    beginNow();
+    notify();
+    return;
+  }
   pollTimer_.running = false;
   if (!isPercentage(jeune_)) jeune_ = 0;
   if (!isPercentage(vieux_)) vieux_ = 0;
@@ -208,10 +247,74 @@ void ProgressMonitor::collectVerdict() {
                                   fichier_ + "): FAILED: its output was not checked"});
 }
 
+// ---------------------------------------------------------------- a held store
+
+// True when the store can be used. Otherwise nothing of it is touched (each
+// access would wait), what is waited for is said once the hold is long, and
+// the run gives up once the store has been held for its busy limit.
+bool ProgressMonitor::storeWritable() {
+  if (!storeHold_) return true;
+  switch (storeHold_->check()) {
+    case StoreHold::State::Free:
+      clearStoreNotice();
+      return true;
+    case StoreHold::State::GaveUp:
+      failRun(storeGaveUpSummary(*storeHold_), storeGaveUpDetail(*storeHold_));
+      return false;
+    case StoreHold::State::Waiting:
+      showStoreNotice();
+      break;
+    case StoreHold::State::Taken:
+      break;
+  }
+  notify();
+  return false;
+}
+
+void ProgressMonitor::storeTick() {
+  if (!storeTimer().running || !storeWritable() || !pendingBegin_) return;
+  beginNow();
+  notify();
+}
+
+// Held, as the last look tells (or a new one, when that is old).
+bool ProgressMonitor::storeKnownHeld() {
+  return storeHold_ && storeHold_->check() != StoreHold::State::Free;
+}
+
+void ProgressMonitor::showStoreNotice() {
+  storeNoticeShown_ = true;
+  view_.timeText = storeWaitingText(*storeHold_);
+  view_.caption = view_.timeText;
+}
+
+// The next figures and the next remaining time fill the lines again.
+void ProgressMonitor::clearStoreNotice() {
+  if (!storeNoticeShown_) return;
+  storeNoticeShown_ = false;
+  view_.timeText.clear();
+  view_.caption.clear();
+  notify();
+}
+
+// The run cannot go on: stopped as by "Stop this task", its processes asked
+// to close as well (they wait on the store), the report's summary saying
+// why. The next writes wait again: the hold may be over by then.
+void ProgressMonitor::failRun(std::string summary, std::string detail) {
+  failure_ = {std::move(summary), std::move(detail)};
+  stop();
+  if (storeHold_) storeHold_->startOver();
+}
+
+// Nobody waits on the stop mark: it is not worth a wait on a held store.
+void ProgressMonitor::requestStopUnlessHeld() {
+  if (!storeKnownHeld()) state_.requestStop();
+}
+
 // ---------------------------------------------------------------- remaining time
 
 void ProgressMonitor::timeTick() {
-  if (!timeTimer_.running) return;
+  if (!timeTimer_.running || storeNoticeShown_) return;
   progresTotale_ = view_.bar * 100;
   if (progresTotale_ == 0) return;
   const int64_t elapsed = (clock_.nowMs() - debutMs_) / 1000;
@@ -280,10 +383,12 @@ bool ProgressMonitor::endRunProcesses(int rounds) {
 
 void ProgressMonitor::stop() {
   stopAvantLaFin_ = true;
-  state_.requestStop();
+  requestStopUnlessHeld();
   pollTimer_.running = false;
   timeTimer_.running = false;
-  endRunProcesses(kStopRounds);
+  // A run that never began has no process yet (the group known is an
+  // earlier run's).
+  if (runBegan_) endRunProcesses(kStopRounds);
   view_.bar = 0;
   close();
 }
@@ -292,6 +397,15 @@ void ProgressMonitor::close() {
   if (!view_.visible) return;
   view_.iconified = false;
   view_.visible = false;
+  // A run still waiting for the store has nothing running: it ends here
+  // whoever closes the window.
+  if (pendingBegin_) {
+    pendingBegin_ = nullptr;
+    stopAvantLaFin_ = true;
+    stopper_ = true;
+    pollTimer_.running = false;
+    timeTimer_.running = false;
+  }
   if (host_.applicationClosing()) {
     notify();
     return;
@@ -302,10 +416,16 @@ void ProgressMonitor::close() {
   stopper_ = true;
   pollTimer_.running = false;
   timeTimer_.running = false;
-  state_.requestStop();
-  endRunProcesses(kCloseRounds);
+  requestStopUnlessHeld();
+  if (runBegan_) {
+    endRunProcesses(kCloseRounds);
+    // Processes waiting on a held store would go on waiting for its busy
+    // limit at each of their writes.
+    if (storeKnownHeld()) processes_.askRunToClose();
+  }
   if (stopAvantLaFin_ && handOver_ != nullptr) handOver_->runStopped();
-  if (previewRunning_)
+  // A preview that failed says why, as a run does.
+  if (previewRunning_ && failure_.summary.empty())
     host_.showLogWindowForPreview();
   else
     showReport();
@@ -325,6 +445,9 @@ void ProgressMonitor::showReport() {
   input.errors = loadLogFile(input.errorsPath);
   input.stoppedBeforeEnd = stopAvantLaFin_;
   input.verdicts = verdicts_;
+  input.failure = failure_.summary;
+  input.failureDetail = failure_.detail;
+  input.scriptRan = runBegan_;
   if (input.output.existsButUnreadable() || input.errors.existsButUnreadable()) {
     retryRounds_ = 0;
     retryTimer_.running = true;

@@ -8,6 +8,18 @@
 // Plain C++ driven from outside: a window drives its two timers through the
 // model bridge (app/ModelBridge.h) from pollTimer() / timeTimer() to
 // pollTick() / timeTick(); the command line does the same with RunDriver.
+//
+// A run reports through the settings store. Given a StoreHold (the window),
+// the store's write lock is tried without waiting every kStorePollMs while a
+// run is followed (storeTimer() / storeTick(), whatever the polling's pace)
+// and before every polling tick; while another process holds it no tick
+// touches the store, the window says after half a second what the run waits
+// for and who holds the store, and after the store's busy limit the run
+// gives up: it is stopped as by "Stop this task" and the report's summary
+// says why. A run is begun
+// the same way (beginWhenStoreFree): nothing of it is written or started
+// before the store can take it. The command line watches the store itself
+// and gives no StoreHold.
 // Listeners (core/Observable.h) hear kProgressChanged after every change of
 // the view or the timers; the progress window and the notification icon
 // both listen. Time, the
@@ -22,6 +34,7 @@
 
 #include "core/Clock.h"
 #include "core/Observable.h"
+#include "core/Result.h"
 #include "core/TimerState.h"
 #include "jobs/LogReport.h"
 #include "jobs/MonitorHost.h"
@@ -30,6 +43,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/PowerOff.h"
 #include "platform/ProcessControl.h"
+#include "platform/StoreHold.h"
 
 namespace velmora {
 
@@ -67,9 +81,11 @@ class ProgressMonitor final : public Observable {
   static constexpr int kCloseRounds = 37;
   static constexpr int kLogRetryWaitMs = 600;
 
-  // `workDir`: the working directory holding temp.bat, 1.txt and 2.txt.
+  // `workDir`: the working directory holding temp.bat, 1.txt and 2.txt;
+  // `storeHold`: whether another process holds the store's write lock
+  // (nullptr: never asked).
   ProgressMonitor(KeyValueStore& store, Clock& clock, ProcessControl& processes, PowerOff& powerOff,
-                  MonitorHost& host, std::string workDir);
+                  MonitorHost& host, std::string workDir, StoreHold* storeHold = nullptr);
 
   // --- start of a run (queue runner, sync repair) ---
   // Clears the figures and texts, shows the window, fills the priority list
@@ -78,6 +94,17 @@ class ProgressMonitor final : public Observable {
   void reset(const RunStart& start);
   // Marks the run as monitored and starts the polling timer.
   void startMonitoring();
+  // reset(start), then `begin` (the run's first writes to the store and its
+  // first process) once the store can be written, then the run is followed
+  // (startMonitoring). When the store is free now (or no hold is watched)
+  // `begin` runs at once and its failure is returned, the window closed
+  // again and nothing followed. Otherwise the window shows and the polling
+  // ticks wait for the store (see above); `begin` runs at the tick that
+  // finds it free, and its failure then ends the run with the error as the
+  // report's summary.
+  Status beginWhenStoreFree(const RunStart& start, std::function<Status()> begin);
+  // The run waits for the store before it begins.
+  bool beginPending() const { return static_cast<bool>(pendingBegin_); }
   void setFichier(std::string fileName);
   // `modeogg`; the queue runner sets 0 after starting the next task.
   void setLastStepKind(int kind) { modeogg_ = kind; }
@@ -94,9 +121,14 @@ class ProgressMonitor final : public Observable {
   // asking the run to close; the third reads the files again and shows the
   // report. Nothing waits on the interface thread meanwhile.
   void retryTick();
+  // The store's looks while a run is followed, given a StoreHold.
+  void storeTick();
+  TimerState storeTimer() const { return {storeHold_ != nullptr && !stopper_, kStorePollMs}; }
   const TimerState& pollTimer() const { return pollTimer_; }
   const TimerState& timeTimer() const { return timeTimer_; }
   const TimerState& retryTimer() const { return retryTimer_; }
+  // The interval of the store's looks.
+  static constexpr int kStorePollMs = StoreHold::kProbeMs;
 
   // --- user actions ---
   void stop();                     // "Stop this task"
@@ -132,6 +164,9 @@ class ProgressMonitor final : public Observable {
   // order. A task that ended without one (its check never ran) has a failed
   // verdict saying so: only a checked output counts as made.
   const std::vector<TaskVerdict>& verdicts() const { return verdicts_; }
+  // Why the last run could not go on, as its summary says; "" when it ended
+  // or was stopped.
+  const std::string& runFailure() const { return failure_.summary; }
 
   // The tip for the notification icon: "<file label> --> P%", or shorter
   // forms when that passes 62 characters.
@@ -145,6 +180,13 @@ class ProgressMonitor final : public Observable {
   void applyPriority();
   void readStepValues(int& state, int& kind);
   void collectVerdict();
+  bool storeWritable();
+  bool storeKnownHeld();
+  void showStoreNotice();
+  void clearStoreNotice();
+  void beginNow();
+  void failRun(std::string summary, std::string detail);
+  void requestStopUnlessHeld();
   void refreshTexts();
   bool endRunProcesses(int rounds);
   void showReport();
@@ -159,6 +201,7 @@ class ProgressMonitor final : public Observable {
   PowerOff& powerOff_;
   MonitorHost& host_;
   std::string workDir_;
+  StoreHold* storeHold_;
 
   ProgressView view_;
   TimerState pollTimer_{false, 1200};
@@ -182,6 +225,12 @@ class ProgressMonitor final : public Observable {
   bool stopAvantLaFin_ = false;
   int tasks_ = 0;
   std::vector<TaskVerdict> verdicts_;
+  std::function<Status()> pendingBegin_;  // the run's begin, waiting for the store
+  bool runBegan_ = true;                  // its begin ran (or none was asked for)
+  bool storeNoticeShown_ = false;         // the top line says what is waited for
+  struct {
+    std::string summary, detail;
+  } failure_;
   bool shutdownWhenFinished_ = false;
   bool previewRunning_ = false;
   bool previewDvdMark_ = false;

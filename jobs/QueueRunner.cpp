@@ -118,11 +118,17 @@ bool QueueRunner::startRun() {
   if (writeQueueFile(workDir_, list)) dropTakenUpList(takenUp);
 
   host_.setMainWindowEnabled(false);
-  monitor_.reset({.tasks = nbTaches_, .handOver = this, .startRemainingTimeTimer = true});
-  // The step values of an earlier (stopped) run must not end this one.
-  JobState(store_).startRun();
-  toutCompresser();
-  monitor_.startMonitoring();
+  runningFiles_ = {};  // no task of this run has started yet
+  // Nothing of the run is written before the store can take it (another
+  // process may hold it); the monitor says so meanwhile.
+  (void)monitor_.beginWhenStoreFree(
+      {.tasks = nbTaches_, .handOver = this, .startRemainingTimeTimer = true}, [this] {
+        // The step values of an earlier (stopped) run must not end this one.
+        JobState(store_).startRun();
+        // A task that cannot start has said why; the window waits for a stop.
+        toutCompresser();
+        return Status::success();
+      });
   return true;
 }
 

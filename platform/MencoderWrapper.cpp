@@ -353,6 +353,9 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   if (fileSource) prepareFixes(fixes, command, *sourcePath, config, audioDump);
   for (auto& change : applyFixes(fixes, source, command)) changes.push_back(std::move(change));
   for (auto& change : fitToReader(command, source)) changes.push_back(std::move(change));
+  // What a wrapper killed before its end (kill -9) left in the working
+  // folder goes first; the files of a process that still runs stay.
+  (void)removeLeftSubtitles(config.workFolder);
   TemporaryFile subtitle;
   auto handed = handSubtitleToEncoder(command, config.workFolder);
   if (!handed) {

@@ -17,11 +17,13 @@ namespace {
 
 volatile sig_atomic_t gChild = 0;
 volatile sig_atomic_t gForwarded = 0;
+volatile sig_atomic_t gStopReceived = 0;  // never cleared: the process is ending
 
 void forwardToChild(int signal) {
   const int savedErrno = errno;
   if (gChild > 0) ::kill(static_cast<pid_t>(gChild), signal);
   gForwarded = signal;
+  gStopReceived = 1;
   errno = savedErrno;
 }
 
@@ -180,6 +182,8 @@ int waitFor(pid_t child) {
 }
 
 }  // namespace
+
+bool stopSignalForwarded() { return gStopReceived != 0; }
 
 Result<RelayedExit> runRelayed(const std::string& program, const std::vector<std::string>& args,
                                const RelayOptions& options) {

@@ -47,6 +47,10 @@ struct RelayedExit {
   bool timedOut = false;
 };
 
+// Whether a SIGINT, SIGTERM or SIGHUP has been passed on to a child of this
+// process: it is being stopped.
+bool stopSignalForwarded();
+
 // Runs `program` (an absolute path; never a shell) with `args` as argv[1..].
 // Fails when the program cannot be started (the message names it and why).
 Result<RelayedExit> runRelayed(const std::string& program, const std::vector<std::string>& args,

@@ -1,37 +1,15 @@
 #include "platform/StoreHoldWatch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "platform/ProcStat.h"
-
 namespace velmora {
 namespace {
 
-// The byte of the WAL index ("<db>-shm") that a writer locks, after SQLite's
-// file format: the first of the lock bytes at offset 120 (WAL_WRITE_LOCK).
-constexpr off_t kWalWriterByte = 120;
-
-std::string holderText(const std::string& holder) {
-  return holder.empty() ? "another process" : "another process (" + holder + ")";
+std::string holderText(const std::optional<StoreWriter>& holder) {
+  if (!holder) return "another process";
+  return "another process (process " + std::to_string(holder->pid) +
+         (holder->name.empty() ? "" : " (" + holder->name + ")") + ")";
 }
 
 }  // namespace
-
-std::string storeWriterDescription(const std::string& path) {
-  const int fd = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = kWalWriterByte;
-  lock.l_len = 1;
-  const bool asked = ::fcntl(fd, F_GETLK, &lock) == 0;
-  ::close(fd);
-  if (!asked || lock.l_type == F_UNLCK || lock.l_pid <= 0) return "";
-  const auto process = readProcStat(lock.l_pid);
-  return "process " + std::to_string(lock.l_pid) + (process ? " (" + process->name + ")" : "");
-}
 
 StoreHoldWatch::StoreHoldWatch(SqliteStore& store, Clock& clock, std::function<bool()> stopAsked,
                                std::function<void(const std::string&)> say)
@@ -56,6 +34,13 @@ StoreHoldWatch::State StoreHoldWatch::check() {
   return state_;
 }
 
+void StoreHoldWatch::startOver() {
+  state_ = State::Free;
+  lastProbeMs_ = -1;
+  busySinceMs_.reset();
+  holder_.reset();
+}
+
 bool StoreHoldWatch::duringWait(int waitedMs) {
   if (state_ == State::GaveUp) return false;
   // Stopping: a store known to be held is tried once, another waited for a
@@ -63,7 +48,7 @@ bool StoreHoldWatch::duringWait(int waitedMs) {
   if (stopAsked_ && stopAsked_() && (state_ == State::Waiting || waitedMs >= kStoppingWaitMs))
     return false;
   held(waitedMs);
-  return state_ != State::GaveUp;
+  return state_ != State::GaveUp && waitedMs < waitLimitMs_;
 }
 
 void StoreHoldWatch::held(int64_t heldMs) {
@@ -76,7 +61,7 @@ void StoreHoldWatch::held(int64_t heldMs) {
     state_ = State::Taken;
   const bool longHeld = state_ == State::Waiting || state_ == State::GaveUp;
   if (!longHeld || (was != State::Free && was != State::Taken)) return;
-  holder_ = storeWriterDescription(store_.path());
+  holder_ = storeWriter(store_.path());
   if (state_ == State::Waiting && say_) say_(waitingMessage());
 }
 

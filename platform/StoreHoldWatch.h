@@ -17,9 +17,12 @@
 // process's writes try once and never wait. Once a stop has been asked
 // for, a wait ends after kStoppingWaitMs, at once when the lock is known to
 // be held, so a front end that stops never spends the busy limit on each of
-// its last writes. Writes of the
-// run's own processes take the lock for a few milliseconds only and never
-// make the watch Waiting.
+// its last writes. A program whose writes are made on its interface thread
+// bounds every wait (limitWaits): the interface must go on while another
+// process holds the store. Writes of the run's own processes take the lock
+// for a few milliseconds only and never make the watch Waiting.
+//
+// Single-threaded: check() and the store's writes come from one thread.
 
 #include <sys/types.h>
 
@@ -30,40 +33,36 @@
 
 #include "core/Clock.h"
 #include "platform/SqliteStore.h"
+#include "platform/StoreHold.h"
+#include "platform/StoreWriter.h"
 
 namespace velmora {
 
-// The process that holds the write lock of the SQLite store at `path` (in
-// WAL mode, a POSIX lock on the WAL index's writer byte), as "process 1234
-// (sqlite3)"; "" when none is found or it cannot be told.
-std::string storeWriterDescription(const std::string& path);
-
-class StoreHoldWatch {
+class StoreHoldWatch final : public StoreHold {
  public:
-  static constexpr int kProbeMs = 100;
-  static constexpr int kNoticeMs = 500;
-  static constexpr int kGiveUpMs = SqliteStore::kBusyTimeoutMs;
   static constexpr int kStoppingWaitMs = 200;
-
-  enum class State {
-    Free,     // the write lock could be taken at the last look
-    Taken,    // taken by another process for less than kNoticeMs
-    Waiting,  // taken for kNoticeMs or more
-    GaveUp,   // taken for the store's busy limit; stays so
-  };
+  // The longest wait of a write made on a window's interface thread: far
+  // beyond the run's own writes, short enough not to freeze the window.
+  static constexpr int kInterfaceWaitMs = 200;
 
   // Installs itself as `store`'s wait watch; `stopAsked` tells whether a
   // stop has been asked for; `say` shows the Waiting message (once per
-  // hold).
+  // hold). Either may be empty.
   StoreHoldWatch(SqliteStore& store, Clock& clock, std::function<bool()> stopAsked,
                  std::function<void(const std::string&)> say);
-  ~StoreHoldWatch();
+  ~StoreHoldWatch() override;
   StoreHoldWatch(const StoreHoldWatch&) = delete;
   StoreHoldWatch& operator=(const StoreHoldWatch&) = delete;
 
-  State check();
+  State check() override;
   State state() const { return state_; }
+  std::optional<StoreWriter> holder() const override { return holder_; }
+  const std::string& storePath() const override { return store_.path(); }
+  void startOver() override;
   void setSay(std::function<void(const std::string&)> say) { say_ = std::move(say); }
+  // Every wait of this process's own writes ends after `ms` at most (the
+  // write then fails, as after the busy limit).
+  void limitWaits(int ms) { waitLimitMs_ = ms; }
 
   // For the user, once Waiting: "waiting for the settings store PATH:
   // another process (process 1234, sqlite3) is writing to it".
@@ -84,7 +83,8 @@ class StoreHoldWatch {
   State state_ = State::Free;
   int64_t lastProbeMs_ = -1;
   std::optional<int64_t> busySinceMs_;
-  std::string holder_;  // as storeWriterDescription() told when the hold was first seen long
+  int waitLimitMs_ = kGiveUpMs;
+  std::optional<StoreWriter> holder_;  // as told when the hold was first seen long
 };
 
 }  // namespace velmora

@@ -30,4 +30,13 @@ struct HandedSubtitle {
 // subtitle and pass.
 Result<HandedSubtitle> handSubtitleToEncoder(MencoderCommand& command, const std::string& folder);
 
+// What handed-over subtitles a wrapper killed before its end (kill -9) left
+// in `folder` is removed: the copies and links named after their maker's
+// process ("velmoraSubtitle-<pid>", its extension, an unfinished write's
+// ending) whose process is gone. A file whose process lives (the wrapper
+// that uses it, or whatever got its id since) is left alone, and only the
+// user's own files and links are removed, never what a link points to.
+// Returns how many went.
+int removeLeftSubtitles(const std::string& folder);
+
 }  // namespace velmora

@@ -106,18 +106,17 @@ Status SyncRepair::start(const std::string& source, const std::string& device, b
       !written)
     return written;
 
-  // The old step values go before the step runner can write new ones.
-  JobState(store_).startRun();
-  Status launched = launcher_.startScriptForm(workDir_, {"-e", "100", Sar_ReductionChemin(source)});
-  if (!launched.ok()) return launched;
-
   running_ = jobFiles(resynchedPath(source), false, dialect_);
   monitor_.setFichier(Sar_NomFichier(resynchedPath(source)));
   // No task waits behind the repair and it is no DVD, so the remaining time
-  // starts with the encoder's first size figure.
-  monitor_.reset({1, this, false});
-  monitor_.startMonitoring();
-  return Status::success();
+  // starts with the encoder's first size figure. Nothing is written or
+  // started before the store can take it.
+  return monitor_.beginWhenStoreFree(
+      {1, this, false}, [this, folder = Sar_ReductionChemin(source)] {
+        // The old step values go before the step runner can write new ones.
+        JobState(store_).startRun();
+        return launcher_.startScriptForm(workDir_, {"-e", "100", folder});
+      });
 }
 
 void SyncRepair::runStopped() {

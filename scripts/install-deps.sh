@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache clang-format clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libsqlite3-dev libdvdread-dev libuchardet-dev
+  libsqlite3-dev sqlite3 libdvdread-dev libuchardet-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mencoder mplayer ffmpeg dvdauthor

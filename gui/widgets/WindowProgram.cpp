@@ -59,6 +59,12 @@ Status WindowProgram::prepareStore() {
   store_ = SqliteStore::openUserStore();
   if (!store_->isOpen())
     return fail("Cannot open the settings store " + store_->path() + ": " + store_->lastError());
+  // Every write is made on the interface thread: while another process
+  // holds the store, a write waits a moment and fails rather than freeze
+  // the windows for the store's busy limit. A run waits for the store
+  // without writing (jobs/ProgressMonitor.h).
+  storeWatch_ = std::make_unique<StoreHoldWatch>(*store_, Clock::system(), nullptr, nullptr);
+  storeWatch_->limitWaits(StoreHoldWatch::kInterfaceWaitMs);
   return Status::success();
 }
 
@@ -129,7 +135,7 @@ void WindowProgram::buildModels() {
     powerOff = ownPowerOff_.get();
   }
   monitor_ = std::make_unique<ProgressMonitor>(*store_, Clock::system(), processes_, *powerOff,
-                                               windowsOfMonitor, workDir_);
+                                               windowsOfMonitor, workDir_, storeWatch_.get());
   runner_ = std::make_unique<QueueRunner>(
       QueueRunnerParts{*model_, *monitor_, *store_, Clock::system(), RandomSource::system(),
                        stepRunner_, windowsOfRuns, *dialogs_, workDir_});

@@ -71,6 +71,7 @@
 #include "platform/PowerOff.h"
 #include "platform/RunProcesses.h"
 #include "platform/SqliteStore.h"
+#include "platform/StoreHoldWatch.h"
 #include "preview/Core.h"
 #include "preview/PreviewHost.h"
 #include "preview/PreviewModel.h"
@@ -220,6 +221,7 @@ class WindowProgram final : public QObject,
 
   // ---- 1. Store and working directory -----------------------------------
   std::unique_ptr<SqliteStore> store_;
+  std::unique_ptr<StoreHoldWatch> storeWatch_;  // watches store_'s waits; goes before it
   std::unique_ptr<WorkingDirectory> workingDirectory_;
   std::string workDir_;
   std::optional<InstanceLock> windowLock_;

@@ -134,7 +134,9 @@ void ProgressWindow::bind() {
       {"Timer3", bridge_.driveTimer([&monitor] { return monitor.timeTimer(); },
                                     [&monitor] { monitor.timeTick(); })},
       {"RetryTimer", bridge_.driveTimer([&monitor] { return monitor.retryTimer(); },
-                                        [&monitor] { monitor.retryTick(); })}};
+                                        [&monitor] { monitor.retryTick(); })},
+      {"StoreTimer", bridge_.driveTimer([&monitor] { return monitor.storeTimer(); },
+                                        [&monitor] { monitor.storeTick(); })}};
   for (const auto& [name, timer] : timers) {
     timer->setObjectName(name);
     timers_.push_back(timer);

@@ -3,8 +3,8 @@
 // The progress window (Form2): shows the progress monitor's view and hands
 // the user's actions to it. 563 x 275, fixed, on top of other windows,
 // centred when it opens. Its timers Timer1 (polling) and Timer3 (remaining
-// time), and the log files' retry timer, are the monitor's, driven through
-// the model bridge.
+// time), the log files' retry timer and the store's timer are the monitor's,
+// driven through the model bridge.
 //
 // Reduced to an icon, it shows a notification icon with the monitor's tip
 // and hides itself and the main window; a click on the icon brings both
@@ -51,7 +51,7 @@ class ProgressWindow final : public AppWindow {
   explicit ProgressWindow(ProgressWindowParts parts);
   ~ProgressWindow() override;
 
-  // "Timer1", "Timer3" or "RetryTimer".
+  // "Timer1", "Timer3", "RetryTimer" or "StoreTimer".
   QTimer* timer(const char* name) const;
   // The notification icon (it exists whether or not it shows).
   QSystemTrayIcon* trayIcon() const { return tray_; }

@@ -129,5 +129,31 @@ TEST_F(StoreHoldWatchTest, TheWatchSaysItWaitsThenGivesUp) {
   EXPECT_EQ(watch.check(), StoreHoldWatch::State::GaveUp) << "a run that gave up stays so";
 }
 
+// A window's writes: each wait is cut short, and a run that gave up starts
+// the next one over.
+TEST_F(StoreHoldWatchTest, AWindowsWritesWaitAMomentAndTheNextRunStartsOver) {
+  test::FakeClock clock;
+  StoreHoldWatch watch(*store_, clock, nullptr, nullptr);
+  watch.limitWaits(StoreHoldWatch::kInterfaceWaitMs);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store_->writeInt("", "During", 5));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(StoreHoldWatch::kInterfaceWaitMs));
+  EXPECT_LT(waited, std::chrono::milliseconds(SqliteStore::kBusyTimeoutMs / 2));
+
+  watch.check();
+  clock.advanceMs(StoreHoldWatch::kGiveUpMs);
+  ASSERT_EQ(watch.check(), StoreHoldWatch::State::GaveUp);
+  ASSERT_TRUE(watch.holder());
+  EXPECT_EQ(watch.holder()->pid, holder_);
+  ::kill(holder_, SIGKILL);
+  ::waitpid(holder_, nullptr, 0);
+  holder_ = -1;
+  watch.startOver();
+  EXPECT_FALSE(watch.holder());
+  EXPECT_EQ(watch.check(), StoreHoldWatch::State::Free);
+  EXPECT_TRUE(store_->writeInt("", "After", 6));
+}
+
 }  // namespace
 }  // namespace velmora
