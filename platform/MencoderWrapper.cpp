@@ -285,6 +285,12 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const std::
       failTask(store, config, moved.error());
       return 1;
     }
+  // The player's dump runs past its end; the picture's copy is cut to the frame.
+  if (!silent && plan.keepFrames > 0)
+    if (const Status ended = endWavAfter(sound.path, plan.dropSeconds() + plan.seconds()); !ended) {
+      failTask(store, config, ended.error());
+      return 1;
+    }
   return runChecked(cutCommand(command, plan, pictures.path, silent ? "" : sound.path), store,
                     config)
       .value_or(0);
