@@ -336,9 +336,18 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   }
   MencoderFixes fixes;
   decidePictureWork(command, source, fixes);
-  if (!source.identified()) return fixes;
+  // The sound's timing needs no identification: a source the player could
+  // not tell (a slow machine's identification timed out) still gets its
+  // sound placed, and a copy of both streams its -delay in the header.
+  decideSoundTiming(command, source, fixes);
   const bool video = encodesVideo(command);
   const bool copyBoth = !video && copiesAudio(command);
+  if (!source.identified()) {
+    fixes.audioDelayInHeader = copyBoth && command.hasOption("-delay") &&
+                               !command.hasOption("-audio-delay") && !fixes.delayTakenOutInHeader;
+    fixes.dropDelay = fixes.delayTakenOutInHeader;
+    return fixes;
+  }
   fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
                          ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source) ||
                                      ownReaderCopiesSoundEarly(command, source))) ||
@@ -349,7 +358,6 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
     fixes.byteCut = demuxer == "mpegps";
     fixes.seekToKeyframe = !fixes.byteCut;
   }
-  decideSoundTiming(command, source, fixes);
   fixes.audioDelayInHeader = copyBoth && command.hasOption("-delay") &&
                              !command.hasOption("-audio-delay") && !fixes.delayTakenOutInHeader;
   fixes.dropDelay = command.hasOption("-delay") && !fixes.audioDelayInHeader &&

@@ -112,7 +112,8 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
        source("avi", "ffodivx", "XVID", "mpg123", "85"),
        "o.velmora-streams -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy -o o", false,
        true, 0},
-      {"unidentified", SourceDescription{}, kPda, false, false, 0},
+      // Nothing read differently, but the sound is still timed in the header.
+      {"unidentified", SourceDescription{}, kPda, false, true, 0},
       // A forced rate is reached through the A/V correction, against which
       // the pictures a threaded decoder holds back put the picture late.
       {"H.264 at a forced rate: one decoder thread",

@@ -119,6 +119,15 @@ TEST(SoundDelayTest, TheWrapperDecidesWhatTheSoundsDelaysDependOn) {
   EXPECT_FALSE(
       decided("a.velmora-streams -delay 0.1 -ovc copy -oac copy -o a.avi").audioDelayInHeader)
       << "the container step copies an encode already timed";
+  // A source the player could not tell: the same timing of the sound.
+  const MencoderFixes unknown =
+      decided("a.velmora-streams -delay 0.1 -ovc copy -oac copy -o a.avi", SourceDescription{});
+  EXPECT_TRUE(unknown.placeSound);
+  EXPECT_TRUE(unknown.dropDelay && !unknown.audioDelayInHeader);
+  EXPECT_TRUE(decided("in.avi -delay 0.2 -ovc copy -oac copy -o o.avi", SourceDescription{})
+                  .audioDelayInHeader);
+  EXPECT_TRUE(
+      decided("in.mp4 -delay 0.1 -oac mp3lame -ovc lavc -o o.avi", SourceDescription{}).dropDelay);
   EXPECT_FALSE(decided("in.mp4 -nosound -ovc lavc -o out.avi").placeSound);
   EXPECT_FALSE(decided("in.mp4 -oac mp3lame -ovc lavc -lavcopts vpass=1 -o /dev/null").placeSound);
 }
