@@ -160,6 +160,10 @@ std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const C
 }
 
 std::string exactCutNotice(const CutPlan& plan, const std::string& askedStart) {
+  if (plan.dropFrames == 0)
+    return "the cut starts at the asked " + askedStart +
+           " s, on a keyframe of pictures stored out of their showing order: its sound decoded "
+           "from there by the player (MEncoder's seek starts it at the keyframe's decoding time)";
   return "the cut starts at the asked " + askedStart + " s to the frame: read from the keyframe " +
          std::to_string(plan.dropFrames) +
          " frames before it, those frames left out, the sound decoded from there by the player "

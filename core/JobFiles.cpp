@@ -13,6 +13,11 @@ std::string streamsOutputPath(std::string_view output) {
   return std::string(output) + ".velmora-streams";
 }
 
+bool isStreamsOutputPath(std::string_view path) {
+  constexpr std::string_view kEnding = ".velmora-streams";
+  return path.size() > kEnding.size() && path.substr(path.size() - kEnding.size()) == kEnding;
+}
+
 std::string taskOutputPath(const TaskRecord& task) {
   return replaceNameEnding(task.destination, ".ogm", ".avi");
 }

@@ -35,6 +35,9 @@ std::string partialOutputPath(std::string_view output);
 // The encoded streams before the container step: "<output>.velmora-streams".
 std::string streamsOutputPath(std::string_view output);
 
+// Whether `path` names such encoded streams (the container step's source).
+bool isStreamsOutputPath(std::string_view path);
+
 // The output file of a task: its destination, except that an ".ogm" ending
 // (any letter case) becomes ".avi": the encoder writes AVI.
 std::string taskOutputPath(const TaskRecord& task);

@@ -6,6 +6,7 @@
 
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
+#include "core/JobFiles.h"
 #include "core/PictureWork.h"
 #include "core/Text.h"
 
@@ -38,6 +39,13 @@ bool ownReaderLosesFrames(const SourceDescription& s) {
   if (s.demuxer == "asf") return true;
   if (s.demuxer == "mpegts") return isH264(s);
   return false;
+}
+
+// Measured: MEncoder's program-stream reader copies a sound 0.03 to 0.04 s
+// before its picture, unevenly, and loses the last frame; libavformat's
+// keeps both whole (a cut keeps the reader that starts it at its byte).
+bool ownReaderCopiesSoundEarly(const MencoderCommand& command, const SourceDescription& s) {
+  return s.demuxer == "mpegps" && copiesAudio(command) && !command.hasOption("-ss");
 }
 
 // MEncoder's MPEG readers name the video by codes of their own
@@ -184,6 +192,54 @@ void applyTiming(const MencoderFixes& fixes, const SourceDescription& source,
   }
 }
 
+// A part that starts later and runs to the source's end (within half a
+// second, or without an end).
+bool partReachesTheEnd(const MencoderCommand& command, const SourceDescription& source) {
+  const auto start = cutStart(command);
+  if (!start || *start <= 0) return false;
+  const auto length = partSeconds(command);
+  return !length || (source.lengthSeconds > 0 && *start + *length >= source.lengthSeconds - 0.5);
+}
+
+// A rate as "-ofps" gives it ("30", "24000/1001"); 0 when it is none.
+double rateOf(const std::string& text) {
+  const size_t slash = text.find('/');
+  const auto number = [](std::string_view part) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return error == std::errc() && end == part.data() + part.size() ? value : 0.0;
+  };
+  if (slash == std::string::npos) return number(text);
+  const double denominator = number(std::string_view(text).substr(slash + 1));
+  return denominator > 0 ? number(std::string_view(text).substr(0, slash)) / denominator : 0;
+}
+
+// What the sound's delays depend on, for a call that writes sound to a
+// file (core/SoundDelay.h); the output's rate is read after the run.
+void decideSoundTiming(const MencoderCommand& command, const SourceDescription& source,
+                       MencoderFixes& fixes) {
+  const auto output = command.optionValue("-o");
+  if (command.hasOption("-nosound") || command.hasOption("-novideo") || !output ||
+      *output == "/dev/null")
+    return;
+  const bool remux = copiesVideo(command) && copiesAudio(command);
+  fixes.placeSound = true;
+  fixes.sound.encoder = command.optionValue("-oac").value_or("");
+  if (!remux) {
+    fixes.sound.sourceFormat = source.audioFormat;
+    fixes.sound.sourceRate = source.audioRate;
+  }
+  // A variable rate kept in time by repeated frames (core/SourceFixes.h).
+  const double rate = rateOf(command.optionValue("-ofps").value_or(""));
+  fixes.sound.picturesUpToAFrameEarly =
+      source.stream.variableRate && rate > 0 && encodesVideo(command) && !keepsEveryFrame(command);
+  fixes.sound.outputFrameSeconds = rate > 0 ? 1 / rate : 0;
+  const auto from = command.source();
+  fixes.delayTakenOutInHeader =
+      command.hasOption("-delay") &&
+      (decodesAudio(command) || (remux && from && isStreamsOutputPath(*from)));
+}
+
 // The lighter picture work, wherever the call asks for the heavier one.
 void decidePictureWork(const MencoderCommand& command, const SourceDescription& source,
                        MencoderFixes& fixes) {
@@ -274,15 +330,27 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
     MencoderFixes fixes = pipeFixes(command);
     decidePictureWork(command, source, fixes);
     decideTiming(command, source, fixes);
+    decideSoundTiming(command, source, fixes);
+    fixes.dropDelay = fixes.delayTakenOutInHeader;
     return fixes;
   }
   MencoderFixes fixes;
   decidePictureWork(command, source, fixes);
-  if (!source.identified()) return fixes;
+  // The sound's timing needs no identification: a source the player could
+  // not tell (a slow machine's identification timed out) still gets its
+  // sound placed, and a copy of both streams its -delay in the header.
+  decideSoundTiming(command, source, fixes);
   const bool video = encodesVideo(command);
   const bool copyBoth = !video && copiesAudio(command);
+  if (!source.identified()) {
+    fixes.audioDelayInHeader = copyBoth && command.hasOption("-delay") &&
+                               !command.hasOption("-audio-delay") && !fixes.delayTakenOutInHeader;
+    fixes.dropDelay = fixes.delayTakenOutInHeader;
+    return fixes;
+  }
   fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
-                         ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))) ||
+                         ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source) ||
+                                     ownReaderCopiesSoundEarly(command, source))) ||
                           (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)));
   const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
   const auto start = cutStart(command);
@@ -290,11 +358,11 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
     fixes.byteCut = demuxer == "mpegps";
     fixes.seekToKeyframe = !fixes.byteCut;
   }
-  fixes.audioDelayInHeader =
-      copyBoth && command.hasOption("-delay") && !command.hasOption("-audio-delay");
-  fixes.dropDelay =
-      command.hasOption("-delay") && !fixes.audioDelayInHeader &&
-      (readsThroughLavf(demuxer) || source.delayCutsAudio || !delayKeepsThisAudio(source));
+  fixes.audioDelayInHeader = copyBoth && command.hasOption("-delay") &&
+                             !command.hasOption("-audio-delay") && !fixes.delayTakenOutInHeader;
+  fixes.dropDelay = command.hasOption("-delay") && !fixes.audioDelayInHeader &&
+                    (fixes.delayTakenOutInHeader || readsThroughLavf(demuxer) ||
+                     source.delayCutsAudio || !delayKeepsThisAudio(source));
   fixes.a52Decoder =
       decodesAudio(command) && demuxer == "mpegps" && isAc3(source) && !command.hasOption("-ac");
   // A copied video loses the frames the A/V correction skips, and with them
@@ -307,9 +375,11 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   decideTiming(command, source, fixes);
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
+  // Nor a part read from a seek to the file's end: the pictures the threads
+  // hold at its end are lost (16 of 250 on 15 threads, 2 on one).
   const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
-      !hasDecoderThreads(command))
+      !hasDecoderThreads(command) && !partReachesTheEnd(command, source))
     fixes.decoderThreads = cores;
   return fixes;
 }
@@ -321,7 +391,9 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
     command.prependOption("-demuxer", "lavf");
     const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
     const std::string fault =
-        copiesVideo(command)         ? " reader gives the copy a FourCC no player knows)"
+        copiesVideo(command) ? " reader gives the copy a FourCC no player knows)"
+        : ownReaderCopiesSoundEarly(command, source)
+            ? " reader copies the sound early and loses the last frame)"
         : source.demuxer == "mpegps" ? " reader finds no audio or cannot start the cut)"
                                      : " reader loses or duplicates its frames)";
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);
@@ -359,7 +431,10 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   if (fixes.dropDelay && command.hasOption("-delay")) {
     const std::string delay = command.optionValue("-delay").value_or("");
     command.removeOption("-delay");
-    changes.push_back("-delay " + delay + " left out (it cuts this source's audio short)");
+    changes.push_back("-delay " + delay +
+                      (fixes.delayTakenOutInHeader
+                           ? " left out (the sound's known delays are taken out in the header)"
+                           : " left out (it cuts this source's audio short)"));
   }
   if (fixes.decoderThreads > 0 && !hasDecoderThreads(command)) {
     const std::string threads = "threads=" + std::to_string(fixes.decoderThreads);

@@ -60,6 +60,12 @@
 //   "-lavdopts threads=N" when every picture is kept: with the correction,
 //   the pictures a threaded decoder holds back put the picture behind the
 //   sound (0.1 s on 4 threads, 0.5 s on 15).
+// - The sound's known delays (the MP3 encoder's start, the source codec's
+//   own, MEncoder's repeated frames at a forced rate; core/SoundDelay.h) are
+//   taken out after the run in the AVI header's stream starts, to the
+//   sample; the profiles' "-delay 0.1", which stood for them and moved the
+//   sound by 0 to 0.1 s depending on the reader, is left out then, as it is
+//   from the container step's copy of an encode the wrapper timed.
 // - The picture work of an encode is made as cheap as it can be without a
 //   measurable loss of picture (core/PictureWork.h): the MPEG-4 encoder on
 //   one thread, the deblocking "pp=ac" after the scale and only for a
@@ -71,6 +77,7 @@
 #include <vector>
 
 #include "core/MencoderCommand.h"
+#include "core/SoundDelay.h"
 #include "core/SourceDescription.h"
 
 namespace velmora {
@@ -104,6 +111,16 @@ struct MencoderFixes {
   bool keepEveryFrame = false;  // -mc 0 -noskip
   bool clockFromZero = false;   // fixpts last in -vf
   bool partTolerance = false;   // vratetol: a tolerance of the part's size
+
+  // The sound's known delays taken out in the header after the run
+  // (core/SoundDelay.h): `sound` holds what they depend on, but the output's
+  // rate, read from the file the run made. A re-mux of an AVI (both streams
+  // copied) keeps the timing its header states, to the sample.
+  bool placeSound = false;
+  SoundPath sound;
+  // "-delay" left out: the wrapper takes the known delays out itself (an
+  // encode's sound, or the container step's copy of an encode it timed).
+  bool delayTakenOutInHeader = false;
 
   // The lighter picture work: set when the call asks for the heavier one.
   bool oneEncoderThread = false;  // -lavcopts threads=N becomes threads=1

@@ -64,6 +64,7 @@ PictureGeometry geometryOf(const TaskRecord& t, const EncodeContext& c) {
   if (c.Orientation == "Droite") g.rotate = 2;
   if (c.Orientation == "Gauche") g.rotate = 1;
   if (c.Device == "iRiver H340") g.expand = std::pair<int, int>(220, 176);
+  g.subtitles = t.subtitle.kind != SubtitleKind::None;
   return g;
 }
 
@@ -278,6 +279,7 @@ void geometryArguments(const PictureGeometry& g, std::vector<std::string>& words
   if (g.crop) words.push_back("crop=" + sizeText(*g.crop));
   if (g.rotate) words.push_back("rotate=" + std::to_string(g.rotate));
   if (g.expand) words.push_back("expand=" + sizeText(*g.expand));
+  if (g.subtitles) words.push_back("subtitles=1");
 }
 
 // Reads one of geometryArguments' words into e.geometry; false when `key`
@@ -296,6 +298,8 @@ bool readGeometryArgument(const std::string& key, const std::string& value, Outp
     e.geometry->expand = size;
   } else if (key == "rotate" && (value == "1" || value == "2")) {
     e.geometry->rotate = value == "1" ? 1 : 2;
+  } else if (key == "subtitles" && value == "1") {
+    e.geometry->subtitles = true;
   } else {
     return false;
   }

@@ -29,7 +29,8 @@
 //    a copied video holds every frame of the source, within one, and its
 //    first seconds decode without errors;
 //  - a cut's or a preview's first picture is the source's picture at the
-//    asked start, within one frame (core/PictureMatch.h).
+//    asked start, within one frame (core/PictureMatch.h); burnt-in
+//    subtitles, which the source does not show, are left out of both.
 //
 // Pure: the measured facts come from the caller (platform/OutputChecker).
 
@@ -83,7 +84,8 @@ OutputExpectation expectOutput(const TaskRecord& task, const EncoderOptions& opt
 // The arguments after the step runner's "check" word, one word each:
 // the output, then "size=WxH", "fourcc=X", "video=copy", "audio=0",
 // "cut=S+L", "turned=1", the picture's "scale=WxH", "crop=WxH", "rotate=N",
-// "expand=WxH" as they apply, then "source=PATH" per source file, then
+// "expand=WxH", "subtitles=1" as they apply, then "source=PATH" per source
+// file, then
 // "partial=PATH" when set.
 std::vector<std::string> checkArguments(const OutputExpectation& expectation);
 // The word "partial=PATH".

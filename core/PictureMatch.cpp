@@ -68,6 +68,12 @@ GreyPicture afterScale(const GreyPicture& scaled, const PictureGeometry& g) {
   return picture;
 }
 
+GreyPicture comparedPart(const GreyPicture& picture, const PictureGeometry& geometry) {
+  if (!geometry.subtitles || picture.empty()) return picture;
+  const int kept = std::max(1, static_cast<int>(picture.height * (1 - kSubtitleBand)));
+  return window(picture, picture.width, kept, 0, 0);
+}
+
 GreyPicture thumbnail(const GreyPicture& picture) {
   if (picture.empty()) return {};
   const int width = kThumbnailWidth;

@@ -30,16 +30,31 @@ struct GreyPicture {
 // What the encoder's picture filters do to the source's picture, in their
 // order: scaled to scaleWidth x scaleHeight, cropped (centred) to `crop`,
 // turned by MEncoder's rotate filter (1 a quarter turn clockwise, 2
-// counter-clockwise), padded (centred, black) to `expand`.
+// counter-clockwise), padded (centred, black) to `expand`; then what the
+// task draws on it: burnt-in subtitles, in the lower part of the picture.
+// The other filters a task adds change the grey levels the same way all
+// over (eq2's brightness and contrast) or barely at all at 64x48
+// (deinterlacing), so the correlation does not see them.
 struct PictureGeometry {
   int scaleWidth = 0;
   int scaleHeight = 0;
   std::optional<std::pair<int, int>> crop;
   int rotate = 0;
   std::optional<std::pair<int, int>> expand;
+  bool subtitles = false;
 
   bool operator==(const PictureGeometry&) const = default;
 };
+
+// The share of the picture's height, from its bottom, that burnt-in
+// subtitles may cover: MEncoder draws them from the bottom up, a line being
+// 4 to 8 % of the height at the subtitle sizes offered, up to four lines.
+inline constexpr double kSubtitleBand = 0.4;
+
+// The picture as it is compared: without its subtitle band when the task
+// burns subtitles in (the source has no subtitle to match them), whole
+// otherwise. Both pictures of a comparison go through it.
+GreyPicture comparedPart(const GreyPicture& picture, const PictureGeometry& geometry);
 
 // A quarter turn of the picture: 1 clockwise, 2 counter-clockwise, 0 none.
 GreyPicture turned(const GreyPicture& picture, int rotate);

@@ -52,6 +52,8 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.fps = parseSeconds(value);
   else if (name == "ID_AUDIO_BITRATE")
     out.audioBitrate = parseBitrate(value) ? parseBitrate(value) : out.audioBitrate;
+  else if (name == "ID_AUDIO_RATE")  // "0" before the decoder is opened, the rate after
+    out.audioRate = parseBitrate(value) ? parseBitrate(value) : out.audioRate;
   else if (name == "VELMORA_LAVF_PROBED")
     out.lavfProbed = value == "1";
   else if (name == "VELMORA_STAMPED_LENGTH")
@@ -60,6 +62,8 @@ void readLine(std::string_view line, SourceDescription& out) {
     out.needsLavfDemuxer = value == "1";
   else if (name == "VELMORA_DELAY_CUTS_AUDIO")
     out.delayCutsAudio = value == "1";
+  else if (name == "VELMORA_RATE_READ")
+    out.audioRateRead = value == "1";
   else if (name == "VELMORA_STREAM_PROBED")
     out.streamProbed = value == "1";
   else
@@ -100,11 +104,13 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("ID_VIDEO_HEIGHT", s.height > 0 ? std::to_string(s.height) : "");
   add("ID_VIDEO_FPS", s.fps > 0 ? fixed3(s.fps) : "");
   add("ID_AUDIO_BITRATE", s.audioBitrate > 0 ? std::to_string(s.audioBitrate) : "");
+  add("ID_AUDIO_RATE", s.audioRate > 0 ? std::to_string(s.audioRate) : "");
   add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");
   add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");
   add("VELMORA_LAVF_PROBED", s.lavfProbed ? "1" : "");
   add("VELMORA_STAMPED_LENGTH", s.stampedLength ? "1" : "");
   add("VELMORA_STREAM_PROBED", s.streamProbed ? "1" : "");
+  add("VELMORA_RATE_READ", s.audioRateRead ? "1" : "");
   return out + formatStreamFacts(s.stream);
 }
 

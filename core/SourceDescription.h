@@ -26,6 +26,10 @@ struct SourceDescription {
   int height = 0;            // ID_VIDEO_HEIGHT
   double fps = 0;            // ID_VIDEO_FPS; 0 when unknown
   int audioBitrate = 0;      // ID_AUDIO_BITRATE, bits per second; 0 when unknown
+  int audioRate = 0;         // ID_AUDIO_RATE, samples per second; 0 when unknown
+  // Read from a player answer that was kept whole (VELMORA_RATE_READ=1): a
+  // cache entry without it was written before the rate was kept.
+  bool audioRateRead = false;
   // The file's size, set by whoever reads the file (not a player line, not
   // cached): with the length, picture size and rate, how blocky it may be.
   uint64_t fileBytes = 0;

@@ -5,6 +5,7 @@
 
 #include "core/EncodeOutcome.h"
 #include "core/MencoderRewrite.h"
+#include "core/SoundDelay.h"
 #include "core/Text.h"
 
 namespace velmora {
@@ -121,7 +122,11 @@ std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescr
     }
   }
   // Without sound too: the first pass of two must start where the second does.
-  if (chosen && chosen->lead > 0.02) {
+  // A lead no longer than the codec's own delay is no earlier sound: the
+  // muxer starts the codec's priming that much before the picture
+  // (core/SoundDelay.h), and a start moved past it lost the first pictures.
+  const double priming = sourceCodecDelaySeconds(source.audioFormat, source.audioRate);
+  if (chosen && chosen->lead - priming > 0.02) {
     const double start = cutStart(command).value_or(0) + chosen->lead;
     command.removeOption("-ss");
     command.prependOption("-ss", threeDecimals(start));

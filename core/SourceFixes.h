@@ -32,7 +32,10 @@
 //   sound from before its first picture, which MEncoder would play against
 //   it (the sound 0.4 s late) and then correct by dropping frames: the
 //   encode starts where the picture does ("-ss" moved on by the sound's
-//   lead) and keeps every frame ("-mc 0 -noskip").
+//   lead) and keeps every frame ("-mc 0 -noskip"). A lead no longer than
+//   the codec's priming (core/SoundDelay.h), which muxers start that early,
+//   is no earlier sound: moving the start past it lost the first group of
+//   pictures.
 // A part that ends in a file's last half second is run to the end: MEncoder
 // never ends it there, with either reader. A rate the call forces ("-ofps")
 // and a reader it names are kept.

@@ -174,4 +174,47 @@ Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path) 
   return std::optional<std::string>(note);
 }
 
+namespace {
+
+struct TwoStreams {
+  const AviStream* video = nullptr;
+  const AviStream* audio = nullptr;
+};
+
+TwoStreams twoStreams(const AviSummary& avi) {
+  const auto video = avi.streamOf("vids");
+  const auto audio = avi.streamOf("auds");
+  if (!video || !audio) return {};
+  return {&avi.streams[static_cast<size_t>(*video)], &avi.streams[static_cast<size_t>(*audio)]};
+}
+
+}  // namespace
+
+Result<std::optional<double>> headerSoundDelay(const std::string& path) {
+  auto avi = readAviSummary(path);
+  if (!avi) return fail(path + ": " + avi.error());
+  const TwoStreams both = twoStreams(*avi);
+  if (!both.video) return std::optional<double>();
+  return std::optional<double>(statedSoundDelay(*both.video, *both.audio));
+}
+
+Result<std::optional<StreamStarts>> placeSoundInHeader(const std::string& path,
+                                                       double soundAfterPicture) {
+  OpenFile file(path, O_RDWR);
+  if (!file.ok()) return fail(path + ": " + std::strerror(errno));
+  auto layout = readLayout(file, sizeOf(file));
+  if (!layout) return fail(path + ": " + layout.error());
+  const TwoStreams both = twoStreams(layout->summary);
+  if (!both.video) return std::optional<StreamStarts>();
+  const StreamStarts starts = startsFor(soundAfterPicture, *both.video, *both.audio);
+  // strh: dwStart 28.
+  unsigned char value[4];
+  putLe32(value, starts.video);
+  bool written = file.writeAt(both.video->strhOffset + 28, value, 4);
+  putLe32(value, starts.audio);
+  written = written && file.writeAt(both.audio->strhOffset + 28, value, 4);
+  if (!written) return fail(path + ": the streams' starts could not be rewritten");
+  return std::optional<StreamStarts>(starts);
+}
+
 }  // namespace velmora

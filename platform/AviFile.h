@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading an AVI file's headers and index from disk (core/AviSummary.h),
-// and the one in-place mend the encoder wrapper makes to a finished file.
+// and the in-place mends the encoder wrapper makes to a finished file.
 // Only the header list, the index and single chunks are read: a file of any
 // size is measured in a few reads.
 
@@ -10,6 +10,7 @@
 
 #include "core/AviSummary.h"
 #include "core/Result.h"
+#include "core/SoundDelay.h"
 
 namespace velmora {
 
@@ -27,5 +28,17 @@ Result<AviSummary> readAviSummary(const std::string& path);
 // right or there is no AC-3 stream; fails when the file cannot be read or
 // written.
 Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path);
+
+// The sound's start after the picture's that the file's stream starts
+// state (core/SoundDelay.h); nullopt for a file without both streams.
+Result<std::optional<double>> headerSoundDelay(const std::string& path);
+
+// Writes the first video and audio streams' starts (strh dwStart) so that
+// the sound starts `soundAfterPicture` seconds after the picture (before
+// it when negative), as near as the streams' units allow
+// (core/SoundDelay.h startsFor). Returns the starts written, nullopt for a
+// file without both streams; fails when it cannot be read or written.
+Result<std::optional<StreamStarts>> placeSoundInHeader(const std::string& path,
+                                                       double soundAfterPicture);
 
 }  // namespace velmora

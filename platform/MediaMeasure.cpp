@@ -13,7 +13,9 @@ void compareFirstPicture(const OutputExpectation& e, MeasuredFacts& facts) {
     facts.pictureProblem = "the output's first picture does not decode (" + output.error() + ")";
     return;
   }
-  const GreyPicture shown = thumbnail(*output);
+  // What the task drew on its output (subtitles) is left out of both.
+  const PictureGeometry drawn = e.geometry.value_or(PictureGeometry{});
+  const GreyPicture shown = thumbnail(comparedPart(*output, drawn));
   FirstPictureFacts picture;
   picture.askedStart = e.cutStart.value_or(0);
   picture.outputPlain = !similarity(shown, shown).has_value();
@@ -22,12 +24,12 @@ void compareFirstPicture(const OutputExpectation& e, MeasuredFacts& facts) {
   const int height = e.geometry ? e.geometry->scaleHeight : output->height;
   // One frame of any rate up to 60 fps past the start; the judge keeps
   // the ones within one frame of the source's own rate.
-  auto frame = picturesBetween(e.sources.front(), picture.askedStart, picture.askedStart + 0.05,
-                               width, height, [&](double at, const GreyPicture& source) {
-                                 const GreyPicture made =
-                                     e.geometry ? afterScale(source, *e.geometry) : source;
-                                 picture.scores.push_back({at, similarity(thumbnail(made), shown)});
-                               });
+  auto frame = picturesBetween(
+      e.sources.front(), picture.askedStart, picture.askedStart + 0.05, width, height,
+      [&](double at, const GreyPicture& source) {
+        const GreyPicture made = e.geometry ? afterScale(source, *e.geometry) : source;
+        picture.scores.push_back({at, similarity(thumbnail(comparedPart(made, drawn)), shown)});
+      });
   if (!frame) {
     facts.notMeasured = "first picture not compared (" + frame.error() + ")";
     return;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "core/LostWrites.h"
 #include "core/MencoderRewrite.h"
 #include "core/SourceFixes.h"
+#include "core/Text.h"
 #include "core/TwoPassLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/AviFile.h"
@@ -164,6 +166,48 @@ std::string mendCopiedAudio(const MencoderCommand& command) {
   return *mended ? std::string(kWrapperNoticePrefix) + **mended + "\n" : "";
 }
 
+std::string threeDecimals(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+// After a run that wrote sound: its known delays (core/SoundDelay.h) taken
+// out in the output's header, on top of the start the call asked
+// ("-audio-delay") and, for an AVI source, the one its own header states
+// (MEncoder keeps them, but only to a whole frame of picture). Returns the
+// notice, "" when the header was right already.
+std::string placeSound(const MencoderCommand& ran, const MencoderFixes& fixes,
+                       const std::string& sourceFile) {
+  const auto output = ran.optionValue("-o");
+  if (!fixes.placeSound || !output) return "";
+  auto avi = readAviSummary(*output);
+  const auto video = avi ? avi->streamOf("vids") : std::nullopt;
+  const auto audio = avi ? avi->streamOf("auds") : std::nullopt;
+  if (!video || !audio) return "";  // no sound written: the check says what is wrong
+  const AviStream& sound = avi->streams[static_cast<size_t>(*audio)];
+  SoundPath path = fixes.sound;
+  path.outputRate = sound.audio ? static_cast<int>(sound.audio->samplesPerSec) : 0;
+  const SoundLateness late = soundLateness(path);
+  double asked = parseTimePosition(ran.optionValue("-audio-delay").value_or("")).value_or(0);
+  if (const auto negative = ran.optionValue("-audio-delay"); negative && startsWith(*negative, "-"))
+    asked = -parseTimePosition(negative->substr(1)).value_or(0);
+  if (!sourceFile.empty() && !ran.hasOption("-ignore-start"))
+    if (auto stated = headerSoundDelay(sourceFile); stated && *stated) asked += **stated;
+  const double wanted = asked - late.seconds;
+  const double stated = statedSoundDelay(avi->streams[static_cast<size_t>(*video)], sound);
+  if (std::abs(wanted - stated) < 0.0005) return "";
+  auto placed = placeSoundInHeader(*output, wanted);
+  if (!placed) return std::string(kWrapperNoticePrefix) + placed.error() + "\n";
+  std::string causes;
+  for (const std::string& cause : late.causes) causes += (causes.empty() ? "" : ", ") + cause;
+  return std::string(kWrapperNoticePrefix) + "the sound placed " + threeDecimals(wanted) +
+         " s after the picture in the header (picture from frame " +
+         std::to_string((*placed)->video) + ", sound from unit " +
+         std::to_string((*placed)->audio) + (causes.empty() ? "" : "; taken out: " + causes) +
+         ")\n";
+}
+
 // A failed run: said in the error log and recorded for the task's check.
 void failTask(KeyValueStore& store, const MencoderWrapperConfig& config,
               const std::string& problem) {
@@ -253,8 +297,9 @@ std::optional<int> runChecked(const MencoderCommand& command, KeyValueStore& sto
 }
 
 // The cut in two runs with the sound decoded by the player (core/ExactCut.h).
-int runExactCut(const MencoderCommand& command, const CutPlan& plan, const std::string& source,
-                KeyValueStore& store, const MencoderWrapperConfig& config) {
+int runExactCut(const MencoderCommand& command, const CutPlan& plan, const MencoderFixes& fixes,
+                const std::string& source, KeyValueStore& store,
+                const MencoderWrapperConfig& config) {
   const std::string output = command.optionValue("-o").value_or("");
   if (isFirstPass(command))
     return runChecked(pictureCommand(command, plan, output), store, config).value_or(0);
@@ -278,9 +323,16 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const std::
       failTask(store, config, moved.error());
       return 1;
     }
-  return runChecked(cutCommand(command, plan, pictures.path, silent ? "" : sound.path), store,
-                    config)
-      .value_or(0);
+  // The player's dump runs past its end; the picture's copy is cut to the frame.
+  if (!silent && plan.keepFrames > 0)
+    if (const Status ended = endWavAfter(sound.path, plan.dropSeconds() + plan.seconds()); !ended) {
+      failTask(store, config, ended.error());
+      return 1;
+    }
+  const MencoderCommand last = cutCommand(command, plan, pictures.path, silent ? "" : sound.path);
+  if (auto failed = runChecked(last, store, config)) return *failed;
+  say(config, placeSound(last, fixes, ""));
+  return 0;
 }
 
 // A cut whose start is a keyframe needs no second run: the call starts
@@ -364,18 +416,34 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   subtitle.path = handed->madeFile;
   if (!handed->note.empty()) changes.push_back(handed->note);
+  // A cut on a keyframe is one run from there, but for pictures stored out
+  // of their showing order: MEncoder's seek starts their sound at the
+  // keyframe's decoding time, as many frames before its picture as the
+  // decoder holds back (0.08 to 0.12 s late); the player's decoding of the
+  // sound from the keyframe's showing time puts it right.
+  const bool oneRun = exact && exact->dropFrames == 0 &&
+                      (source.stream.storedInShowingOrder || !source.streamProbed);
   if (exact) {
-    if (exact->dropFrames == 0)
+    if (oneRun) {
       startOnKeyframe(command, *exact);
-    else
+      // MEncoder starts the sound from its seek by the stamps.
+      fixes.sound.placedByTimeStamps = command.hasOption("-ss");
+    } else {
       changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
+    }
   }
   say(config, rewriteNotice(changes));
   // A cut is never split: the line says so, and it runs as the cut's own.
   if (fileSource && config.split)
     if (auto status = runSplitEncode(command, source, store, config)) return *status;
-  if (exact && exact->dropFrames > 0)
-    return runExactCut(command, *exact, *sourcePath, store, config);
+  if (exact && !oneRun) {
+    // Read from a stream's start and moved by its stamps' lead, decoded by
+    // the player from a seek, or from the start of stamps that carry the
+    // codec's delay.
+    fixes.sound.placedByTimeStamps = exact->fromFileStart || exact->keyframeSeconds > 0 ||
+                                     stampsCarryCodecDelay(source.stream.container);
+    return runExactCut(command, *exact, fixes, *sourcePath, store, config);
+  }
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).
@@ -399,9 +467,13 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
       }
     }
     if (exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
-    if (!fileSource || exit.forwardedSignal != 0) return exit.status;
-    const RetryDecision retry = decideRetry(run->outcome, command, source.lengthSeconds);
-    if (!retry.retry()) return exit.status;
+    if (exit.forwardedSignal != 0) return exit.status;
+    const RetryDecision retry =
+        fileSource ? decideRetry(run->outcome, command, source.lengthSeconds) : RetryDecision{};
+    if (!retry.retry()) {
+      say(config, placeSound(command, fixes, fileSource ? *sourcePath : ""));
+      return exit.status;
+    }
     if (attempt == 2) {
       // The step's output check fails the task; the log says why here too.
       say(config,

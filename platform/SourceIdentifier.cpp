@@ -110,7 +110,9 @@ SourceDescription SourceIdentifier::askPlayer(const std::string& absolutePath,
   args.insert(args.end(), {"--", absolutePath});
   const auto run = runRelayed(player_, args, options);
   if (!run || run->timedOut) return {};
-  return parseSourceDescription(output, absolutePath);
+  SourceDescription answer = parseSourceDescription(output, absolutePath);
+  answer.audioRateRead = true;
+  return answer;
 }
 
 SourceDescription SourceIdentifier::identify(const std::string& path) {
@@ -118,7 +120,14 @@ SourceDescription SourceIdentifier::identify(const std::string& path) {
   if (!key) return {};
   if (auto known = cached(*key)) {
     const bool probed = probeOnce(key->absolutePath, *known);
-    if (completeProgramStream(key->absolutePath, *known) || probed) remember(path, *known);
+    bool completed = completeProgramStream(key->absolutePath, *known);
+    // An entry from before the sound's rate was kept: the player tells it,
+    // and what runs learned stays.
+    if (known->hasAudio() && !known->audioRateRead) {
+      known->audioRate = askPlayer(key->absolutePath).audioRate;
+      known->audioRateRead = completed = true;
+    }
+    if (completed || probed) remember(path, *known);
     return *known;
   }
   SourceDescription description = askPlayer(key->absolutePath);
@@ -159,6 +168,7 @@ bool SourceIdentifier::seed(const std::string& path, std::string_view identifyOu
   if (cached(*key)) return true;
   SourceDescription description = parseSourceDescription(identifyOutput, path);
   if (!description.identified()) return false;
+  description.audioRateRead = true;
   // No player run here (the caller may be the interface): only the length
   // is taken from the time stamps; identify() completes the rest.
   if (description.demuxer == "mpegps") stampLength(key->absolutePath, description);

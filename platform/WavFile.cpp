@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,25 @@ Status moveWavStart(const std::string& path, double seconds) {
     ::unlink(moved.c_str());
     return fail("cannot rewrite " + path + ": " + std::strerror(errno));
   }
+  return Status::success();
+}
+
+Status endWavAfter(const std::string& path, double seconds) {
+  Fd file{::open(path.c_str(), O_RDWR | O_CLOEXEC)};
+  if (file.fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
+  auto layout = readLayout(file.fd, path);
+  if (!layout) return layout.takeError();
+  const auto dataStart = static_cast<off_t>(layout->header.size());
+  const off_t fileEnd = ::lseek(file.fd, 0, SEEK_END);
+  const auto kept =
+      static_cast<off_t>(std::llround(std::max(0.0, seconds) * layout->rate)) * layout->blockAlign;
+  if (fileEnd <= dataStart + kept) return Status::success();
+  std::vector<unsigned char> header = layout->header;
+  putLe32(header.data() + 4, static_cast<uint32_t>(header.size() - 8 + kept));
+  putLe32(header.data() + layout->dataSizeAt, static_cast<uint32_t>(kept));
+  if (::ftruncate(file.fd, dataStart + kept) != 0 ||
+      ::pwrite(file.fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+    return fail("cannot rewrite " + path + ": " + std::strerror(errno));
   return Status::success();
 }
 

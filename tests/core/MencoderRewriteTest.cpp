@@ -76,7 +76,9 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"ASP in AVI", source("avi", "ffodivx", "XVID", "mpg123", "85"), kPda, true, true, 0},
       {"MJPEG+MP3 in AVI", source("avi", "ffmjpeg", "MJPG", "mpg123", "85"), kArchos, true, false,
        0},
-      {"MJPEG+PCM in AVI", source("avi", "ffmjpeg", "MJPG", "pcm", "1"), kPda, false, false, 0},
+      // An encode's sound has its known delays taken out in the header: the
+      // profile's -delay, which stood for them, goes with any reader.
+      {"MJPEG+PCM in AVI", source("avi", "ffmjpeg", "MJPG", "pcm", "1"), kPda, false, true, 0},
       {"WMV in ASF", source("asf", "ffwmv2", "WMV2", "ffwmav2", "353"), kPda, true, true, 0},
       {"H.264/AAC MP4", source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), kPda, false, true,
        2},
@@ -85,14 +87,17 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"H.264/AAC TS", source("mpegts", "ffh264", "0x10000005", "ffaac", "MP4A"), kPda, true, true,
        2},
       {"MPEG-2 TS, MPEG audio", source("mpegts", "ffmpeg2", "0x10000002", "mpg123", "80"), kPda,
-       false, false, 0},
-      {"MPEG-2 PS", source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"), kPda, false, false,
+       false, true, 0},
+      {"MPEG-2 PS", source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"), kPda, false, true,
        0},
       {"MPEG-2 PS with AC-3", source("mpegps", "ffmpeg2", "0x10000002", "ffac3", "8192"), kPda,
-       false, false, 0},
+       false, true, 0},
+      {"MPEG-2 PS, its sound copied: libavformat copies it in step",
+       source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
+       "in -oac copy -audio-preload 1.0 -ovc lavc -o out.avi", true, false, 0},
       {"MPEG-2 PS cut keeps the own reader (it starts at a byte)",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
-       "in -ss  60  -endpos 600 -delay 0.1 -oac mp3lame -ovc lavc -o out.avi", false, false, 0},
+       "in -ss  60  -endpos 600 -delay 0.1 -oac mp3lame -ovc lavc -o out.avi", false, true, 0},
       {"MPEG-2 PS cut copied: libavformat names the copy",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
        "in -ss  60  -endpos 600 -ovc copy -oac copy -o o", true, false, 0},
@@ -103,12 +108,24 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
        "in -ss  60  -endpos 600 -ovc lavc -o o", false, false, 0},
       {"copy keeps the own AVI reader", source("avi", "ffodivx", "XVID", "mpg123", "85"), kCopy,
        false, false, 0},
-      {"unidentified", SourceDescription{}, kPda, false, false, 0},
+      {"the container step's copy of an encode the wrapper timed: no -delay",
+       source("avi", "ffodivx", "XVID", "mpg123", "85"),
+       "o.velmora-streams -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy -o o", false,
+       true, 0},
+      // Nothing read differently, but the sound is still timed in the header.
+      {"unidentified", SourceDescription{}, kPda, false, true, 0},
       // A forced rate is reached through the A/V correction, against which
       // the pictures a threaded decoder holds back put the picture late.
       {"H.264 at a forced rate: one decoder thread",
        source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -ofps 23.976",
        false, true, 0},
+      {"HEVC from a seek to the file's end: its last pictures would stay in the threads",
+       [] {
+         SourceDescription s = source("lavfpref", "ffhevc", "HEVC", "ffaac", "MP4A");
+         s.lengthSeconds = 30;
+         return s;
+       }(),
+       "in -ss 20 -endpos 10 -oac mp3lame -ovc lavc -o out.avi", false, false, 0},
       {"H.264 with every frame kept by the call",
        source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -mc 0 -noskip",
        false, true, 2},

@@ -204,8 +204,8 @@ TEST(OutputCheckFramesTest, TheHelpersFactsReadBackAndTheCheckArgumentsToo) {
 
   OutputExpectation e;
   e.output = "/out/clip.avi";
-  e.geometry =
-      PictureGeometry{320, 240, std::pair<int, int>(300, 200), 2, std::pair<int, int>(220, 176)};
+  e.geometry = PictureGeometry{
+      320, 240, std::pair<int, int>(300, 200), 2, std::pair<int, int>(220, 176), true};
   e.cutStart = 3;
   e.cutLength = 4;
   e.sources = {"/v/clip.mp4"};

@@ -191,6 +191,9 @@ TEST(OutputCheckTest, GivesThePictureComparisonTheTasksFilters) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->expand, (std::pair<int, int>(220, 176)));
   EXPECT_EQ(expected(kPdaLine, "PDA", "Gauche").geometry->rotate, 1);
+  EXPECT_FALSE(expected(kPdaLine, "PDA").geometry->subtitles);
+  const std::string subtitled = with(kPdaLine, 3, '-', 4, R"X( _minus_sub "/v/clip.srt" )X");
+  EXPECT_TRUE(expected(subtitled, "PDA").geometry->subtitles) << "burnt in over the picture";
   const OutputExpectation copy = expected(with(kPdaLine, 5, ';', 2, "-1"), "PDA");
   EXPECT_TRUE(copy.videoCopy);
   EXPECT_FALSE(copy.geometry) << "a copy keeps the source's picture";

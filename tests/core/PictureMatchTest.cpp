@@ -47,6 +47,30 @@ TEST(PictureMatchTest, SimilarityIgnoresBrightnessAndContrastButNotAMove) {
       << "a black picture cannot be compared";
 }
 
+// `p` with a line of bright letters burnt in near its bottom, as MEncoder
+// draws a subtitle (rows 219 to 228 of a 320x240 picture).
+GreyPicture subtitled(GreyPicture p) {
+  for (int y = 219; y <= 228; ++y)
+    for (int x = 100; x < 220; x += 3) p.pixels[static_cast<size_t>(y) * 320 + x] = 235;
+  return p;
+}
+
+TEST(PictureMatchTest, LeavesOutTheSubtitlesTheTaskBurnsInAndStillTellsTheMomentApart) {
+  PictureGeometry burns;
+  burns.subtitles = true;
+  const auto compared = [&](const GreyPicture& p) { return thumbnail(comparedPart(p, burns)); };
+  const GreyPicture black = picture(320, 240, std::vector<uint8_t>(76800, 16));
+  // A black source and its output with a subtitle: both plain once the
+  // subtitle's band is left out; whole, the output shows something.
+  EXPECT_TRUE(similarity(thumbnail(subtitled(black)), thumbnail(subtitled(black))));
+  EXPECT_FALSE(similarity(compared(subtitled(black)), compared(subtitled(black))));
+  // The right moment matches, the wrong one still does not.
+  EXPECT_GT(*similarity(compared(bar(100)), compared(subtitled(bar(100)))), 0.99);
+  EXPECT_LT(*similarity(compared(bar(180)), compared(subtitled(bar(100)))), 0.2);
+  EXPECT_EQ(comparedPart(bar(100), PictureGeometry{}).height, 240) << "nothing burnt in";
+  EXPECT_EQ(comparedPart(bar(100), burns).height, 144);
+}
+
 TEST(PictureMatchTest, JudgesTheFirstPictureAgainstTheSourcesAtTheAskedStart) {
   // Pictures from the keyframe at 0 s to one frame past the asked 6 s.
   const auto around = [](std::vector<std::pair<double, std::optional<double>>> scores) {

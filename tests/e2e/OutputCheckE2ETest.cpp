@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "tests/support/CheckFixtures.h"
 #include "tests/support/CliProcess.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SubtitleFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -54,6 +56,20 @@ Args copyLine(const std::string& source, const std::string& output, const Args& 
             "-noodml",  "-ovc", "copy", "-o",      output};
   line.insert(line.end(), extra.begin(), extra.end());
   return line;
+}
+
+// A subtitle line over the whole clip, burnt in as the task's encoder line
+// burns it (the set-up's font), for the encode writing `output`.
+Args burntInSubtitle(const std::string& output) {
+  const std::string srt = std::filesystem::path(output).parent_path() / "line.srt";
+  media::writeOneLineSrt(srt, "00:00:00,000", "00:01:00,000");
+  return {"-subfont-autoscale",
+          "3",
+          "-utf8",
+          "-font",
+          "/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf",
+          "-sub",
+          srt};
 }
 
 void make(const Args& line, const std::string& dir) {
@@ -109,6 +125,17 @@ const FaultyOutput kFaulty[] = {
        return encodeLine(s, o, {"-ss", "6", "-endpos", "3"});
      },
      [](const std::string& s) { return encodedFrom(s, {"cut=6.00+3.00"}); },
+     "the first picture is the source's at 0.00 s, the cut asked for 6.00 s"},
+    {"the same cut with a subtitle burnt in: the picture above the subtitle tells", media::barHevc,
+     [](const std::string& s, const std::string& o) {
+       Args cut{"-ss", "6", "-endpos", "3"};
+       const Args subtitle = burntInSubtitle(o);
+       cut.insert(cut.end(), subtitle.begin(), subtitle.end());
+       return encodeLine(s, o, cut);
+     },
+     [](const std::string& s) {
+       return encodedFrom(s, {"cut=6.00+3.00", "subtitles=1"});
+     },
      "the first picture is the source's at 0.00 s, the cut asked for 6.00 s"},
     {"a copy of H.264 with B-frames loses frames to the A/V correction", media::barH264BFrames,
      [](const std::string& s, const std::string& o) { return copyLine(s, o); },
@@ -198,6 +225,13 @@ const RightOutput kRight[] = {
        passes(encode({"--preview", "--output", dir + "/sample.avi", media::barAllKeyframes()}));
        passes(encode({"--start", "3", "--length", "4", "--output", dir + "/cut.avi",
                       media::barAllKeyframes()}));
+     }},
+    {"a cut with a subtitle burnt in from its first picture",
+     [](const std::string& dir) {
+       const std::string srt = dir + "/line.srt";
+       media::writeOneLineSrt(srt, "00:00:03,000", "00:00:07,000");
+       passes(encode({"--start", "3", "--length", "4", "--sub", srt, "--output",
+                      dir + "/subtitled.avi", media::barAllKeyframes()}));
      }},
     {"video copies of H.264 with B-frames and of HEVC",
      [](const std::string& dir) {

@@ -119,6 +119,11 @@ const Row kRows[] = {
                          "--output", cut, media::blackBFramesMkv()}));
        EXPECT_GT(media::subtitlePixelsAt(cut, 1.0), kLetters);
        EXPECT_GT(media::subtitlePixelsAt(cut, 2.0), kLetters);
+       // The sound ends with the picture, to the MP3's last frame (the
+       // player's dump of the cut's sound ran 0.17 s past its end: 3.24 s of
+       // sound to 3 s of picture).
+       EXPECT_NEAR(test::decodeStream(cut, "a").seconds, test::decodeStream(cut, "v").seconds,
+                   0.03);
      }},
     {"5. a subtitle file whose name holds a comma is burnt in, chosen or found beside",
      [](const std::string& dir) {

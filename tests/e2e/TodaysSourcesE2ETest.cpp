@@ -57,19 +57,26 @@ Size pictureOf(const std::string& path) {
   return video ? Size{video->width, video->height} : Size{};
 }
 
+// When the output's picture starts: its header may start it a few frames
+// after the sound, which then starts that much earlier (the sound's known
+// delays taken out); the picture's times count from there.
+double pictureStart(const sync::Report& report) {
+  return report.pictures.empty() ? 0 : report.pictures.front().seconds;
+}
+
 // Every picture shows the source frame of its time: not later than one frame
 // after it, not earlier than `longestGap` before it (a source frame shown on
 // while the source had none).
 void expectKeepsTime(const sync::Report& report, const sync::Source& source, double longestGap) {
   int faults = 0;
+  const double start = pictureStart(report);
   for (const sync::Picture& picture : report.pictures) {
     if (picture.sourceFrame < 0) continue;
     const double shows = source.frameSeconds(picture.sourceFrame);
-    if (shows <= picture.seconds + source.frameSeconds() + 0.001 &&
-        shows >= picture.seconds - longestGap - 0.001)
-      continue;
-    ADD_FAILURE() << "the picture at " << picture.seconds << " s shows source frame "
-                  << picture.sourceFrame << " (" << shows << " s)";
+    const double at = picture.seconds - start;
+    if (shows <= at + source.frameSeconds() + 0.001 && shows >= at - longestGap - 0.001) continue;
+    ADD_FAILURE() << "the picture at " << at << " s shows source frame " << picture.sourceFrame
+                  << " (" << shows << " s)";
     if (++faults > 5) break;
   }
 }
@@ -109,10 +116,11 @@ const TodaysSource kTodaysSources[] = {
          const std::string out = dir + "/film" + (extra.empty() ? "" : "-ivtc") + ".avi";
          encode(film.path, out, extra);
          EXPECT_EQ(test::playerIdentifies(out, "ID_VIDEO_FPS"), "23.976") << out;
-         EXPECT_NEAR(test::decodeStream(out, "v").seconds, 10.0, 0.1) << out;
          // MEncoder rounds the repeated fields' time once: a picture shown
          // twice and one left out, a frame apart.
-         expectEveryFrameOnce(sync::expectInSync(out, film), film, 0, 1);
+         const sync::Report report = sync::expectInSync(out, film);
+         EXPECT_NEAR(test::decodeStream(out, "v").seconds - pictureStart(report), 10.0, 0.1) << out;
+         expectEveryFrameOnce(report, film, 0, 1);
        }
      }},
     {"broadcast TS with two audio tracks: the file's first track, its length and channels",
@@ -163,8 +171,8 @@ const TodaysSource kTodaysSources[] = {
        const std::string out = dir + "/vfr.avi";
        encode(phone.path, out);
        EXPECT_EQ(test::playerIdentifies(out, "ID_VIDEO_FPS"), "30.000");
-       EXPECT_NEAR(test::decodeStream(out, "v").seconds, 10.0, 0.1);
        const sync::Report report = sync::expectInSync(out, phone);
+       EXPECT_NEAR(test::decodeStream(out, "v").seconds - pictureStart(report), 10.0, 0.1);
        EXPECT_NEAR(static_cast<double>(report.pictures.size()), 300, 2);
        EXPECT_EQ(report.backwardSteps(), 0) << report.describe();
        // The source's longest gap: four frames, in its middle third.

@@ -111,7 +111,8 @@ std::string playerIdentifies(const std::string& path, const std::string& name) {
 
 std::vector<std::string> greyPictures(const std::string& path, int width, int height) {
   const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + shellWord(path) +
-                                        " -map 0:v:0 -f rawvideo -pix_fmt gray - 2>/dev/null");
+                                        " -map 0:v:0 -vf setpts=PTS-STARTPTS -f rawvideo "
+                                        "-pix_fmt gray - 2>/dev/null");
   const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
   std::vector<std::string> pictures;
   for (size_t at = 0; size > 0 && at + size <= raw.size(); at += size)

@@ -40,7 +40,9 @@ struct Decoded {
 Decoded decodeStream(const std::string& path, const std::string& stream);
 
 // Every decoded picture of the first video stream as 8-bit grey rows,
-// `width` x `height` bytes each (the output's own size).
+// `width` x `height` bytes each (the output's own size), from its first
+// picture on: a picture the header starts a few frames after the sound is
+// not repeated to fill the time before it.
 std::vector<std::string> greyPictures(const std::string& path, int width, int height);
 
 // The player's identification of the file: its "ID_NAME=value" lines, the

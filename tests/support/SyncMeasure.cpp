@@ -263,6 +263,29 @@ std::string Report::describe() const {
   return out.str();
 }
 
+namespace {
+
+// With VELMORA_SYNC_RECORD set to a file, every measurement adds a line to
+// it: the test, the output's name, the offsets at the start, middle and end
+// (a table of the offsets of every row, before and after a change).
+void record(const Report& report) {
+  const char* file = std::getenv("VELMORA_SYNC_RECORD");
+  if (!file || !*file) return;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::ostringstream line;
+  line << (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("-"))
+       << "\t" << std::filesystem::path(report.output).filename().string() << "\t"
+       << seconds(report.startOffset(), true) << "\t" << seconds(report.middleOffset(), true)
+       << "\t" << seconds(report.endOffset(), true) << "\n";
+  // One write of the whole line: rows that run at once do not mix their lines.
+  if (FILE* out = std::fopen(file, "a")) {
+    std::fputs(line.str().c_str(), out);
+    std::fclose(out);
+  }
+}
+
+}  // namespace
+
 Report measure(const std::string& output, const Source& source, const Part& part, int audioTrack) {
   Report report;
   report.output = output;
@@ -281,6 +304,7 @@ Report measure(const std::string& output, const Source& source, const Part& part
   }
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
+  record(report);
   return report;
 }
 

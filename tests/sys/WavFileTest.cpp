@@ -52,6 +52,21 @@ TEST(WavFileTest, DropsOrPadsTheStartAndKeepsTheHeaderTrue) {
   EXPECT_EQ(test::readFile(path).size(), 44u);
 }
 
+TEST(WavFileTest, EndsAfterTheLengthAsked) {
+  const std::string dir = test::makeTempDir("wav");
+  const std::string path = dir + "/s.wav";
+  test::writeFile(path, wav(100));
+  ASSERT_TRUE(endWavAfter(path, 0.060));  // 60 samples kept
+  const std::string ended = test::readFile(path);
+  ASSERT_EQ(ended.size(), 44u + 2 * 60);
+  EXPECT_EQ(sample(ended, 59), 60);
+  EXPECT_EQ(ended.substr(40, 4), std::string("\x78\x00\x00\x00", 4));  // 120 data bytes
+  EXPECT_EQ(ended.substr(4, 4), std::string("\x9c\x00\x00\x00", 4));   // 36 + 120
+  ASSERT_TRUE(endWavAfter(path, 1));  // longer than the sound: as it was
+  EXPECT_EQ(test::readFile(path), ended);
+  EXPECT_FALSE(endWavAfter(dir + "/missing.wav", 1));
+}
+
 TEST(WavFileTest, RefusesWhatIsNotPcmWav) {
   const std::string dir = test::makeTempDir("wav");
   test::writeFile(dir + "/x.wav", "not a wav file at all");
