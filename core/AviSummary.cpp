@@ -52,8 +52,9 @@ void readStreamHeader(std::string_view p, uint64_t offset, AviStream& s) {
   s.strhOffset = offset;
 }
 
+// The offset is the one of the format read: the audio header's mend writes
+// there, and a later chunk too short to hold a format must not move it.
 void readStreamFormat(std::string_view p, uint64_t offset, AviStream& s) {
-  s.strfOffset = offset;
   if (s.type == "vids" && p.size() >= kBitmapInfoSize) {
     AviVideoFormat v;
     v.width = static_cast<int32_t>(le32(p, 4));
@@ -61,6 +62,7 @@ void readStreamFormat(std::string_view p, uint64_t offset, AviStream& s) {
     v.height = height < 0 ? -height : height;  // negative: top-down rows
     v.compression = fourCharacters(p, 16);
     s.video = v;
+    s.strfOffset = offset;
   } else if (s.type == "auds" && p.size() >= kWaveFormatSize) {
     AviAudioFormat a;
     a.formatTag = le16(p, 0);
@@ -70,6 +72,7 @@ void readStreamFormat(std::string_view p, uint64_t offset, AviStream& s) {
     a.blockAlign = le16(p, 12);
     a.bitsPerSample = le16(p, 14);
     s.audio = a;
+    s.strfOffset = offset;
   }
 }
 

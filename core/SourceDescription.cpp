@@ -98,7 +98,8 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("ID_LENGTH", length);
   add("ID_VIDEO_WIDTH", s.width > 0 ? std::to_string(s.width) : "");
   add("ID_VIDEO_HEIGHT", s.height > 0 ? std::to_string(s.height) : "");
-  add("ID_VIDEO_FPS", s.fps > 0 ? fixed3(s.fps) : "");
+  // A rate too small for three decimals would read back as none at all.
+  add("ID_VIDEO_FPS", s.fps >= 0.0005 ? fixed3(s.fps) : "");
   add("ID_AUDIO_BITRATE", s.audioBitrate > 0 ? std::to_string(s.audioBitrate) : "");
   add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");
   add("VELMORA_DELAY_CUTS_AUDIO", s.delayCutsAudio ? "1" : "");

@@ -12,6 +12,10 @@ namespace {
 
 // The encoder's subtitle clock counts centiseconds: no piece is shorter.
 constexpr long long kShortestPieceMs = 10;
+// A line that lasts days (a damaged time) would come out in millions of
+// pieces; a text whose pieces would pass this size is left as it is. A
+// film's subtitles cut make about a megabyte.
+constexpr size_t kLargestCutText = 32 << 20;
 
 struct Span {
   long long start = 0;  // ms
@@ -38,7 +42,9 @@ Lines splitLines(std::string_view text) {
     size_t stop = text.find('\n', start);
     if (stop == std::string_view::npos) stop = text.size();
     std::string_view line = text.substr(start, stop - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every CR before the LF is the line's end (a CR CR LF: an editor's
+    // CR LF written once more in text mode); kept, one would become text.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     out.lines.emplace_back(line);
     start = stop + 1;
   }
@@ -126,6 +132,29 @@ std::vector<Span> splitUnlessOverlapping(const Span& span, bool overlaps) {
   return overlaps ? std::vector<Span>{span} : piecesOf(span);
 }
 
+// How many pieces piecesOf(span) makes, without making them.
+long long pieceCount(const Span& span, bool overlaps) {
+  const long long first =
+      (span.start + kShortestPieceMs + kSubtitlePieceMs - 1) / kSubtitlePieceMs * kSubtitlePieceMs;
+  const long long last = span.end - kShortestPieceMs;
+  if (overlaps || first > last) return 1;
+  return (last - first) / kSubtitlePieceMs + 2;
+}
+
+// Whether the pieces of every span, `pieceBytes[i]` bytes each, stay within
+// kLargestCutText.
+bool cutTextFits(const std::vector<Span>& spans, const std::vector<bool>& overlaps,
+                 const std::vector<size_t>& pieceBytes) {
+  size_t total = 0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const long long count = pieceCount(spans[i], overlaps[i]);
+    if (count > static_cast<long long>(kLargestCutText)) return false;
+    total += static_cast<size_t>(count) * pieceBytes[i];
+    if (total > kLargestCutText) return false;
+  }
+  return true;
+}
+
 // ---- SubRip -----------------------------------------------------------------
 
 struct SubRipBlock {
@@ -169,10 +198,19 @@ std::optional<std::vector<SubRipBlock>> readSubRip(const std::vector<std::string
   return blocks;
 }
 
-SubtitlePieces writeSubRip(const std::vector<SubRipBlock>& blocks, const Lines& source) {
+std::optional<SubtitlePieces> writeSubRip(const std::vector<SubRipBlock>& blocks,
+                                          const Lines& source) {
   std::vector<Span> spans;
-  for (const SubRipBlock& block : blocks) spans.push_back(block.span);
+  std::vector<size_t> pieceBytes;
+  for (const SubRipBlock& block : blocks) {
+    spans.push_back(block.span);
+    // Its number and times (at most 60 bytes), then its own text.
+    size_t bytes = 60 + block.suffix.size() + 3 * source.end.size();
+    for (const std::string& line : block.text) bytes += line.size() + source.end.size();
+    pieceBytes.push_back(bytes);
+  }
   const std::vector<bool> overlaps = overlapping(spans);
+  if (!cutTextFits(spans, overlaps, pieceBytes)) return std::nullopt;
   SubtitlePieces out;
   out.text = source.mark;
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -230,8 +268,13 @@ std::optional<SubtitlePieces> subStationInPieces(const Lines& source) {
   }
   if (dialogues.empty()) return std::nullopt;
   std::vector<Span> spans;
-  for (const Dialogue& dialogue : dialogues) spans.push_back(dialogue.span);
+  std::vector<size_t> pieceBytes;
+  for (const Dialogue& dialogue : dialogues) {
+    spans.push_back(dialogue.span);
+    pieceBytes.push_back(dialogue.before.size() + 50 + dialogue.after.size() + source.end.size());
+  }
   const std::vector<bool> overlaps = overlapping(spans);
+  if (!cutTextFits(spans, overlaps, pieceBytes)) return std::nullopt;
   SubtitlePieces out;
   out.text = source.mark;
   size_t next = 0;
