@@ -1,6 +1,8 @@
 #include "core/AviSummary.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace velmora {
 namespace {
@@ -58,8 +60,10 @@ void readStreamFormat(std::string_view p, uint64_t offset, AviStream& s) {
   if (s.type == "vids" && p.size() >= kBitmapInfoSize) {
     AviVideoFormat v;
     v.width = static_cast<int32_t>(le32(p, 4));
-    const int32_t height = static_cast<int32_t>(le32(p, 8));
-    v.height = height < 0 ? -height : height;  // negative: top-down rows
+    // Negative: top-down rows. The most negative height has no positive
+    // int; the largest int stands for it.
+    const int64_t height = static_cast<int32_t>(le32(p, 8));
+    v.height = static_cast<int>(std::min<int64_t>(height < 0 ? -height : height, INT32_MAX));
     v.compression = fourCharacters(p, 16);
     s.video = v;
     s.strfOffset = offset;

@@ -29,6 +29,11 @@ double parseNumber(std::string_view text) {
   return (error == std::errc() && std::isfinite(value)) ? value : 0;
 }
 
+// A track starting an hour or more apart from the picture is a damaged
+// stamp, no lead. An hour itself is kept: a lead just short of it is
+// written as 3600.000 and must read back so.
+constexpr double kLongestLead = 3600;
+
 // A positive decimal number: digits with at most one point.
 bool isPositiveDecimal(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
@@ -158,7 +163,7 @@ void readStreamFactsLine(std::string_view name, std::string_view value, StreamFa
     const double lead = parseNumber(value.substr(second + 1));
     f.audioTracks.push_back({std::string(value.substr(0, first)),
                              channels && *channels < 64 ? static_cast<int>(*channels) : 0,
-                             std::fabs(lead) < 3600 ? lead : 0});
+                             std::fabs(lead) <= kLongestLead ? lead : 0});
   }
 }
 

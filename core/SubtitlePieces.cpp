@@ -13,9 +13,11 @@ namespace {
 // The encoder's subtitle clock counts centiseconds: no piece is shorter.
 constexpr long long kShortestPieceMs = 10;
 // A line that lasts days (a damaged time) would come out in millions of
-// pieces; a text whose pieces would pass this size is left as it is. A
-// film's subtitles cut make about a megabyte.
-constexpr size_t kLargestCutText = 32 << 20;
+// pieces: a text whose pieces would pass kCutTextGrowth times its size
+// and kCutTextFloor is left as it is. A film's subtitles, cut, make 10 to
+// 20 times their size (lines of 2 to 5 s, 10 to 25 pieces each).
+constexpr size_t kCutTextGrowth = 64;
+constexpr size_t kCutTextFloor = 256 * 1024;
 
 struct Span {
   long long start = 0;  // ms
@@ -26,10 +28,12 @@ struct Lines {
   std::vector<std::string> lines;
   std::string end = "\n";  // the text's line end
   std::string mark;        // a leading UTF-8 mark
+  size_t largestCut = 0;   // the most bytes the cut text may hold
 };
 
 Lines splitLines(std::string_view text) {
   Lines out;
+  out.largestCut = kCutTextFloor + kCutTextGrowth * text.size();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     out.mark = text.substr(0, 3);
     text.remove_prefix(3);
@@ -142,15 +146,15 @@ long long pieceCount(const Span& span, bool overlaps) {
 }
 
 // Whether the pieces of every span, `pieceBytes[i]` bytes each, stay within
-// kLargestCutText.
+// `largest` bytes.
 bool cutTextFits(const std::vector<Span>& spans, const std::vector<bool>& overlaps,
-                 const std::vector<size_t>& pieceBytes) {
+                 const std::vector<size_t>& pieceBytes, size_t largest) {
   size_t total = 0;
   for (size_t i = 0; i < spans.size(); ++i) {
     const long long count = pieceCount(spans[i], overlaps[i]);
-    if (count > static_cast<long long>(kLargestCutText)) return false;
+    if (count > static_cast<long long>(largest)) return false;
     total += static_cast<size_t>(count) * pieceBytes[i];
-    if (total > kLargestCutText) return false;
+    if (total > largest) return false;
   }
   return true;
 }
@@ -210,7 +214,7 @@ std::optional<SubtitlePieces> writeSubRip(const std::vector<SubRipBlock>& blocks
     pieceBytes.push_back(bytes);
   }
   const std::vector<bool> overlaps = overlapping(spans);
-  if (!cutTextFits(spans, overlaps, pieceBytes)) return std::nullopt;
+  if (!cutTextFits(spans, overlaps, pieceBytes, source.largestCut)) return std::nullopt;
   SubtitlePieces out;
   out.text = source.mark;
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -274,7 +278,7 @@ std::optional<SubtitlePieces> subStationInPieces(const Lines& source) {
     pieceBytes.push_back(dialogue.before.size() + 50 + dialogue.after.size() + source.end.size());
   }
   const std::vector<bool> overlaps = overlapping(spans);
-  if (!cutTextFits(spans, overlaps, pieceBytes)) return std::nullopt;
+  if (!cutTextFits(spans, overlaps, pieceBytes, source.largestCut)) return std::nullopt;
   SubtitlePieces out;
   out.text = source.mark;
   size_t next = 0;

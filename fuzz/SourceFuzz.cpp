@@ -146,14 +146,14 @@ std::string frameTiming(std::string_view input) {
   // Stamps as steps of the time base from the one before; the step 0x7fff
   // is followed by a stamp of its own (a jump, a damaged file).
   std::vector<double> times;
-  int64_t stamp = 0;
+  uint64_t stamp = 0;  // an int64_t that wraps as a damaged file's would
   while (!bytes.empty() && times.size() < 2000) {
     const auto step = static_cast<int16_t>(bytes.next(2));
     if (step == 0x7fff)
-      stamp = static_cast<int64_t>(bytes.next(8));
+      stamp = bytes.next(8);
     else
-      stamp += step;
-    times.push_back(static_cast<double>(stamp) * unit);
+      stamp += static_cast<uint64_t>(static_cast<int64_t>(step));
+    times.push_back(static_cast<double>(static_cast<int64_t>(stamp)) * unit);
   }
   const FrameTiming timing = analyseFrameTiming(times, flags & 1);
   if (timing.variableRate && timing.softPulldown) return "both a variable rate and pulldown";

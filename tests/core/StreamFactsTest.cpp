@@ -89,17 +89,26 @@ TEST(StreamFactsTest, ReadsBackWhatItWrites) {
   facts.storedInShowingOrder = false;
   facts.shownRate = "30000/1001";
   facts.audioTracks = {{"288", 2, 0.405}, {"272", 6, -0.1}, {"", 1, 0}};
-  StreamFacts back;
+  const auto readBack = [](const std::string& text) {
+    StreamFacts back;
+    size_t from = 0;
+    while (from < text.size()) {
+      const size_t end = text.find('\n', from);
+      const std::string line = text.substr(from, end - from);
+      const size_t eq = line.find('=');
+      readStreamFactsLine(line.substr(0, eq), line.substr(eq + 1), back);
+      from = end + 1;
+    }
+    return back;
+  };
   const std::string text = formatStreamFacts(facts);
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t end = text.find('\n', from);
-    const std::string line = text.substr(from, end - from);
-    const size_t eq = line.find('=');
-    readStreamFactsLine(line.substr(0, eq), line.substr(eq + 1), back);
-    from = end + 1;
-  }
-  EXPECT_EQ(back, facts) << text;
+  EXPECT_EQ(readBack(text), facts) << text;
+  // A lead just short of the longest is written as the longest.
+  StreamFacts nearHour;
+  nearHour.probed = true;
+  nearHour.audioTracks = {{"288", 2, 3599.9996}};
+  const std::string nearHourText = formatStreamFacts(nearHour);
+  EXPECT_EQ(formatStreamFacts(readBack(nearHourText)), nearHourText);
   // A rate is an encoder option: anything else in its place is dropped.
   for (const char* notRate :
        {"30 -o /etc/passwd", "0", "0/1001", "30000/0", "/", "..", "1.2.3", "30/", "000.000"}) {
