@@ -34,10 +34,12 @@ double parseNumber(std::string_view text) {
 // written as 3600.000 and must read back so.
 constexpr double kLongestLead = 3600;
 
-// A positive decimal number: digits with at most one point.
+// A positive decimal number as written here: digits, with at most one
+// point between digits.
 bool isPositiveDecimal(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
-         std::count(text.begin(), text.end(), '.') <= 1 && parseNumber(text) > 0;
+         std::count(text.begin(), text.end(), '.') <= 1 && text.front() != '.' &&
+         text.back() != '.' && parseNumber(text) > 0;
 }
 
 // A frame rate as "-ofps" takes it: "25", "29.970" or "30000/1001".

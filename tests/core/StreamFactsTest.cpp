@@ -110,8 +110,8 @@ TEST(StreamFactsTest, ReadsBackWhatItWrites) {
   const std::string nearHourText = formatStreamFacts(nearHour);
   EXPECT_EQ(formatStreamFacts(readBack(nearHourText)), nearHourText);
   // A rate is an encoder option: anything else in its place is dropped.
-  for (const char* notRate :
-       {"30 -o /etc/passwd", "0", "0/1001", "30000/0", "/", "..", "1.2.3", "30/", "000.000"}) {
+  for (const char* notRate : {"30 -o /etc/passwd", "0", "0/1001", "30000/0", "/", "..", "1.2.3",
+                              "30/", "000.000", ".24000/1001", "30."}) {
     StreamFacts hostile;
     readStreamFactsLine("VELMORA_SHOWN_RATE", notRate, hostile);
     EXPECT_EQ(hostile.shownRate, "") << notRate;
