@@ -77,6 +77,9 @@ void skipSpaces(std::string_view text, size_t& at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
 }
 
+// The first time past the clock's nine digits of hours.
+constexpr long long kClockEndMs = 1'000'000'000LL * 3'600'000;
+
 // "H:MM:SS<sep>F" in ms; F counts `fractionUnitMs` each (1 for SubRip's
 // milliseconds, 10 for SubStation's centiseconds).
 std::optional<long long> clockTime(std::string_view text, size_t& at, std::string_view separators,
@@ -89,7 +92,12 @@ std::optional<long long> clockTime(std::string_view text, size_t& at, std::strin
   if (!seconds || !skip(text, at, separators)) return std::nullopt;
   const auto fraction = number(text, at, 3);
   if (!fraction) return std::nullopt;
-  return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction * fractionUnitMs;
+  const long long ms =
+      ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction * fractionUnitMs;
+  // Minutes and seconds past 59 carry into the hours; a time whose hours
+  // then pass nine digits would be written as one that does not read.
+  if (ms >= kClockEndMs) return std::nullopt;
+  return ms;
 }
 
 std::string clockText(long long ms, bool subRip) {

@@ -80,6 +80,8 @@ TEST(SubtitlePiecesTest, OtherTextsAreLeftToTheEncoder) {
       "1\n00:00:00,000 -> 00:00:02,000\nA\n\n",              // not a SubRip time line
       "1\n00:00:00,000 --> 00:00:02,000\nA\n\nfree text\n",  // a block without a time
       "[Events]\nDialogue: 0,soon,0:00:01.00,Default,,0,0,0,,A\n",
+      // Minutes and seconds carried into ten digits of hours.
+      "1\n999999999:99:99,999 --> 999999999:99:99,999\nA\n\n",
       // 100 hours: 1.8 million pieces, 80 MB of text.
       "1\n00:00:00,000 --> 100:00:00,000\nA damaged end time\n\n",
       "[Events]\nDialogue: 0,0:00:00.00,100:00:00.00,Default,,0,0,0,,A damaged end time\n",
