@@ -5,10 +5,10 @@
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET [TARGETS_AT_ONCE]]
 #
 # Defaults: 60 seconds per target, two targets at a time; FUZZ_TARGETS="a b"
-# runs only the targets named. Builds in
-# build-fuzz/ (clang-14, -DVELMORA_FUZZ=ON); each target starts from its
-# seeds and found cases (fuzz/seeds/<target>, fuzz/cases/<target>) plus what
-# earlier runs kept in build-fuzz/fuzz-corpus/<target>. A finding (crash,
+# runs only the targets named. Builds in build-fuzz/ (clang-14,
+# -DVELMORA_FUZZ=ON); each target starts from its seeds and found cases
+# (fuzz/seeds/<target>, fuzz/cases/<target>) plus what earlier runs kept in
+# build-fuzz/fuzz-corpus/<target>. A finding (crash,
 # sanitizer report, broken property, time-out) is saved as
 # build-fuzz/fuzz-findings/<target>/crash-... and the script ends with status
 # 1; copy it into fuzz/cases/<target>/ once the fault is mended, and the
