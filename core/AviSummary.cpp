@@ -1,6 +1,8 @@
 #include "core/AviSummary.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace velmora {
 namespace {
@@ -52,15 +54,19 @@ void readStreamHeader(std::string_view p, uint64_t offset, AviStream& s) {
   s.strhOffset = offset;
 }
 
+// The offset is the one of the format read: the audio header's mend writes
+// there, and a later chunk too short to hold a format must not move it.
 void readStreamFormat(std::string_view p, uint64_t offset, AviStream& s) {
-  s.strfOffset = offset;
   if (s.type == "vids" && p.size() >= kBitmapInfoSize) {
     AviVideoFormat v;
     v.width = static_cast<int32_t>(le32(p, 4));
-    const int32_t height = static_cast<int32_t>(le32(p, 8));
-    v.height = height < 0 ? -height : height;  // negative: top-down rows
+    // Negative: top-down rows. The most negative height has no positive
+    // int; the largest int stands for it.
+    const int64_t height = static_cast<int32_t>(le32(p, 8));
+    v.height = static_cast<int>(std::min<int64_t>(height < 0 ? -height : height, INT32_MAX));
     v.compression = fourCharacters(p, 16);
     s.video = v;
+    s.strfOffset = offset;
   } else if (s.type == "auds" && p.size() >= kWaveFormatSize) {
     AviAudioFormat a;
     a.formatTag = le16(p, 0);
@@ -70,6 +76,7 @@ void readStreamFormat(std::string_view p, uint64_t offset, AviStream& s) {
     a.blockAlign = le16(p, 12);
     a.bitsPerSample = le16(p, 14);
     s.audio = a;
+    s.strfOffset = offset;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/MediaInfo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -164,11 +165,12 @@ class LogParser {
     return Status::success();
   }
 
-  // Whole seconds, the fraction dropped (5400.76 gives 5400).
+  // Whole seconds, the fraction dropped (5400.76 gives 5400). A negative
+  // length (a damaged file's stamps) is none: unknown, as the player's 0.
   Status length() {
     auto seconds = toInt(Sar_ExtraitMot(value_, 1, '.'));
     if (!seconds) return conversionError("a length in seconds");
-    info_.dsMediaDuration = *seconds;
+    info_.dsMediaDuration = std::max(*seconds, 0);
     return Status::success();
   }
 

@@ -78,6 +78,10 @@ std::string fixed3(double value) {
   return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string();
 }
 
+// A figure as the cache writes it: "" (unknown) for one that three
+// decimals would show as 0 or that is too long to write, as it reads back.
+std::string figure(double value) { return value >= 0.0005 ? fixed3(value) : ""; }
+
 }  // namespace
 
 SourceDescription parseSourceDescription(std::string_view identifyOutput,
@@ -89,7 +93,6 @@ SourceDescription parseSourceDescription(std::string_view identifyOutput,
 }
 
 std::string formatSourceDescription(const SourceDescription& s) {
-  const std::string length = fixed3(s.lengthSeconds);
   std::string out;
   auto add = [&out](const char* name, const std::string& value) {
     if (!value.empty()) out += std::string(name) + "=" + value + "\n";
@@ -99,10 +102,10 @@ std::string formatSourceDescription(const SourceDescription& s) {
   add("ID_VIDEO_CODEC", s.videoCodec);
   add("ID_AUDIO_FORMAT", s.audioFormat);
   add("ID_AUDIO_CODEC", s.audioCodec);
-  add("ID_LENGTH", length);
+  add("ID_LENGTH", figure(s.lengthSeconds));
   add("ID_VIDEO_WIDTH", s.width > 0 ? std::to_string(s.width) : "");
   add("ID_VIDEO_HEIGHT", s.height > 0 ? std::to_string(s.height) : "");
-  add("ID_VIDEO_FPS", s.fps > 0 ? fixed3(s.fps) : "");
+  add("ID_VIDEO_FPS", figure(s.fps));
   add("ID_AUDIO_BITRATE", s.audioBitrate > 0 ? std::to_string(s.audioBitrate) : "");
   add("ID_AUDIO_RATE", s.audioRate > 0 ? std::to_string(s.audioRate) : "");
   add("VELMORA_NEEDS_LAVF", s.needsLavfDemuxer ? "1" : "");

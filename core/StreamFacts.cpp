@@ -13,6 +13,10 @@ namespace {
 constexpr double kNtscVideoRate = 30000.0 / 1001;
 constexpr double kFilmRate = 24000.0 / 1001;
 
+// The least positive figure that three decimals show ("0.001"): a smaller
+// one would be written as 0, which reads as unknown.
+constexpr double kLeastFigure = 0.0005;
+
 std::string fixed3(double value) {
   char buffer[32];
   auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
@@ -23,6 +27,27 @@ double parseNumber(std::string_view text) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return (error == std::errc() && std::isfinite(value)) ? value : 0;
+}
+
+// A track starting an hour or more apart from the picture is a damaged
+// stamp, no lead. An hour itself is kept: a lead just short of it is
+// written as 3600.000 and must read back so.
+constexpr double kLongestLead = 3600;
+
+// A positive decimal number as written here: digits, with at most one
+// point between digits.
+bool isPositiveDecimal(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
+         std::count(text.begin(), text.end(), '.') <= 1 && text.front() != '.' &&
+         text.back() != '.' && parseNumber(text) > 0;
+}
+
+// A frame rate as "-ofps" takes it: "25", "29.970" or "30000/1001".
+bool isRate(std::string_view text) {
+  if (text.size() >= 12) return false;
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return isPositiveDecimal(text);
+  return isPositiveDecimal(text.substr(0, slash)) && isPositiveDecimal(text.substr(slash + 1));
 }
 
 // The most common duration: the mean of those within a tenth of a
@@ -44,7 +69,8 @@ double commonDuration(const std::vector<double>& durations) {
 }  // namespace
 
 std::string playableRate(double fps) {
-  if (!(fps > 0) || !std::isfinite(fps)) return "";
+  // Below half a thousandth the rate would read "0.000": no rate at all.
+  if (!(fps >= kLeastFigure) || !std::isfinite(fps)) return "";
   while (fps > 30.5) fps /= 2;
   static const std::pair<double, const char*> kKnown[] = {{kFilmRate, "24000/1001"},
                                                           {24, "24"},
@@ -77,8 +103,10 @@ FrameTiming analyseFrameTiming(std::vector<double> times, bool mpeg2) {
     timing.softPulldown = true;
     timing.shownRate = "24000/1001";
   } else {
-    timing.variableRate = true;
     timing.shownRate = playableRate(1 / common);
+    // Frames hours apart (a damaged time base) give no rate to keep time
+    // at: nothing can be done about them.
+    timing.variableRate = !timing.shownRate.empty();
   }
   return timing;
 }
@@ -96,7 +124,7 @@ std::string formatStreamFacts(const StreamFacts& f) {
     if (!value.empty()) out += std::string(name) + "=" + value + "\n";
   };
   add("VELMORA_CONTAINER", f.container);
-  add("VELMORA_PROBED_SECONDS", f.seconds > 0 ? fixed3(f.seconds) : "");
+  add("VELMORA_PROBED_SECONDS", f.seconds >= kLeastFigure ? fixed3(f.seconds) : "");
   add("VELMORA_ROTATION", f.rotation ? std::to_string(f.rotation) : "");
   add("VELMORA_VARIABLE_RATE", f.variableRate ? "1" : "");
   add("VELMORA_REORDERED", f.storedInShowingOrder ? "" : "1");
@@ -126,8 +154,7 @@ void readStreamFactsLine(std::string_view name, std::string_view value, StreamFa
     f.softPulldown = value == "1";
   } else if (name == "VELMORA_SHOWN_RATE") {
     // It becomes an encoder option: a rate, nothing else.
-    if (value.size() < 12 && value.find_first_not_of("0123456789./") == std::string_view::npos)
-      f.shownRate = std::string(value);
+    if (isRate(value)) f.shownRate = std::string(value);
   } else if (name == "VELMORA_AUDIO_TRACK") {  // id:channels:lead
     const size_t second = value.rfind(':');
     const size_t first = second == std::string_view::npos || second == 0
@@ -138,7 +165,7 @@ void readStreamFactsLine(std::string_view name, std::string_view value, StreamFa
     const double lead = parseNumber(value.substr(second + 1));
     f.audioTracks.push_back({std::string(value.substr(0, first)),
                              channels && *channels < 64 ? static_cast<int>(*channels) : 0,
-                             std::fabs(lead) < 3600 ? lead : 0});
+                             std::fabs(lead) <= kLongestLead ? lead : 0});
   }
 }
 

@@ -12,6 +12,12 @@ namespace {
 
 // The encoder's subtitle clock counts centiseconds: no piece is shorter.
 constexpr long long kShortestPieceMs = 10;
+// A line that lasts days (a damaged time) would come out in millions of
+// pieces: a text whose pieces would pass kCutTextGrowth times its size
+// and kCutTextFloor is left as it is. A film's subtitles, cut, make 10 to
+// 20 times their size (lines of 2 to 5 s, 10 to 25 pieces each).
+constexpr size_t kCutTextGrowth = 64;
+constexpr size_t kCutTextFloor = 256 * 1024;
 
 struct Span {
   long long start = 0;  // ms
@@ -22,10 +28,12 @@ struct Lines {
   std::vector<std::string> lines;
   std::string end = "\n";  // the text's line end
   std::string mark;        // a leading UTF-8 mark
+  size_t largestCut = 0;   // the most bytes the cut text may hold
 };
 
 Lines splitLines(std::string_view text) {
   Lines out;
+  out.largestCut = kCutTextFloor + kCutTextGrowth * text.size();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     out.mark = text.substr(0, 3);
     text.remove_prefix(3);
@@ -38,7 +46,9 @@ Lines splitLines(std::string_view text) {
     size_t stop = text.find('\n', start);
     if (stop == std::string_view::npos) stop = text.size();
     std::string_view line = text.substr(start, stop - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every CR before the LF is the line's end (a CR CR LF: an editor's
+    // CR LF written once more in text mode); kept, one would become text.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     out.lines.emplace_back(line);
     start = stop + 1;
   }
@@ -67,6 +77,9 @@ void skipSpaces(std::string_view text, size_t& at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
 }
 
+// The first time past the clock's nine digits of hours.
+constexpr long long kClockEndMs = 1'000'000'000LL * 3'600'000;
+
 // "H:MM:SS<sep>F" in ms; F counts `fractionUnitMs` each (1 for SubRip's
 // milliseconds, 10 for SubStation's centiseconds).
 std::optional<long long> clockTime(std::string_view text, size_t& at, std::string_view separators,
@@ -79,7 +92,12 @@ std::optional<long long> clockTime(std::string_view text, size_t& at, std::strin
   if (!seconds || !skip(text, at, separators)) return std::nullopt;
   const auto fraction = number(text, at, 3);
   if (!fraction) return std::nullopt;
-  return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction * fractionUnitMs;
+  const long long ms =
+      ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction * fractionUnitMs;
+  // Minutes and seconds past 59 carry into the hours; a time whose hours
+  // then pass nine digits would be written as one that does not read.
+  if (ms >= kClockEndMs) return std::nullopt;
+  return ms;
 }
 
 std::string clockText(long long ms, bool subRip) {
@@ -126,6 +144,29 @@ std::vector<Span> splitUnlessOverlapping(const Span& span, bool overlaps) {
   return overlaps ? std::vector<Span>{span} : piecesOf(span);
 }
 
+// How many pieces piecesOf(span) makes, without making them.
+long long pieceCount(const Span& span, bool overlaps) {
+  const long long first =
+      (span.start + kShortestPieceMs + kSubtitlePieceMs - 1) / kSubtitlePieceMs * kSubtitlePieceMs;
+  const long long last = span.end - kShortestPieceMs;
+  if (overlaps || first > last) return 1;
+  return (last - first) / kSubtitlePieceMs + 2;
+}
+
+// Whether the pieces of every span, `pieceBytes[i]` bytes each, stay within
+// `largest` bytes.
+bool cutTextFits(const std::vector<Span>& spans, const std::vector<bool>& overlaps,
+                 const std::vector<size_t>& pieceBytes, size_t largest) {
+  size_t total = 0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const long long count = pieceCount(spans[i], overlaps[i]);
+    if (count > static_cast<long long>(largest)) return false;
+    total += static_cast<size_t>(count) * pieceBytes[i];
+    if (total > largest) return false;
+  }
+  return true;
+}
+
 // ---- SubRip -----------------------------------------------------------------
 
 struct SubRipBlock {
@@ -169,10 +210,19 @@ std::optional<std::vector<SubRipBlock>> readSubRip(const std::vector<std::string
   return blocks;
 }
 
-SubtitlePieces writeSubRip(const std::vector<SubRipBlock>& blocks, const Lines& source) {
+std::optional<SubtitlePieces> writeSubRip(const std::vector<SubRipBlock>& blocks,
+                                          const Lines& source) {
   std::vector<Span> spans;
-  for (const SubRipBlock& block : blocks) spans.push_back(block.span);
+  std::vector<size_t> pieceBytes;
+  for (const SubRipBlock& block : blocks) {
+    spans.push_back(block.span);
+    // Its number and times (at most 60 bytes), then its own text.
+    size_t bytes = 60 + block.suffix.size() + 3 * source.end.size();
+    for (const std::string& line : block.text) bytes += line.size() + source.end.size();
+    pieceBytes.push_back(bytes);
+  }
   const std::vector<bool> overlaps = overlapping(spans);
+  if (!cutTextFits(spans, overlaps, pieceBytes, source.largestCut)) return std::nullopt;
   SubtitlePieces out;
   out.text = source.mark;
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -230,8 +280,13 @@ std::optional<SubtitlePieces> subStationInPieces(const Lines& source) {
   }
   if (dialogues.empty()) return std::nullopt;
   std::vector<Span> spans;
-  for (const Dialogue& dialogue : dialogues) spans.push_back(dialogue.span);
+  std::vector<size_t> pieceBytes;
+  for (const Dialogue& dialogue : dialogues) {
+    spans.push_back(dialogue.span);
+    pieceBytes.push_back(dialogue.before.size() + 50 + dialogue.after.size() + source.end.size());
+  }
   const std::vector<bool> overlaps = overlapping(spans);
+  if (!cutTextFits(spans, overlaps, pieceBytes, source.largestCut)) return std::nullopt;
   SubtitlePieces out;
   out.text = source.mark;
   size_t next = 0;

@@ -33,10 +33,11 @@ struct SubtitlePieces {
 };
 
 // `text` cut into pieces; nullopt when it is neither SubRip nor SubStation,
-// or any of its subtitles has a time that cannot be read (it is then left as
-// it is). Every byte of a subtitle's text is kept as written (its character
-// set is the encoder's business), and so are a leading UTF-8 mark and the
-// text's line ends.
+// any of its subtitles has a time that cannot be read, or its pieces would
+// make a text of over 64 times its size and 256 KiB (a line lasting days:
+// a damaged time); it is then left as it is. Every byte of a subtitle's text is kept as written
+// (its character set is the encoder's business), and so are a leading UTF-8 mark and the text's
+// line ends.
 std::optional<SubtitlePieces> subtitleInPieces(std::string_view text);
 
 }  // namespace velmora

@@ -2,16 +2,29 @@
 
 #include "fuzz/FileFuzz.h"
 #include "fuzz/MediaFuzz.h"
+#include "fuzz/ReadFileFuzz.h"
+#include "fuzz/SourceFuzz.h"
+#include "fuzz/SubtitleFuzz.h"
 #include "fuzz/TaskFuzz.h"
 
 namespace velmora::fuzz {
 
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
-      {"task-line", taskLine},           {"task-list", taskList},
-      {"settings-file", settingsFile},   {"language-file", languageFile},
-      {"identify-log", identifyLog},     {"title-set-listing", titleSetListing},
-      {"encoder-output", encoderOutput}, {"ifo", ifoTables},
+      {"task-line", taskLine},
+      {"task-list", taskList},
+      {"settings-file", settingsFile},
+      {"language-file", languageFile},
+      {"identify-log", identifyLog},
+      {"title-set-listing", titleSetListing},
+      {"encoder-output", encoderOutput},
+      {"ifo", ifoTables},
+      {"avi-file", aviFile},
+      {"subtitle-file", subtitleFile},
+      {"source-description", sourceDescription},
+      {"frame-timing", frameTiming},
+      {"zero-filled", zeroFilled},
+      {"task-list-folders", taskListFolders},
   };
   return all;
 }

@@ -3,7 +3,9 @@
 // The parsers of outside input, each wrapped as one fuzz target: what a user,
 // a file or another program hands us (task lines and lists, settings files,
 // language files, the player's identification, the DVD listing, the
-// encoder's output, DVD information files) goes through the same code the
+// encoder's output, DVD information files, AVI files, subtitle files, the
+// cached descriptions of sources, frame stamps, files that may be all
+// zeros, task lists opened through links) goes through the same code the
 // program runs, and the properties that must hold for any input are checked.
 //
 // A body returns "" when the input was handled soundly (refused with an

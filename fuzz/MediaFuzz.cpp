@@ -43,6 +43,7 @@ std::string identifyLog(std::string_view input) {
       return "audio quality position below the slider's lowest";
   }
   if (identification->Framerate.empty()) return "no frame rate text";
+  if (v.dsMediaDuration < 0) return "a negative length";
   if (v.dsMediaAudioStreams != static_cast<int>(identification->audioStreams.size()))
     return "audio stream count differs from the stream list";
   return "";

@@ -82,7 +82,9 @@ Result<Layout> readLayout(const OpenFile& file, uint64_t fileSize) {
     } else if (list && chunk.compare(8, 4, "movi") == 0) {
       layout.moviStart = at + 8;
       layout.summary.moviBytes = size >= 4 ? size - 4 : 0;
-    } else if (id == "idx1" && size <= kMaxIndex) {
+    } else if (id == "idx1" && size <= kMaxIndex && size <= fileSize - at - 8) {
+      // An index said to run past the file's end (a damaged size) is not
+      // read: the buffer for it alone took 512 MiB for a 7 KB file.
       std::string payload;
       if (file.readAt(at + 8, size, payload)) {
         layout.summary.chunks = countAviIndex(payload);

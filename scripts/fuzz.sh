@@ -4,10 +4,11 @@
 #
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET [TARGETS_AT_ONCE]]
 #
-# Defaults: 60 seconds per target, two targets at a time. Builds in
-# build-fuzz/ (clang-14, -DVELMORA_FUZZ=ON); each target starts from its
-# seeds and found cases (fuzz/seeds/<target>, fuzz/cases/<target>) plus what
-# earlier runs kept in build-fuzz/fuzz-corpus/<target>. A finding (crash,
+# Defaults: 60 seconds per target, two targets at a time; FUZZ_TARGETS="a b"
+# runs only the targets named. Builds in build-fuzz/ (clang-14,
+# -DVELMORA_FUZZ=ON); each target starts from its seeds and found cases
+# (fuzz/seeds/<target>, fuzz/cases/<target>) plus what earlier runs kept in
+# build-fuzz/fuzz-corpus/<target>. A finding (crash,
 # sanitizer report, broken property, time-out) is saved as
 # build-fuzz/fuzz-findings/<target>/crash-... and the script ends with status
 # 1; copy it into fuzz/cases/<target>/ once the fault is mended, and the
@@ -18,7 +19,9 @@ seconds="${1:-60}"
 at_once="${2:-2}"
 build=build-fuzz
 targets=(task-line task-list settings-file language-file identify-log
-         title-set-listing encoder-output ifo)
+         title-set-listing encoder-output ifo avi-file subtitle-file
+         source-description frame-timing zero-filled task-list-folders)
+[ -n "${FUZZ_TARGETS:-}" ] && read -r -a targets <<< "$FUZZ_TARGETS"
 
 # The picture generator runs during the build, instrumented like the rest;
 # Qt's objects alive at its exit are no leak of ours.

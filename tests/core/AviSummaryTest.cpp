@@ -69,6 +69,32 @@ TEST(AviSummaryTest, RefusesDamagedHeaderLists) {
   EXPECT_FALSE(parseAviHeaderList(list("strl", chunk("strh", "short")), 0).ok());
 }
 
+TEST(AviSummaryTest, AFormatIsLocatedWhereItWasRead) {
+  // A second "strf" too short to hold a format: the mend of the audio
+  // header writes 8 bytes at the format's offset + 8, which there would land
+  // in the chunks after it.
+  const std::string audio =
+      streamHeader("auds", "    ", 1, 16000, 0, 1) +
+      chunk("strf", le16(0x2000) + le16(2) + le32(48000) + le32(16000) + le16(1) + le16(0)) +
+      chunk("strf", "??");
+  auto streams = parseAviHeaderList(list("strl", audio), 0);
+  ASSERT_TRUE(streams.ok()) << streams.error();
+  ASSERT_TRUE((*streams)[0].audio);
+  EXPECT_EQ((*streams)[0].audio->formatTag, 0x2000);
+  EXPECT_EQ((*streams)[0].strfOffset, 12u + 64u + 8u);  // list and strl words, strh, strf's own
+}
+
+TEST(AviSummaryTest, TheMostNegativeHeightIsReadAsTheLargest) {
+  // Negative heights are top-down rows; this one has no positive int.
+  const std::string video = streamHeader("vids", "DX50", 1, 25, 75, 0) +
+                            chunk("strf", le32(40) + le32(320) + le32(0x80000000u) + le16(1) +
+                                              le16(24) + "DX50" + std::string(20, '\0'));
+  auto streams = parseAviHeaderList(list("strl", video), 0);
+  ASSERT_TRUE(streams.ok()) << streams.error();
+  ASSERT_TRUE((*streams)[0].video);
+  EXPECT_EQ((*streams)[0].video->height, INT32_MAX);
+}
+
 TEST(AviSummaryTest, ReadsTheByteRateOfAnAc3Frame) {
   // Sync word, CRC, then sample rate code 0 (48 kHz) and frame size code.
   EXPECT_EQ(ac3BytesPerSecond(std::string("\x0B\x77\x00\x00\x14", 5)), 24000u);  // 192 kbit/s

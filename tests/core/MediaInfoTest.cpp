@@ -219,6 +219,11 @@ TEST(MediaInfo, AppliesTheValueRules) {
          EXPECT_EQ(id.Vidsize, 0);
        }},
       {"ID_LENGTH=5400.76\n", [](auto& id) { EXPECT_EQ(id.VidInfo.dsMediaDuration, 5400); }},
+      {"ID_LENGTH=-13088\n",
+       [](auto& id) {
+         EXPECT_EQ(id.VidInfo.dsMediaDuration, 0);
+         EXPECT_EQ(id.Vidsize, 0);
+       }},
       {"ID_VIDEO_WIDTH=720\nID_VIDEO_HEIGHT=576\nID_VIDEO_ASPECT=0.0000\n",
        [](auto& id) { EXPECT_EQ(id.VidInfo.dsMediaVideoHeight, "576"); }},
       {"ID_VIDEO_WIDTH=720\nID_VIDEO_ASPECT=1.3333\n",

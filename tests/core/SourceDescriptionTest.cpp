@@ -47,6 +47,12 @@ TEST(SourceDescriptionTest, AbsurdFiguresAreLeftOutOfTheCache) {
   const std::string cached = formatSourceDescription(s);
   EXPECT_EQ(cached, "ID_DEMUXER=avi\n");
   EXPECT_EQ(parseSourceDescription(cached).fps, 0);
+  EXPECT_EQ(formatSourceDescription(parseSourceDescription(cached)), cached)
+      << "the length left out is written as it reads back: unknown";
+  // A rate too small for three decimals would be cached as 0.000, which
+  // reads as no rate, and written back without it.
+  const auto slow = parseSourceDescription("ID_DEMUXER=avi\nID_VIDEO_FPS=0.0004\n");
+  EXPECT_EQ(formatSourceDescription(slow), "ID_DEMUXER=avi\n");
 }
 
 TEST(SourceDescriptionTest, UnreadableOutputDescribesNothing) {

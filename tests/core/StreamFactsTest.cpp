@@ -45,6 +45,10 @@ TEST(StreamFactsTest, TellsSteadyVariableAndSoftPulldownTiming) {
        {true, false, "30000/1001"}},
       {"MPEG-2 stored at 23.976: steady", timesOf({1001.0 / 24000}, 100), true, {}},
       {"too few frames to tell", timesOf({0.04, 0.08}, 3), false, {}},
+      {"frames hours apart: no rate to keep time at",
+       timesOf({5000, 5000, 5000, 9000}, 40),
+       false,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,6 +67,7 @@ TEST(StreamFactsTest, WritesRatesTheDevicesPlay) {
   EXPECT_EQ(playableRate(119.88), "30000/1001");
   EXPECT_EQ(playableRate(27.5), "27.500");
   EXPECT_EQ(playableRate(0), "");
+  EXPECT_EQ(playableRate(1.0 / 5000), "");  // would read "0.000"
 }
 
 TEST(StreamFactsTest, TurnsTheDisplayMatrixIntoAClockwiseQuarter) {
@@ -84,21 +89,43 @@ TEST(StreamFactsTest, ReadsBackWhatItWrites) {
   facts.storedInShowingOrder = false;
   facts.shownRate = "30000/1001";
   facts.audioTracks = {{"288", 2, 0.405}, {"272", 6, -0.1}, {"", 1, 0}};
-  StreamFacts back;
+  const auto readBack = [](const std::string& text) {
+    StreamFacts back;
+    size_t from = 0;
+    while (from < text.size()) {
+      const size_t end = text.find('\n', from);
+      const std::string line = text.substr(from, end - from);
+      const size_t eq = line.find('=');
+      readStreamFactsLine(line.substr(0, eq), line.substr(eq + 1), back);
+      from = end + 1;
+    }
+    return back;
+  };
   const std::string text = formatStreamFacts(facts);
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t end = text.find('\n', from);
-    const std::string line = text.substr(from, end - from);
-    const size_t eq = line.find('=');
-    readStreamFactsLine(line.substr(0, eq), line.substr(eq + 1), back);
-    from = end + 1;
-  }
-  EXPECT_EQ(back, facts) << text;
+  EXPECT_EQ(readBack(text), facts) << text;
+  // A lead just short of the longest is written as the longest.
+  StreamFacts nearHour;
+  nearHour.probed = true;
+  nearHour.audioTracks = {{"288", 2, 3599.9996}};
+  const std::string nearHourText = formatStreamFacts(nearHour);
+  EXPECT_EQ(formatStreamFacts(readBack(nearHourText)), nearHourText);
   // A rate is an encoder option: anything else in its place is dropped.
-  StreamFacts hostile;
-  readStreamFactsLine("VELMORA_SHOWN_RATE", "30 -o /etc/passwd", hostile);
-  EXPECT_EQ(hostile.shownRate, "");
+  for (const char* notRate : {"30 -o /etc/passwd", "0", "0/1001", "30000/0", "/", "..", "1.2.3",
+                              "30/", "000.000", ".24000/1001", "30."}) {
+    StreamFacts hostile;
+    readStreamFactsLine("VELMORA_SHOWN_RATE", notRate, hostile);
+    EXPECT_EQ(hostile.shownRate, "") << notRate;
+  }
+  for (const char* rate : {"25", "12.5", "24000/1001", "30.000"}) {
+    StreamFacts kept;
+    readStreamFactsLine("VELMORA_SHOWN_RATE", rate, kept);
+    EXPECT_EQ(kept.shownRate, rate);
+  }
+  // A length too short for three decimals would read back as none.
+  StreamFacts instant;
+  instant.probed = true;
+  instant.seconds = 0.0004;
+  EXPECT_EQ(formatStreamFacts(instant), "VELMORA_PROBED=1\n");
 }
 
 // What identification makes of a source once its container has been read.

@@ -33,6 +33,14 @@ TEST(SubtitlePiecesTest, TheTextsMarkLineEndsAndBytesAreKept) {
             "1\r\n00:00:05,000 --> 00:00:05,150\r\ncaf\xE9\r\n\r\n");
 }
 
+TEST(SubtitlePiecesTest, CarriageReturnsBeforeALineEndAreNoText) {
+  // CR CR LF: CR LF written once more in text mode. Kept as text, a CR
+  // would make the cut differ from the same text cut again.
+  const auto cut = subtitleInPieces("1\n00:00:05,000 --> 00:00:05,150\nA\r\r\n\n");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->text, "1\n00:00:05,000 --> 00:00:05,150\nA\n\n");
+}
+
 TEST(SubtitlePiecesTest, OverlappingLinesAreLeftWhole) {
   const auto cut = subtitleInPieces(
       "1\n00:00:00,000 --> 00:00:01,000\nA\n\n"
@@ -72,6 +80,11 @@ TEST(SubtitlePiecesTest, OtherTextsAreLeftToTheEncoder) {
       "1\n00:00:00,000 -> 00:00:02,000\nA\n\n",              // not a SubRip time line
       "1\n00:00:00,000 --> 00:00:02,000\nA\n\nfree text\n",  // a block without a time
       "[Events]\nDialogue: 0,soon,0:00:01.00,Default,,0,0,0,,A\n",
+      // Minutes and seconds carried into ten digits of hours.
+      "1\n999999999:99:99,999 --> 999999999:99:99,999\nA\n\n",
+      // 100 hours: 1.8 million pieces, 80 MB of text.
+      "1\n00:00:00,000 --> 100:00:00,000\nA damaged end time\n\n",
+      "[Events]\nDialogue: 0,0:00:00.00,100:00:00.00,Default,,0,0,0,,A damaged end time\n",
       "",
   };
   for (const char* text : cases) EXPECT_FALSE(subtitleInPieces(text)) << text;
