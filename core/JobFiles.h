@@ -34,6 +34,8 @@ std::string partialOutputPath(std::string_view output);
 
 // The encoded streams before the container step: "<output>.velmora-streams".
 std::string streamsOutputPath(std::string_view output);
+// Whether `path` is such a file (the container step's input).
+bool isStreamsOutputPath(std::string_view path);
 
 // The output file of a task: its destination, except that an ".ogm" ending
 // (any letter case) becomes ".avi": the encoder writes AVI.

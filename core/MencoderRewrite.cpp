@@ -6,6 +6,7 @@
 
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
+#include "core/JobFiles.h"
 #include "core/PictureWork.h"
 #include "core/Text.h"
 
@@ -64,9 +65,12 @@ bool namesProgramStreamReader(const MencoderCommand& command) {
 // The title set piped through cat: nothing to identify, the reader is named.
 MencoderFixes pipeFixes(const MencoderCommand& command) {
   MencoderFixes fixes;
-  fixes.a52Decoder =
-      decodesAudio(command) && namesProgramStreamReader(command) && !command.hasOption("-ac");
-  fixes.noSyncCorrection = copiesAudio(command) && !command.hasOption("-mc");
+  const bool programStream = namesProgramStreamReader(command);
+  fixes.a52Decoder = decodesAudio(command) && programStream && !command.hasOption("-ac");
+  fixes.noSyncCorrection =
+      (copiesAudio(command) || (programStream && mayKeepEveryFrame(command))) &&
+      !command.hasOption("-mc");
+  fixes.pipeCache = programStream && !command.hasOption("-cache") && !command.hasOption("-nocache");
   return fixes;
 }
 
@@ -77,6 +81,13 @@ bool delayKeepsThisAudio(const SourceDescription& s) {
 }
 
 bool readsThroughLavf(const std::string& demuxer) { return startsWith(demuxer, "lavf"); }
+
+// libavcodec's Theora decoder crops the first pictures of a picture that is
+// not a whole number of blocks twice, and MEncoder drops them.
+bool losesFirstTheoraPictures(const SourceDescription& s, const std::string& demuxer) {
+  return s.videoCodec == "fftheora" && readsThroughLavf(demuxer) &&
+         (s.width % 16 != 0 || s.height % 16 != 0);
+}
 
 std::string twoDecimals(double value) {
   char buffer[32];
@@ -90,9 +101,21 @@ std::string effectiveDemuxer(const MencoderCommand& command, const SourceDescrip
   return command.optionValue("-demuxer").value_or(source.demuxer);
 }
 
-bool hasDecoderThreads(const MencoderCommand& command) {
+bool hasDecoderOption(const MencoderCommand& command, const std::string& item) {
   const auto lavd = command.optionValue("-lavdopts");
-  return lavd && lavd->find("threads=") != std::string::npos;
+  return lavd && lavd->find(item) != std::string::npos;
+}
+
+bool hasDecoderThreads(const MencoderCommand& command) {
+  return hasDecoderOption(command, "threads=");
+}
+
+// Adds `item` to "-lavdopts" (made when missing).
+void addDecoderOption(MencoderCommand& command, const std::string& item) {
+  if (const auto lavd = command.optionValue("-lavdopts"))
+    command.setOptionValue("-lavdopts", *lavd + ":" + item);
+  else
+    command.prependOption("-lavdopts", item);
 }
 
 struct Divx4Settings {
@@ -278,9 +301,11 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   }
   MencoderFixes fixes;
   decidePictureWork(command, source, fixes);
-  if (!source.identified()) return fixes;
   const bool video = encodesVideo(command);
   const bool copyBoth = !video && copiesAudio(command);
+  fixes.copyKeepsStreamTiming =
+      copyBoth && command.hasOption("-delay") && isStreamsOutputPath(command.source().value_or(""));
+  if (!source.identified()) return fixes;
   fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
                          ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))) ||
                           (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)));
@@ -290,8 +315,8 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
     fixes.byteCut = demuxer == "mpegps";
     fixes.seekToKeyframe = !fixes.byteCut;
   }
-  fixes.audioDelayInHeader =
-      copyBoth && command.hasOption("-delay") && !command.hasOption("-audio-delay");
+  fixes.audioDelayInHeader = copyBoth && command.hasOption("-delay") &&
+                             !command.hasOption("-audio-delay") && !fixes.copyKeepsStreamTiming;
   fixes.dropDelay =
       command.hasOption("-delay") && !fixes.audioDelayInHeader &&
       (readsThroughLavf(demuxer) || source.delayCutsAudio || !delayKeepsThisAudio(source));
@@ -311,6 +336,9 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
       !hasDecoderThreads(command))
     fixes.decoderThreads = cores;
+  // "o=" holds the call's own libavcodec options: left as they are.
+  fixes.uncroppedTheora = video && losesFirstTheoraPictures(source, demuxer) &&
+                          !command.hasOption("-vc") && !hasDecoderOption(command, "o=");
   return fixes;
 }
 
@@ -327,6 +355,13 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);
   }
   applyCutStart(fixes, command, changes);
+  if (fixes.copyKeepsStreamTiming && command.hasOption("-delay")) {
+    const std::string delay = command.optionValue("-delay").value_or("");
+    command.removeOption("-delay");
+    changes.push_back("-delay " + delay +
+                      " left out (the container step copies streams the encode put in step; the "
+                      "delay moved the sound ahead of the picture)");
+  }
   if (fixes.audioDelayInHeader && command.hasOption("-delay")) {
     const std::string delay = command.optionValue("-delay").value_or("0");
     const std::string negated = startsWith(delay, "-") ? delay.substr(1) : "-" + delay;
@@ -348,7 +383,9 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
                       : copiesVideo(command) && !copiesAudio(command)
                           ? "-mc 0 (the A/V correction drops copied frames, and the pictures "
                             "that refer to them do not decode)"
-                          : "-mc 0 (MEncoder times a copied soundtrack wrongly)");
+                      : copiesAudio(command) ? "-mc 0 (MEncoder times a copied soundtrack wrongly)"
+                                             : "-mc 0 (a piped program stream keeps its own frame "
+                                               "timing; the A/V correction skips frames)");
   }
   if (!fixes.audioFile.empty() && !command.hasOption("-audiofile")) {
     command.removeOption("-aid");  // the dump holds the chosen track alone
@@ -363,12 +400,20 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   }
   if (fixes.decoderThreads > 0 && !hasDecoderThreads(command)) {
     const std::string threads = "threads=" + std::to_string(fixes.decoderThreads);
-    const auto lavd = command.optionValue("-lavdopts");
-    if (lavd)
-      command.setOptionValue("-lavdopts", *lavd + ":" + threads);
-    else
-      command.prependOption("-lavdopts", threads);
+    addDecoderOption(command, threads);
     changes.push_back("decoding with -lavdopts " + threads);
+  }
+  if (fixes.pipeCache && !command.hasOption("-cache")) {
+    command.prependOption("-cache", std::to_string(kPipeCacheKilobytes));
+    changes.push_back("-cache " + std::to_string(kPipeCacheKilobytes) +
+                      " (the program stream reader returns to the pipe's start after looking for "
+                      "its streams; without it the pictures read by then were lost)");
+  }
+  if (fixes.uncroppedTheora && !hasDecoderOption(command, "o=")) {
+    addDecoderOption(command, "o=apply_cropping=0");
+    changes.push_back(
+        "Theora decoded with -lavdopts o=apply_cropping=0 (its decoder crops the first pictures "
+        "twice and MEncoder drops them)");
   }
   applyTiming(fixes, source, command, changes);
   applyPictureWork(fixes, command, changes);
