@@ -24,6 +24,14 @@ std::string seconds(double value) { return decimals(value, 3); }
 // the time asked), and a keyframe forced there falls on it.
 double justBefore(double frameSeconds, double fps) { return frameSeconds - 0.5 / fps; }
 
+// A quarter frame into a frame: MEncoder's AVI reader takes the frame the
+// time falls in and starts on the first keyframe from there, so a seek to
+// it lands on the forced keyframe even when the frame before is a keyframe
+// too (the first picture, when the cut starts one frame after a keyframe;
+// a keyframe the encoder placed itself). Half a frame before it landed one
+// frame early there.
+double justInto(double frameSeconds, double fps) { return frameSeconds + 0.25 / fps; }
+
 void setOption(MencoderCommand& command, const std::string& name, const std::string& value) {
   if (command.hasOption(name))
     command.setOptionValue(name, value);
@@ -119,7 +127,7 @@ MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,
                            const std::string& pictures, const std::string& sound) {
   std::vector<std::string> args{pictures};
   if (plan.dropFrames > 0)
-    args.insert(args.end(), {"-ss", seconds(justBefore(plan.dropSeconds(), plan.fps))});
+    args.insert(args.end(), {"-ss", seconds(justInto(plan.dropSeconds(), plan.fps))});
   args.insert(args.end(), {"-ovc", "copy", "-mc", "0", "-noskip"});
   if (call.hasOption("-noodml")) args.push_back("-noodml");
   const bool silent = call.hasOption("-nosound") || sound.empty();

@@ -19,10 +19,11 @@
 //    ("-frames"), with the encoder's clock from zero and a keyframe forced
 //    at the asked start's frame.
 // 2. The sound and the output: the picture copied from that keyframe on
-//    ("-ss" into the first run's file, "-ovc copy"), the sound read from the
-//    source by the player from the same keyframe on into a WAV file
-//    ("-audiofile"; a seek to it lands there to one frame of sound), encoded
-//    with the call's audio options. Both start together, at the asked start.
+//    ("-ss" a quarter frame into it in the first run's file, "-ovc copy"),
+//    the sound read from the source by the player from the same keyframe on
+//    into a WAV file ("-audiofile"; a seek to it lands there to one frame of
+//    sound), encoded with the call's audio options. Both start together, at
+//    the asked start.
 //
 // A first pass of a two-pass encode is the first run alone, so its log holds
 // the frames the second pass encodes.

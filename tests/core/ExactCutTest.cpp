@@ -70,13 +70,13 @@ TEST(ExactCutTest, CopiesThePictureFromTheStartWithTheSoundDecodedApart) {
   CutPlan plan = planCut(4.0, 5.4, 3.0, 25);
   plan.keyframeSeconds = 4.021;
   EXPECT_EQ(joined(cutCommand(MencoderCommand(words(kCut)), plan, "p.avi", "s.wav").args()),
-            "p.avi -ss 1.380 -ovc copy -mc 0 -noskip -noodml -oac mp3lame -lameopts "
+            "p.avi -ss 1.410 -ovc copy -mc 0 -noskip -noodml -oac mp3lame -lameopts "
             "mode=3:cbr:br=24 -af volnorm -srate 22050 -audio-preload 0.8 -ffourcc DX50 "
             "-audiofile s.wav -o out.avi");
   EXPECT_EQ(
       joined(cutCommand(MencoderCommand(words(std::string(kCut) + " -nosound")), plan, "p.avi", "")
                  .args()),
-      "p.avi -ss 1.380 -ovc copy -mc 0 -noskip -noodml -ffourcc DX50 -nosound -o out.avi");
+      "p.avi -ss 1.410 -ovc copy -mc 0 -noskip -noodml -ffourcc DX50 -nosound -o out.avi");
 
   EXPECT_EQ(
       joined(soundDumpArguments(MencoderCommand(words("-demuxer lavf -aid 1 " + std::string(kCut))),
