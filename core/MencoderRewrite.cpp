@@ -48,6 +48,17 @@ bool ownReaderNamesVideoItsOwnWay(const SourceDescription& s) {
   return startsWith(s.videoFormat, "0x1000000");
 }
 
+// MEncoder's MPEG program stream reader hands a copied audio stream on from
+// inside its first frame: players drop that frame and time the rest by the
+// header, the sound 0.12 s (MP2 at 128 kbit/s) to 0.25 s (64 kbit/s) ahead
+// of the picture all through. libavformat's reader starts on a frame. A cut
+// is left to the byte start below.
+bool ownReaderStartsCopiedAudioMidFrame(const MencoderCommand& command,
+                                        const SourceDescription& s) {
+  const auto start = cutStart(command);
+  return copiesAudio(command) && s.demuxer == "mpegps" && !(start && *start > 0);
+}
+
 bool isAc3(const SourceDescription& s) {
   return isOneOf(s.audioCodec, {"ffac3", "ffac3fixed", "a52"}) ||
          isOneOf(s.audioFormat, {"8192", "0x2000"});
@@ -308,7 +319,8 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   if (!source.identified()) return fixes;
   fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
                          ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))) ||
-                          (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)));
+                          (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)) ||
+                          ownReaderStartsCopiedAudioMidFrame(command, source));
   const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
   const auto start = cutStart(command);
   if (start && *start > 0 && !command.hasOption("-sb")) {
@@ -349,7 +361,9 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
     command.prependOption("-demuxer", "lavf");
     const std::string reader = source.demuxer.empty() ? "own" : source.demuxer;
     const std::string fault =
-        copiesVideo(command)         ? " reader gives the copy a FourCC no player knows)"
+        copiesVideo(command) ? " reader gives the copy a FourCC no player knows)"
+        : ownReaderStartsCopiedAudioMidFrame(command, source)
+            ? " reader starts the copied sound inside its first frame)"
         : source.demuxer == "mpegps" ? " reader finds no audio or cannot start the cut)"
                                      : " reader loses or duplicates its frames)";
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);

@@ -39,6 +39,11 @@
 //   "-delay 0.1" is left out, as written into the header it moved the sound
 //   0.12 s ahead of the picture (the header delays the picture by whole
 //   frames).
+// - An audio copy from an MPEG program stream is read through libavformat
+//   (a cut keeps the byte start): MEncoder's own reader hands the copied
+//   stream on from inside its first frame, which players drop, timing the
+//   rest by the header: the sound 0.12 s (MP2 at 128 kbit/s) to 0.25 s
+//   (64 kbit/s) ahead of the picture.
 // - An audio copy ("-oac copy") runs without A/V sync correction ("-mc 0"):
 //   MEncoder times a copied stream by its header, which for AC-3 and MPEG
 //   audio it gets wrong, and then drops or repeats video frames (a 6 s clip

@@ -266,6 +266,14 @@ const WrongOutput kWrongOutputs[] = {
        EXPECT_NEAR(audioSeconds(out), 3.0, 0.2);
        sync::expectInSync(out, surround);
      }},
+    {"11. MP2 copied from an MPEG-2 program stream stays in step",
+     [](const std::string& dir) {
+       const std::string out = dir + "/copy.avi";
+       const sync::Source& source = marked::mpeg2ProgramStream();
+       succeeded(encode({"--device", "PDA", "--audio-copy", "--output", out, source.path}));
+       EXPECT_EQ(test::probe(out).first("audio")->codec, "mp2");
+       sync::expectInSync(out, source);
+     }},
 };
 
 // The case's own words in the test's listing (not its bytes).
