@@ -329,7 +329,12 @@ TEST(MencoderWrapperCutE2E, ProgramStreamCutKeepsItsLengthWithVideoAndAudio) {
   // Distinct pictures: the frames the reader repeats at the cut's start count once.
   EXPECT_NEAR(distinctVideoSeconds(output, dir), 5.0, 0.35 * 5.0) << log;
   EXPECT_NEAR(audioSeconds(output, dir), 5.0, 0.6) << log;
-  sync::expectInSync(output, marked::mpeg2TwelveSeconds(), 0.08, {.start = 3, .length = 5});
+  // From the asked 3 s (the group of pictures before it at 2.88 s came out
+  // with the sound 0.4 s late), in step.
+  const sync::Source& marks = marked::mpeg2TwelveSeconds();
+  const sync::Report report = sync::expectInSync(output, marks, 0.08, {.start = 3, .length = 5});
+  EXPECT_NEAR(report.firstPictureSeconds(marks).value_or(-1), 3.0, marks.frameSeconds())
+      << report.describe();
 }
 
 }  // namespace

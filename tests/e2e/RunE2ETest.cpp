@@ -341,8 +341,12 @@ TEST_F(RunE2ETest, PreviewEncodesTenSecondsAndRestoresTheTaskList) {
   const Identity id = identify(s.Edit2);
   EXPECT_NEAR(id.seconds, 10.0, 0.6) << logs();
   EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << id.fourCC;
-  test::sync::expectInSync(s.Edit2, test::sync::marked::mpeg2TwelveSeconds(), 0.08,
-                           {.start = 1, .length = 10});
+  // The sample from the asked 1 s, in step.
+  const test::sync::Source& marks = test::sync::marked::mpeg2TwelveSeconds();
+  const test::sync::Report report =
+      test::sync::expectInSync(s.Edit2, marks, 0.08, {.start = 1, .length = 10});
+  EXPECT_NEAR(report.firstPictureSeconds(marks).value_or(-1), 1.0, marks.frameSeconds())
+      << report.describe();
 }
 
 TEST_F(RunE2ETest, RepairWritesTheResynchedCopy) {
