@@ -73,12 +73,14 @@ constexpr const char* kSoundOptions[] = {"-oac",           "-lameopts", "-af",
 
 }  // namespace
 
-CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> length, double fps) {
+CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> length, double fps,
+                double sourceSeconds) {
   CutPlan plan;
   plan.fps = fps;
   if (fps <= 0) return plan;
   plan.dropFrames = std::max<int64_t>(0, std::llround((start - keyframeFromFirst) * fps));
-  plan.keepFrames = length ? std::max<int64_t>(1, std::llround(*length * fps)) : 0;
+  const bool toTheEnd = sourceSeconds > 0 && length && start + *length >= sourceSeconds - 1 / fps;
+  plan.keepFrames = length && !toTheEnd ? std::max<int64_t>(1, std::llround(*length * fps)) : 0;
   return plan;
 }
 
@@ -168,6 +170,10 @@ std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const C
 }
 
 std::string exactCutNotice(const CutPlan& plan, const std::string& askedStart) {
+  if (plan.dropFrames == 0)
+    return "the cut starts at the asked " + askedStart +
+           " s, a keyframe, the sound decoded from there by the player (MEncoder's own seek "
+           "starts the sound before the picture)";
   return "the cut starts at the asked " + askedStart + " s to the frame: read from the keyframe " +
          std::to_string(plan.dropFrames) +
          " frames before it, those frames left out, the sound decoded from there by the player "

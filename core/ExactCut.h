@@ -7,8 +7,10 @@
 // seconds later, or none: then it starts on the file's first); its EDL with
 // "-hr-edl-seek", which decodes and drops, starts a frame to fifteen frames
 // early by the decoder's delay and loses the sound, and its "-delay" loses
-// the sound too. So the wrapper makes a cut that starts between keyframes in
-// two runs, with the sound taken on its own:
+// the sound too. So the wrapper makes a cut in two runs, with the sound taken
+// on its own (one that starts on a keyframe too: MEncoder's own seek there
+// started the sound up to 0.1 s before the picture, and a frame count that
+// ran past the file's end lost the pictures the decoder held):
 //
 // 1. The picture: the call's own options, read from the keyframe at or
 //    before the asked start (the "-ss" that lands on it; a transport or
@@ -62,8 +64,13 @@ struct CutPlan {
 
 // Frames from a keyframe `keyframeFromFirst` seconds after the first
 // picture to the asked `start` (from the first picture too) at `fps`, and
-// the frames of a cut of `length` seconds (nullopt: to the end).
-CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> length, double fps);
+// the frames of a cut of `length` seconds (nullopt: to the end). A cut that
+// reaches the end of a source of `sourceSeconds` (0: unknown) to within a
+// frame runs to the end: MEncoder that meets the file's end before its
+// "-frames" loses the pictures a threaded decoder still holds (16 on 15
+// threads, 3 on 2).
+CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> length, double fps,
+                double sourceSeconds = 0);
 
 // Why the call is not made exact this way ("" when it may be): no cut, no
 // video encoded, the sound copied (a copy cannot come from decoded sound),

@@ -209,7 +209,7 @@ std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const Mencoder
   const auto keyframe = keyframeAtOrBefore(path, start);
   if (!keyframe) return std::nullopt;
   if (fixes.byteCut || source.demuxer == "mpegts") {
-    CutPlan plan = planCut(0, start, length, keyframe->fps);
+    CutPlan plan = planCut(0, start, length, keyframe->fps, source.lengthSeconds);
     plan.fromFileStart = true;
     plan.soundLead = keyframe->soundLead;
     plan.fileStart = keyframe->fileStart;
@@ -218,7 +218,7 @@ std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const Mencoder
     if (fixes.byteCut) plan.soundReader = "lavf";
     return plan;
   }
-  CutPlan plan = planCut(keyframe->fromFirst, start, length, keyframe->fps);
+  CutPlan plan = planCut(keyframe->fromFirst, start, length, keyframe->fps, source.lengthSeconds);
   plan.keyframeSeconds = keyframe->seconds;
   // MEncoder starts on the first keyframe at or after its "-ss": through
   // libavformat half a frame before the keyframe is safe from rounding; its
@@ -281,20 +281,6 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const std::
   return runChecked(cutCommand(command, plan, pictures.path, silent ? "" : sound.path), store,
                     config)
       .value_or(0);
-}
-
-// A cut whose start is a keyframe needs no second run: the call starts
-// there, and ends after its frames (every frame is kept): MEncoder reading
-// through libavformat never ends when "-endpos" falls in a file's last frame.
-void startOnKeyframe(MencoderCommand& command, const CutPlan& plan) {
-  command.removeOption("-ss");
-  command.removeOption("-sb");
-  if (!plan.fromFileStart && plan.askSeconds > 0)
-    command.prependOption("-ss", std::to_string(plan.askSeconds));
-  if (plan.keepFrames > 0 && keepsEveryFrame(command)) {
-    command.removeOption("-endpos");
-    command.prependOption("-frames", std::to_string(plan.keepFrames));
-  }
 }
 
 }  // namespace
@@ -364,18 +350,12 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   subtitle.path = handed->madeFile;
   if (!handed->note.empty()) changes.push_back(handed->note);
-  if (exact) {
-    if (exact->dropFrames == 0)
-      startOnKeyframe(command, *exact);
-    else
-      changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
-  }
+  if (exact) changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
   say(config, rewriteNotice(changes));
   // A cut is never split: the line says so, and it runs as the cut's own.
   if (fileSource && config.split)
     if (auto status = runSplitEncode(command, source, store, config)) return *status;
-  if (exact && exact->dropFrames > 0)
-    return runExactCut(command, *exact, *sourcePath, store, config);
+  if (exact) return runExactCut(command, *exact, *sourcePath, store, config);
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).

@@ -27,6 +27,14 @@ TEST(ExactCutTest, CountsTheFramesFromTheKeyframe) {
   EXPECT_EQ(planCut(6.0, 6.0, std::nullopt, 25).dropFrames, 0);
   EXPECT_EQ(planCut(6.0, 6.0, std::nullopt, 25).keepFrames, 0);  // to the end
   EXPECT_EQ(planCut(0, 2.0, 1.0, 30000.0 / 1001).dropFrames, 60);
+  // A part that reaches the source's end (30.02 s) runs to it; one that ends
+  // a frame and more before it keeps its count.
+  EXPECT_EQ(planCut(20.0, 20.0, 10.0, 25, 30.02).keepFrames, 0);
+  EXPECT_EQ(planCut(20.0, 20.0, 10.0, 25, 30.0).keepFrames, 0);
+  EXPECT_EQ(planCut(20.0, 20.0, 9.9, 25, 30.02).keepFrames, 248);
+  EXPECT_EQ(planCut(20.0, 20.0, 10.0, 25, 0).keepFrames, 250) << "a length unknown";
+  EXPECT_NE(exactCutNotice(planCut(20.0, 20.0, 10.0, 25), "20").find("20 s, a keyframe"),
+            std::string::npos);
 }
 
 TEST(ExactCutTest, MakesExactTheCutsItCan) {

@@ -199,6 +199,18 @@ const Row kRows[] = {
        expectThePart(dir + "/cut.avi", source, 1, 2);
        EXPECT_EQ(sync::measure(dir + "/cut.avi", source).firstSourceFrame(), 25);
      }},
+    // From a keyframe (at 20 s) to the file's end: the frame count MEncoder
+    // was given ran past the end, where it lost the pictures the decoder's
+    // threads still held (16 on 15 cores, 3 on 2). The preview's random start
+    // lands there too.
+    {"3. a cut from a keyframe to the file's end keeps its last frames",
+     [](const std::string& dir) {
+       const auto source =
+           sync::makeSource({.seconds = 30, .output = kLongGopHevc, .extension = "mkv"});
+       encode({"--start", "20", "--length", "10"}, dir + "/end.avi", source);
+       expectThePart(dir + "/end.avi", source, 20, 10);
+       EXPECT_EQ(sync::measure(dir + "/end.avi", source).lastSourceFrame(), source.frames - 1);
+     }},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }
