@@ -24,6 +24,14 @@ std::string seconds(double value) { return decimals(value, 3); }
 // the time asked), and a keyframe forced there falls on it.
 double justBefore(double frameSeconds, double fps) { return frameSeconds - 0.5 / fps; }
 
+// A quarter frame into a frame: MEncoder's AVI reader takes the frame the
+// time falls in and starts on the first keyframe from there, so a seek to
+// it lands on the forced keyframe even when the frame before is a keyframe
+// too (the first picture, when the cut starts one frame after a keyframe;
+// a keyframe the encoder placed itself). Half a frame before it landed one
+// frame early there.
+double justInto(double frameSeconds, double fps) { return frameSeconds + 0.25 / fps; }
+
 void setOption(MencoderCommand& command, const std::string& name, const std::string& value) {
   if (command.hasOption(name))
     command.setOptionValue(name, value);
@@ -119,7 +127,7 @@ MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,
                            const std::string& pictures, const std::string& sound) {
   std::vector<std::string> args{pictures};
   if (plan.dropFrames > 0)
-    args.insert(args.end(), {"-ss", seconds(justBefore(plan.dropSeconds(), plan.fps))});
+    args.insert(args.end(), {"-ss", seconds(justInto(plan.dropSeconds(), plan.fps))});
   args.insert(args.end(), {"-ovc", "copy", "-mc", "0", "-noskip"});
   if (call.hasOption("-noodml")) args.push_back("-noodml");
   const bool silent = call.hasOption("-nosound") || sound.empty();
@@ -162,8 +170,8 @@ std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const C
 std::string exactCutNotice(const CutPlan& plan, const std::string& askedStart) {
   if (plan.dropFrames == 0)
     return "the cut starts at the asked " + askedStart +
-           " s, on a keyframe of pictures stored out of their showing order: its sound decoded "
-           "from there by the player (MEncoder's seek starts it at the keyframe's decoding time)";
+           " s, a keyframe, the sound decoded from there by the player (MEncoder's own seek "
+           "starts the sound before the picture)";
   return "the cut starts at the asked " + askedStart + " s to the frame: read from the keyframe " +
          std::to_string(plan.dropFrames) +
          " frames before it, those frames left out, the sound decoded from there by the player "

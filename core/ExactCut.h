@@ -7,8 +7,14 @@
 // seconds later, or none: then it starts on the file's first); its EDL with
 // "-hr-edl-seek", which decodes and drops, starts a frame to fifteen frames
 // early by the decoder's delay and loses the sound, and its "-delay" loses
-// the sound too. So the wrapper makes a cut that starts between keyframes in
-// two runs, with the sound taken on its own:
+// the sound too. So the wrapper makes a cut in two runs, with the sound taken
+// on its own, one that starts on a keyframe too: MEncoder's own seek there
+// starts the sound at the keyframe's decoding time, before its picture for
+// pictures stored out of their showing order (0.08 to 0.12 s late), and a
+// run with sound stopped by its frame count at the file's end loses the
+// pictures the decoder still holds (16 of 250 on 15 threads, 2 on one; the
+// first run below, without sound, keeps them all, on any number of
+// threads):
 //
 // 1. The picture: the call's own options, read from the keyframe at or
 //    before the asked start (the "-ss" that lands on it; a transport or
@@ -19,10 +25,11 @@
 //    ("-frames"), with the encoder's clock from zero and a keyframe forced
 //    at the asked start's frame.
 // 2. The sound and the output: the picture copied from that keyframe on
-//    ("-ss" into the first run's file, "-ovc copy"), the sound read from the
-//    source by the player from the same keyframe on into a WAV file
-//    ("-audiofile"; a seek to it lands there to one frame of sound), encoded
-//    with the call's audio options. Both start together, at the asked start.
+//    ("-ss" a quarter frame into it in the first run's file, "-ovc copy"),
+//    the sound read from the source by the player from the same keyframe on
+//    into a WAV file ("-audiofile"; a seek to it lands there to one frame of
+//    sound), encoded with the call's audio options. Both start together, at
+//    the asked start.
 //
 // A first pass of a two-pass encode is the first run alone, so its log holds
 // the frames the second pass encodes.

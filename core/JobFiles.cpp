@@ -9,14 +9,15 @@ std::string partialOutputPath(std::string_view output) {
   return std::string(output) + ".velmora-part";
 }
 
-std::string streamsOutputPath(std::string_view output) {
-  return std::string(output) + ".velmora-streams";
+namespace {
+constexpr std::string_view kStreamsEnding = ".velmora-streams";
 }
 
-bool isStreamsOutputPath(std::string_view path) {
-  constexpr std::string_view kEnding = ".velmora-streams";
-  return path.size() > kEnding.size() && path.substr(path.size() - kEnding.size()) == kEnding;
+std::string streamsOutputPath(std::string_view output) {
+  return std::string(output) + std::string(kStreamsEnding);
 }
+
+bool isStreamsOutputPath(std::string_view path) { return path.ends_with(kStreamsEnding); }
 
 std::string taskOutputPath(const TaskRecord& task) {
   return replaceNameEnding(task.destination, ".ogm", ".avi");

@@ -34,7 +34,6 @@ std::string partialOutputPath(std::string_view output);
 
 // The encoded streams before the container step: "<output>.velmora-streams".
 std::string streamsOutputPath(std::string_view output);
-
 // Whether `path` names such encoded streams (the container step's source).
 bool isStreamsOutputPath(std::string_view path);
 

@@ -41,18 +41,23 @@ bool ownReaderLosesFrames(const SourceDescription& s) {
   return false;
 }
 
-// Measured: MEncoder's program-stream reader copies a sound 0.03 to 0.04 s
-// before its picture, unevenly, and loses the last frame; libavformat's
-// keeps both whole (a cut keeps the reader that starts it at its byte).
-bool ownReaderCopiesSoundEarly(const MencoderCommand& command, const SourceDescription& s) {
-  return s.demuxer == "mpegps" && copiesAudio(command) && !command.hasOption("-ss");
-}
-
 // MEncoder's MPEG readers name the video by codes of their own
 // ("0x10000002" MPEG-2, "0x10000005" H.264), which a copy writes as its
 // FourCC and no player knows; libavformat's reader gives the real one.
 bool ownReaderNamesVideoItsOwnWay(const SourceDescription& s) {
   return startsWith(s.videoFormat, "0x1000000");
+}
+
+// MEncoder's MPEG program stream reader hands a copied audio stream on from
+// inside its first frame: players drop that frame and time the rest by the
+// header, the sound ahead of the picture all through (measured with the
+// sound's delays placed in the header: 0.04 s for MP2 at 384 kbit/s, 0.13 to
+// 0.14 s at 128 kbit/s), and it loses the last frame. libavformat's reader
+// starts on a frame and keeps both whole (0.003 s). A cut is left to the
+// byte start below.
+bool ownReaderCopiesSoundEarly(const MencoderCommand& command, const SourceDescription& s) {
+  const auto start = cutStart(command);
+  return copiesAudio(command) && s.demuxer == "mpegps" && !(start && *start > 0);
 }
 
 bool isAc3(const SourceDescription& s) {
@@ -72,9 +77,12 @@ bool namesProgramStreamReader(const MencoderCommand& command) {
 // The title set piped through cat: nothing to identify, the reader is named.
 MencoderFixes pipeFixes(const MencoderCommand& command) {
   MencoderFixes fixes;
-  fixes.a52Decoder =
-      decodesAudio(command) && namesProgramStreamReader(command) && !command.hasOption("-ac");
-  fixes.noSyncCorrection = copiesAudio(command) && !command.hasOption("-mc");
+  const bool programStream = namesProgramStreamReader(command);
+  fixes.a52Decoder = decodesAudio(command) && programStream && !command.hasOption("-ac");
+  fixes.noSyncCorrection =
+      (copiesAudio(command) || (programStream && mayKeepEveryFrame(command))) &&
+      !command.hasOption("-mc");
+  fixes.pipeCache = programStream && !command.hasOption("-cache") && !command.hasOption("-nocache");
   return fixes;
 }
 
@@ -85,6 +93,13 @@ bool delayKeepsThisAudio(const SourceDescription& s) {
 }
 
 bool readsThroughLavf(const std::string& demuxer) { return startsWith(demuxer, "lavf"); }
+
+// libavcodec's Theora decoder crops the first pictures of a picture that is
+// not a whole number of blocks twice, and MEncoder drops them.
+bool losesFirstTheoraPictures(const SourceDescription& s, const std::string& demuxer) {
+  return s.videoCodec == "fftheora" && readsThroughLavf(demuxer) &&
+         (s.width % 16 != 0 || s.height % 16 != 0);
+}
 
 std::string twoDecimals(double value) {
   char buffer[32];
@@ -98,9 +113,21 @@ std::string effectiveDemuxer(const MencoderCommand& command, const SourceDescrip
   return command.optionValue("-demuxer").value_or(source.demuxer);
 }
 
-bool hasDecoderThreads(const MencoderCommand& command) {
+bool hasDecoderOption(const MencoderCommand& command, const std::string& item) {
   const auto lavd = command.optionValue("-lavdopts");
-  return lavd && lavd->find("threads=") != std::string::npos;
+  return lavd && lavd->find(item) != std::string::npos;
+}
+
+bool hasDecoderThreads(const MencoderCommand& command) {
+  return hasDecoderOption(command, "threads=");
+}
+
+// Adds `item` to "-lavdopts" (made when missing).
+void addDecoderOption(MencoderCommand& command, const std::string& item) {
+  if (const auto lavd = command.optionValue("-lavdopts"))
+    command.setOptionValue("-lavdopts", *lavd + ":" + item);
+  else
+    command.prependOption("-lavdopts", item);
 }
 
 struct Divx4Settings {
@@ -190,15 +217,6 @@ void applyTiming(const MencoderFixes& fixes, const SourceDescription& source,
                         "), so a short part keeps its bitrate");
     }
   }
-}
-
-// A part that starts later and runs to the source's end (within half a
-// second, or without an end).
-bool partReachesTheEnd(const MencoderCommand& command, const SourceDescription& source) {
-  const auto start = cutStart(command);
-  if (!start || *start <= 0) return false;
-  const auto length = partSeconds(command);
-  return !length || (source.lengthSeconds > 0 && *start + *length >= source.lengthSeconds - 0.5);
 }
 
 // A rate as "-ofps" gives it ("30", "24000/1001"); 0 when it is none.
@@ -349,9 +367,9 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
     return fixes;
   }
   fixes.useLavfDemuxer = !command.hasOption("-demuxer") &&
-                         ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source) ||
-                                     ownReaderCopiesSoundEarly(command, source))) ||
-                          (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)));
+                         ((video && (source.needsLavfDemuxer || ownReaderLosesFrames(source))) ||
+                          (copiesVideo(command) && ownReaderNamesVideoItsOwnWay(source)) ||
+                          ownReaderCopiesSoundEarly(command, source));
   const std::string demuxer = effectiveDemuxer(command, source, fixes.useLavfDemuxer);
   const auto start = cutStart(command);
   if (start && *start > 0 && !command.hasOption("-sb")) {
@@ -375,12 +393,13 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   decideTiming(command, source, fixes);
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
-  // Nor a part read from a seek to the file's end: the pictures the threads
-  // hold at its end are lost (16 of 250 on 15 threads, 2 on one).
   const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
-      !hasDecoderThreads(command) && !partReachesTheEnd(command, source))
+      !hasDecoderThreads(command))
     fixes.decoderThreads = cores;
+  // "o=" holds the call's own libavcodec options: left as they are.
+  fixes.uncroppedTheora = video && losesFirstTheoraPictures(source, demuxer) &&
+                          !command.hasOption("-vc") && !hasDecoderOption(command, "o=");
   return fixes;
 }
 
@@ -393,7 +412,7 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
     const std::string fault =
         copiesVideo(command) ? " reader gives the copy a FourCC no player knows)"
         : ownReaderCopiesSoundEarly(command, source)
-            ? " reader copies the sound early and loses the last frame)"
+            ? " reader starts the copied sound inside its first frame)"
         : source.demuxer == "mpegps" ? " reader finds no audio or cannot start the cut)"
                                      : " reader loses or duplicates its frames)";
     changes.push_back("source read with -demuxer lavf (MEncoder's " + reader + fault);
@@ -420,7 +439,9 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
                       : copiesVideo(command) && !copiesAudio(command)
                           ? "-mc 0 (the A/V correction drops copied frames, and the pictures "
                             "that refer to them do not decode)"
-                          : "-mc 0 (MEncoder times a copied soundtrack wrongly)");
+                      : copiesAudio(command) ? "-mc 0 (MEncoder times a copied soundtrack wrongly)"
+                                             : "-mc 0 (a piped program stream keeps its own frame "
+                                               "timing; the A/V correction skips frames)");
   }
   if (!fixes.audioFile.empty() && !command.hasOption("-audiofile")) {
     command.removeOption("-aid");  // the dump holds the chosen track alone
@@ -438,12 +459,20 @@ std::vector<std::string> applyFixes(const MencoderFixes& fixes, const SourceDesc
   }
   if (fixes.decoderThreads > 0 && !hasDecoderThreads(command)) {
     const std::string threads = "threads=" + std::to_string(fixes.decoderThreads);
-    const auto lavd = command.optionValue("-lavdopts");
-    if (lavd)
-      command.setOptionValue("-lavdopts", *lavd + ":" + threads);
-    else
-      command.prependOption("-lavdopts", threads);
+    addDecoderOption(command, threads);
     changes.push_back("decoding with -lavdopts " + threads);
+  }
+  if (fixes.pipeCache && !command.hasOption("-cache")) {
+    command.prependOption("-cache", std::to_string(kPipeCacheKilobytes));
+    changes.push_back("-cache " + std::to_string(kPipeCacheKilobytes) +
+                      " (the program stream reader returns to the pipe's start after looking for "
+                      "its streams; without it the pictures read by then were lost)");
+  }
+  if (fixes.uncroppedTheora && !hasDecoderOption(command, "o=")) {
+    addDecoderOption(command, "o=apply_cropping=0");
+    changes.push_back(
+        "Theora decoded with -lavdopts o=apply_cropping=0 (its decoder crops the first pictures "
+        "twice and MEncoder drops them)");
   }
   applyTiming(fixes, source, command, changes);
   applyPictureWork(fixes, command, changes);

@@ -29,11 +29,18 @@
 //   default AC-3 decoder drops incomplete frames there ("[ac3] incomplete
 //   frame") and ends with a fraction of the soundtrack. A title set piped
 //   through cat ("-demuxer 2 ... -") gets it too.
-// - A stream copy of both streams (the Archos container step, the sync
-//   repair) states "-delay D" as "-audio-delay -D": the same shift of the
-//   audio against the picture, written in the header. MEncoder applies
-//   "-delay" to a copied stream by dropping bytes from the audio's start,
-//   which cuts MP3 frames in half and shortens the soundtrack.
+// - A stream copy of both streams (the sync repair) states "-delay D" as
+//   "-audio-delay -D": the same shift of the audio against the picture,
+//   written in the header. MEncoder applies "-delay" to a copied stream by
+//   dropping bytes from the audio's start, which cuts MP3 frames in half and
+//   shortens the soundtrack. The Archos container step's copy of the
+//   streams the encode has just timed ("<output>.velmora-streams",
+//   core/JobFiles.h) leaves its "-delay" out (below).
+// - An audio copy from an MPEG program stream is read through libavformat
+//   (a cut keeps the byte start): MEncoder's own reader hands the copied
+//   stream on from inside its first frame, which players drop, timing the
+//   rest by the header: the sound 0.04 s (MP2 at 384 kbit/s) to 0.14 s
+//   (128 kbit/s) ahead of the picture, and the last frame lost.
 // - An audio copy ("-oac copy") runs without A/V sync correction ("-mc 0"):
 //   MEncoder times a copied stream by its header, which for AC-3 and MPEG
 //   audio it gets wrong, and then drops or repeats video frames (a 6 s clip
@@ -56,6 +63,21 @@
 //   picture, without A/V correction ("-mc 0 -noskip"); the encoder's clock
 //   starts at zero ("fixpts" last in "-vf"), and a part of the source gets
 //   a rate tolerance of its own size (core/EncodeTiming.h).
+// - Theora read through libavformat whose picture is not a whole number of
+//   16x16 blocks (160x120, 640x360) loses its first three pictures: the
+//   decoder crops them twice (160x112), MEncoder drops them as of the wrong
+//   size, and the picture runs 0.12 s ahead of the sound all through. The
+//   decoder's own cropping is left off ("-lavdopts o=apply_cropping=0"):
+//   MEncoder takes the picture from the top left of the decoded frame,
+//   where libavcodec's Theora decoder keeps it (a picture placed elsewhere
+//   in the frame it gives whole, as any player shows it).
+// - A program stream piped on standard input (a DVD title set through cat)
+//   cannot be identified, so its frame timing is not known: a film with
+//   soft pulldown keeps its fields' timing only while MEncoder may repeat
+//   frames. It runs without the correction by the sound ("-mc 0", which
+//   otherwise skips frames in the first seconds and puts the picture 0.1 s
+//   ahead), each picture shown as long as the stream says, unless the call
+//   forces a rate or changes the number of frames.
 // - MEncoder decodes on one core; the H.264 and HEVC decoders use
 //   "-lavdopts threads=N" when every picture is kept: with the correction,
 //   the pictures a threaded decoder holds back put the picture behind the
@@ -82,13 +104,18 @@
 
 namespace velmora {
 
+// The cache a program stream read from a pipe gets, kilobytes.
+inline constexpr int kPipeCacheKilobytes = 8192;
+
 // Every line the wrapper adds to the encoder's standard error starts so.
 inline constexpr const char* kWrapperNoticePrefix = "velmora-mencoder: ";
 
 struct MencoderFixes {
   bool useLavfDemuxer = false;
   bool dropDelay = false;
-  int decoderThreads = 0;  // 0: decoding left as it is
+  int decoderThreads = 0;        // 0: decoding left as it is
+  bool uncroppedTheora = false;  // -lavdopts o=apply_cropping=0
+  bool pipeCache = false;        // -cache kPipeCacheKilobytes
   bool a52Decoder = false;
   bool audioDelayInHeader = false;  // -delay D becomes -audio-delay -D
   bool noSyncCorrection = false;    // -mc 0

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,11 +159,18 @@ Result<Identification> MediaIdentifier::finish(const std::string& Fichier) const
                 "damaged or cut short).");
   identification->VidInfo.dsMediaFileSize = fileSizeMiB(Fichier);
   cache.rememberLog(Fichier, log);
-  // The length to the fraction, and for MPEG program streams, for which the
-  // player gives none, from their time stamps (as the output check takes it).
-  identification->lengthSeconds = cache.identify(Fichier).lengthSeconds;
-  if (identification->VidInfo.dsMediaDuration == 0 && identification->lengthSeconds >= 1) {
-    identification->VidInfo.dsMediaDuration = static_cast<int>(identification->lengthSeconds);
+  // The length to the fraction, and for MPEG program streams from their time
+  // stamps (as the output check takes it): the player gives none, or one it
+  // estimates from the stream's mux rate (53 s for a 60 s file). Their last
+  // stamp is a frame before the end: the whole seconds are the nearest.
+  const SourceDescription measured = cache.identify(Fichier);
+  identification->lengthSeconds = measured.lengthSeconds;
+  const double length = identification->lengthSeconds;
+  const int seconds = static_cast<int>(measured.stampedLength ? std::lround(length) : length);
+  const bool unknown = identification->VidInfo.dsMediaDuration == 0;
+  if ((unknown || measured.stampedLength) && length >= 1 &&
+      seconds != identification->VidInfo.dsMediaDuration) {
+    identification->VidInfo.dsMediaDuration = seconds;
     deriveJobValues(identification.value());
   }
   return identification;

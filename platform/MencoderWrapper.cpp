@@ -241,10 +241,10 @@ TemporaryFile scratchBeside(const std::string& output, const char* ending) {
   return TemporaryFile{name};
 }
 
-// The plan of a cut that starts between keyframes (core/ExactCut.h), from
-// the keyframe at or before the asked start: an MPEG program stream's group
-// of pictures (found by prepareFixes), else libavformat's packets. nullopt
-// when the call is not such a cut or the keyframe cannot be found.
+// The plan of a cut made exact (core/ExactCut.h), from the keyframe at or
+// before the asked start: an MPEG program stream's group of pictures (found
+// by prepareFixes), else libavformat's packets. nullopt when the call is not
+// such a cut or the keyframe cannot be found.
 std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const MencoderFixes& fixes,
                                     const SourceDescription& source, const std::string& path) {
   if (!whyCutIsNotMadeExact(asked).empty()) return std::nullopt;
@@ -335,20 +335,6 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const Menco
   return 0;
 }
 
-// A cut whose start is a keyframe needs no second run: the call starts
-// there, and ends after its frames (every frame is kept): MEncoder reading
-// through libavformat never ends when "-endpos" falls in a file's last frame.
-void startOnKeyframe(MencoderCommand& command, const CutPlan& plan) {
-  command.removeOption("-ss");
-  command.removeOption("-sb");
-  if (!plan.fromFileStart && plan.askSeconds > 0)
-    command.prependOption("-ss", std::to_string(plan.askSeconds));
-  if (plan.keepFrames > 0 && keepsEveryFrame(command)) {
-    command.removeOption("-endpos");
-    command.prependOption("-frames", std::to_string(plan.keepFrames));
-  }
-}
-
 }  // namespace
 
 MencoderWrapperConfig MencoderWrapperConfig::fromEnvironment() {
@@ -416,27 +402,12 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   subtitle.path = handed->madeFile;
   if (!handed->note.empty()) changes.push_back(handed->note);
-  // A cut on a keyframe is one run from there, but for pictures stored out
-  // of their showing order: MEncoder's seek starts their sound at the
-  // keyframe's decoding time, as many frames before its picture as the
-  // decoder holds back (0.08 to 0.12 s late); the player's decoding of the
-  // sound from the keyframe's showing time puts it right.
-  const bool oneRun = exact && exact->dropFrames == 0 &&
-                      (source.stream.storedInShowingOrder || !source.streamProbed);
-  if (exact) {
-    if (oneRun) {
-      startOnKeyframe(command, *exact);
-      // MEncoder starts the sound from its seek by the stamps.
-      fixes.sound.placedByTimeStamps = command.hasOption("-ss");
-    } else {
-      changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
-    }
-  }
+  if (exact) changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
   say(config, rewriteNotice(changes));
   // A cut is never split: the line says so, and it runs as the cut's own.
   if (fileSource && config.split)
     if (auto status = runSplitEncode(command, source, store, config)) return *status;
-  if (exact && !oneRun) {
+  if (exact) {
     // Read from a stream's start and moved by its stamps' lead, decoded by
     // the player from a seek, or from the start of stamps that carry the
     // codec's delay.

@@ -27,6 +27,8 @@ TEST(ExactCutTest, CountsTheFramesFromTheKeyframe) {
   EXPECT_EQ(planCut(6.0, 6.0, std::nullopt, 25).dropFrames, 0);
   EXPECT_EQ(planCut(6.0, 6.0, std::nullopt, 25).keepFrames, 0);  // to the end
   EXPECT_EQ(planCut(0, 2.0, 1.0, 30000.0 / 1001).dropFrames, 60);
+  EXPECT_NE(exactCutNotice(planCut(20.0, 20.0, 10.0, 25), "20").find("20 s, a keyframe"),
+            std::string::npos);
 }
 
 TEST(ExactCutTest, MakesExactTheCutsItCan) {
@@ -70,13 +72,13 @@ TEST(ExactCutTest, CopiesThePictureFromTheStartWithTheSoundDecodedApart) {
   CutPlan plan = planCut(4.0, 5.4, 3.0, 25);
   plan.keyframeSeconds = 4.021;
   EXPECT_EQ(joined(cutCommand(MencoderCommand(words(kCut)), plan, "p.avi", "s.wav").args()),
-            "p.avi -ss 1.380 -ovc copy -mc 0 -noskip -noodml -oac mp3lame -lameopts "
+            "p.avi -ss 1.410 -ovc copy -mc 0 -noskip -noodml -oac mp3lame -lameopts "
             "mode=3:cbr:br=24 -af volnorm -srate 22050 -audio-preload 0.8 -ffourcc DX50 "
             "-audiofile s.wav -o out.avi");
   EXPECT_EQ(
       joined(cutCommand(MencoderCommand(words(std::string(kCut) + " -nosound")), plan, "p.avi", "")
                  .args()),
-      "p.avi -ss 1.380 -ovc copy -mc 0 -noskip -noodml -ffourcc DX50 -nosound -o out.avi");
+      "p.avi -ss 1.410 -ovc copy -mc 0 -noskip -noodml -ffourcc DX50 -nosound -o out.avi");
 
   EXPECT_EQ(
       joined(soundDumpArguments(MencoderCommand(words("-demuxer lavf -aid 1 " + std::string(kCut))),

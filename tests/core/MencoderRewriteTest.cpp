@@ -101,6 +101,9 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"MPEG-2 PS cut copied: libavformat names the copy",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
        "in -ss  60  -endpos 600 -ovc copy -oac copy -o o", true, false, 0},
+      {"a PS cut with its sound copied keeps the byte start",
+       source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
+       "in -ss  60  -endpos 600 -oac copy -ovc lavc -o o", false, false, 0},
       {"MPEG-2 PS cut with the reader named",
        source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80"),
        "in -demuxer mpegps -ss  60  -endpos 600 -ovc lavc -o o", false, false, 0},
@@ -108,10 +111,6 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
        "in -ss  60  -endpos 600 -ovc lavc -o o", false, false, 0},
       {"copy keeps the own AVI reader", source("avi", "ffodivx", "XVID", "mpg123", "85"), kCopy,
        false, false, 0},
-      {"the container step's copy of an encode the wrapper timed: no -delay",
-       source("avi", "ffodivx", "XVID", "mpg123", "85"),
-       "o.velmora-streams -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy -o o", false,
-       true, 0},
       // Nothing read differently, but the sound is still timed in the header.
       {"unidentified", SourceDescription{}, kPda, false, true, 0},
       // A forced rate is reached through the A/V correction, against which
@@ -119,13 +118,6 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"H.264 at a forced rate: one decoder thread",
        source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -ofps 23.976",
        false, true, 0},
-      {"HEVC from a seek to the file's end: its last pictures would stay in the threads",
-       [] {
-         SourceDescription s = source("lavfpref", "ffhevc", "HEVC", "ffaac", "MP4A");
-         s.lengthSeconds = 30;
-         return s;
-       }(),
-       "in -ss 20 -endpos 10 -oac mp3lame -ovc lavc -o out.avi", false, false, 0},
       {"H.264 with every frame kept by the call",
        source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -mc 0 -noskip",
        false, true, 2},
@@ -170,8 +162,18 @@ TEST(MencoderRewriteTest, DecidesCutStartsDecodersAndCopyTiming) {
       {"MP3 copied from an AVI read through libavformat", aspAvi,
        "in -oac copy -audio-preload 1.0 -vf harddup -ovc lavc -o o", false, false, false, true,
        false, true},
-      {"title set pipe: liba52", SourceDescription{}, "-demuxer 2 -oac mp3lame -ovc lavc -o o -",
-       false, false, true, false, false, false},
+      // The pipe's frame timing is the stream's (a soft-pulldown film repeats
+      // frames): no correction by the sound, unless the call changes the rate.
+      {"title set pipe: liba52, no sync correction", SourceDescription{},
+       "-demuxer 2 -oac mp3lame -ovc lavc -o o -", false, false, true, true, false, false},
+      {"title set pipe at a forced rate", SourceDescription{},
+       "-demuxer 2 -ofps 25 -oac mp3lame -ovc lavc -o o -", false, false, true, false, false,
+       false},
+      {"title set pipe through inverse telecine", SourceDescription{},
+       "-demuxer 2 -vf pullup,softskip -oac mp3lame -ovc lavc -o o -", false, false, true, false,
+       false, false},
+      {"a pipe of another reader", SourceDescription{},
+       "-demuxer lavf -oac mp3lame -ovc lavc -o o -", false, false, false, false, false, false},
       {"title set pipe copied", SourceDescription{}, "-demuxer 2 -oac copy -ovc lavc -o o -", false,
        false, false, true, false, false},
   };
@@ -184,6 +186,96 @@ TEST(MencoderRewriteTest, DecidesCutStartsDecodersAndCopyTiming) {
     EXPECT_EQ(f.audioDelayInHeader, c.delayInHeader) << c.what;
     EXPECT_EQ(f.dumpAudio, c.dump) << c.what;
   }
+}
+
+// The container step copies the streams the encode has just put in step: the
+// profile's delay would move the sound ahead of the picture. The sync repair
+// (any other copy) shifts the sound on purpose and keeps it, in the header.
+TEST(MencoderRewriteTest, TheContainerStepKeepsTheTimingOfTheStreamsItCopies) {
+  const auto asp = source("avi", "ffodivx", "XVID", "mp3", "85");
+  const std::string step =
+      "/o/clip.avi.velmora-streams -noodml -audio-preload 1.0 -delay 0.1 -ovc copy -oac copy "
+      "-ffourcc XVID -o /o/clip.avi.velmora-part";
+  auto fixes = decideFixes(MencoderCommand(words(step)), asp, 2);
+  EXPECT_TRUE(fixes.delayTakenOutInHeader);
+  EXPECT_TRUE(fixes.dropDelay);
+  EXPECT_FALSE(fixes.audioDelayInHeader);
+  const auto unidentified = decideFixes(MencoderCommand(words(step)), SourceDescription{}, 2);
+  EXPECT_TRUE(unidentified.dropDelay && !unidentified.audioDelayInHeader)
+      << "whether or not the streams could be identified";
+  MencoderCommand command(words(step));
+  const std::string notice = rewriteNotice(applyFixes(fixes, asp, command));
+  EXPECT_FALSE(command.hasOption("-delay"));
+  EXPECT_FALSE(command.hasOption("-audio-delay"));
+  EXPECT_TRUE(command.hasOption("-audio-preload"));
+  EXPECT_NE(notice.find("-delay 0.1 left out"), std::string::npos) << notice;
+
+  const std::string repair =
+      "/o/clip.avi -noodml -audio-preload 1.0 -delay 0.2 -ovc copy -oac copy -o /o/r.avi";
+  fixes = decideFixes(MencoderCommand(words(repair)), asp, 2);
+  EXPECT_FALSE(fixes.delayTakenOutInHeader);
+  EXPECT_TRUE(fixes.audioDelayInHeader);
+}
+
+// A title set piped through cat: MEncoder's program stream reader looks for
+// its streams, then returns to the start, which only a cache lets it do.
+TEST(MencoderRewriteTest, APipedProgramStreamIsReadThroughACache) {
+  const std::string pipe = "-demuxer 2 -oac mp3lame -ovc lavc -o o -";
+  EXPECT_TRUE(decideFixes(MencoderCommand(words(pipe)), SourceDescription{}, 2).pipeCache);
+  EXPECT_FALSE(
+      decideFixes(MencoderCommand(words("-cache 64 " + pipe)), SourceDescription{}, 2).pipeCache);
+  EXPECT_FALSE(
+      decideFixes(MencoderCommand(words("-nocache " + pipe)), SourceDescription{}, 2).pipeCache);
+  EXPECT_FALSE(decideFixes(MencoderCommand(words("-demuxer lavf -oac mp3lame -ovc lavc -o o -")),
+                           SourceDescription{}, 2)
+                   .pipeCache);
+  auto ps = source("mpegps", "ffmpeg2", "0x10000002", "mpg123", "80");
+  EXPECT_FALSE(decideFixes(MencoderCommand(words(kPda)), ps, 2).pipeCache) << "a file is re-read";
+
+  MencoderCommand command(words(pipe));
+  MencoderFixes fixes;
+  fixes.pipeCache = true;
+  const std::string notice = rewriteNotice(applyFixes(fixes, SourceDescription{}, command));
+  EXPECT_EQ(joined(command.args()), "-cache 8192 " + pipe);
+  EXPECT_NE(notice.find("-cache 8192"), std::string::npos) << notice;
+}
+
+// Theora through libavformat: a picture that is not a whole number of 16x16
+// blocks loses its first pictures unless the decoder's cropping is left off.
+TEST(MencoderRewriteTest, TheoraOfAnyPictureSizeKeepsItsFirstPictures) {
+  struct Case {
+    const char* what;
+    int width, height;
+    std::string options;
+    bool uncropped;
+  };
+  const std::string pda = kPda;
+  const Case cases[] = {
+      {"160x120", 160, 120, pda, true},
+      {"640x360", 640, 360, pda, true},
+      {"170x128", 170, 128, pda, true},
+      {"whole blocks", 320, 240, pda, false},
+      {"own Ogg reader", 160, 120, pda + " -demuxer ogg", false},
+      {"a decoder named", 160, 120, pda + " -vc theora", false},
+      {"libavcodec options of the call's own", 160, 120, pda + " -lavdopts o=skip_frame=none",
+       false},
+      {"video copy", 160, 120, "in -oac mp3lame -ovc copy -o o", false},
+  };
+  for (const auto& c : cases) {
+    auto theora = source("lavfpref", "fftheora", "theo", "ffvorbis", "22127");
+    theora.width = c.width;
+    theora.height = c.height;
+    EXPECT_EQ(decideFixes(MencoderCommand(words(c.options)), theora, 2).uncroppedTheora,
+              c.uncropped)
+        << c.what;
+  }
+  MencoderCommand command(words(pda + " -lavdopts fast"));
+  MencoderFixes fixes;
+  fixes.uncroppedTheora = true;
+  const std::string notice = rewriteNotice(applyFixes(fixes, SourceDescription{}, command));
+  EXPECT_EQ(command.optionValue("-lavdopts"), "fast:o=apply_cropping=0");
+  EXPECT_NE(notice.find("Theora decoded with -lavdopts o=apply_cropping=0"), std::string::npos)
+      << notice;
 }
 
 TEST(MencoderRewriteTest, AppliesCutStartsAndCopyTiming) {

@@ -34,6 +34,7 @@
 #include "tests/support/OutputProbe.h"
 #include "tests/support/RunWatch.h"
 #include "tests/support/SyncSources.h"
+#include "tests/support/SyncTitleSet.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 extern char** environ;
@@ -193,28 +194,20 @@ struct EncoderCase {
 
 TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
   const EncoderCase cases[] = {
-      {"libavcodec",
-       {"--device", "PDA"},
-       "clip_PocketPC.avi",
-       "DX50",
-       160,
-       120,
-       marked::plainRow<media::mpeg4AspAvi>},
+      {"libavcodec", {"--device", "PDA"}, "clip_PocketPC.avi", "DX50", 160, 120},
       {"libavcodec two-pass",
        {"--device", "PDA", "--two-pass", "--output", out + "/two.avi"},
        "two.avi",
        "DX50",
        160,
-       120,
-       marked::plainRow<media::mpeg4AspAvi>},
+       120},
       {"XviD", {"--device", "PC", "--xvid", "--size", "128x96"}, "clip_PC.avi", "XVID", 128, 96},
       {"XviD two-pass",
        {"--device", "PDA", "--xvid", "--two-pass", "--output", out + "/xvid2.avi"},
        "xvid2.avi",
        "XVID",
        160,
-       120,
-       marked::plainRow<media::mpeg4AspAvi>},
+       120},
       {"DivX 4 (Gemsoc)",
        {"--device", "Gemsoc Media Jukebox"},
        "clip_GemsocMJB.avi",
@@ -270,15 +263,18 @@ TEST_F(CliE2ETest, EachEncoderFamilyMakesItsFile) {
 // ---- sources and job settings ----------------------------------------------
 
 TEST_F(CliE2ETest, DvdTitleSetIsFedThroughCat) {
-  const media::DvdTitleSet dvd = media::copyDvdTitleSet(test::makeTempDir("dvd"));
+  const marked::TitleSet& dvd = marked::dvdTitleSet();
   const CliResult result =
-      encodeOk({"--device", "PDA", "--log", "--output", out + "/movie.avi", dvd.vobs[0]});
+      encodeOk({"--device", "PDA", "--log", "--output", out + "/movie.avi", dvd.parts.vobs[0]});
   EXPECT_NE(result.out.find("cat "), std::string::npos) << "the script pipes the parts";
   const Identity id = identify(out + "/movie.avi");
   EXPECT_EQ(id.fourCC, "DX50");
   EXPECT_EQ(id.width, 320);
   EXPECT_NEAR(id.seconds, 3.0, 0.6);
   EXPECT_EQ(id.audioStreams, 1);
+  // The title from its first picture (the pipe lost its first group of
+  // pictures), in step with its sound.
+  EXPECT_EQ(sync::expectInSync(out + "/movie.avi", dvd.marks).firstSourceFrame(), 0);
 }
 
 TEST_F(CliE2ETest, AudioCopyNoAudioAndCut) {
@@ -322,7 +318,7 @@ TEST_F(CliE2ETest, SubtitleFileAndSecondAudioStream) {
   // The second track is the one heard (its beeps have a tone of their own).
   const sync::Source& twoTracks = marked::mpeg4TwoTracksMkv();
   encodeOk({"--device", "PDA", "--aid", "1", "--output", out + "/second.avi", twoTracks.path});
-  EXPECT_EQ(sync::measure(out + "/second.avi", twoTracks).heardTrack(), 1);
+  EXPECT_EQ(sync::expectInSync(out + "/second.avi", twoTracks).heardTrack(), 1);
 
   const CliResult missing =
       cli({"encode", "--aid", "5", "--output", out + "/x.avi", media::mkvTwoAudioOneSubtitle()});
@@ -332,31 +328,39 @@ TEST_F(CliE2ETest, SubtitleFileAndSecondAudioStream) {
 }
 
 TEST_F(CliE2ETest, SeveralFilesMakeOneTaskEach) {
-  const std::string a = copyInto(media::mpeg4AspAvi(), out, "a.avi");
-  const std::string b = copyInto(media::mpeg2ProgramStream(), out, "b.mpg");
+  const std::string a = copyInto(marked::mpeg4AspAvi().path, out, "a.avi");
+  const std::string b = copyInto(marked::mpeg2ProgramStream().path, out, "b.mpg");
   const std::string dest = test::makeTempDir("dest");
   const CliResult result = encodeOk({"--device", "PDA", "--output", dest, a, b});
   EXPECT_NE(result.out.find("2 tasks"), std::string::npos) << result.out;
-  for (const char* name : {"/a_PocketPC.avi", "/b_PocketPC.avi"}) {
+  for (const auto& [name, source] : {std::pair{"/a_PocketPC.avi", &marked::mpeg4AspAvi()},
+                                     std::pair{"/b_PocketPC.avi", &marked::mpeg2ProgramStream()}}) {
     const Identity id = identify(dest + name);
     EXPECT_EQ(id.fourCC, "DX50") << name;
-    EXPECT_NEAR(id.seconds, 2.0, 0.5) << name;
+    EXPECT_NEAR(id.seconds, 3.0, 0.5) << name;
+    sync::expectInSync(dest + name, *source);
   }
 }
 
 TEST_F(CliE2ETest, PreviewEncodesTheTenSecondSample) {
   const CliResult result = cli({"encode", "--device", "PDA", "--preview", "--output",
-                                out + "/sample.avi", media::mpeg2TwelveSeconds()});
+                                out + "/sample.avi", marked::mpeg2TwelveSeconds().path});
   ASSERT_EQ(result.status, 0) << result.all();
   EXPECT_NE(result.out.find("Preview sample: " + out + "/sample.avi"), std::string::npos)
       << result.all();
   const Identity id = identify(out + "/sample.avi");
   EXPECT_NEAR(id.seconds, 10.0, 0.6);
   EXPECT_EQ(id.fourCC, "DX50");
+  // The command line's sample starts at a place of its own choosing: the
+  // first picture tells where.
+  const sync::Source& marks = marked::mpeg2TwelveSeconds();
+  const sync::Report first = sync::measure(out + "/sample.avi", marks);
+  sync::expectInSync(out + "/sample.avi", marks, 0.08,
+                     {.start = first.firstPictureSeconds(marks).value_or(0), .length = 10});
 }
 
 TEST_F(CliE2ETest, DryRunThenTheSavedListRunsAndRepairFollows) {
-  const std::string source = copyInto(media::mpeg4AspAvi(), out, "clip.avi");
+  const std::string source = copyInto(marked::mpeg4AspAvi().path, out, "clip.avi");
   const CliResult dry =
       cli({"encode", "--device", "PDA", "--dry-run", "--output", out + "/listed.avi", source});
   ASSERT_EQ(dry.status, 0) << dry.all();
@@ -370,13 +374,15 @@ TEST_F(CliE2ETest, DryRunThenTheSavedListRunsAndRepairFollows) {
   const CliResult run = cli({"run", "--device", "PDA", out + "/list.vlm"});
   ASSERT_EQ(run.status, 0) << run.all();
   EXPECT_EQ(identify(out + "/listed.avi").width, 160);
+  sync::expectInSync(out + "/listed.avi", marked::mpeg4AspAvi());
 
+  // The repair shifts the sound on purpose: its copy is not measured.
   const CliResult repaired = cli({"repair", out + "/listed.avi"});
   ASSERT_EQ(repaired.status, 0) << repaired.all();
   const Identity id = identify(out + "/listed_resynched.avi");
   EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << id.fourCC;  // the video is copied
   EXPECT_EQ(id.width, 160);
-  EXPECT_NEAR(id.seconds, 2.0, 0.5);
+  EXPECT_NEAR(id.seconds, 3.0, 0.5);
   EXPECT_EQ(id.audioStreams, 1);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ScriptWriter.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/SyncMarks.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -183,6 +184,23 @@ TEST_F(IdentifyE2E, RecordsEachClipAsThePlayerSeesIt) {
     EXPECT_EQ(v.dsMediaFileSize, 0);                       // far below 1 MiB
     EXPECT_TRUE(test::fileExists(workDir_ + "/log.txt"));  // kept for the log window
   }
+}
+
+// An MPEG program stream lasts as its time stamps say: the player estimates
+// 53 s for this 60 s one from its mux rate (a nearly still picture), and the
+// window showed that, the progress shares were weighed by it.
+TEST_F(IdentifyE2E, AProgramStreamLastsAsLongAsItsTimeStampsSay) {
+  const test::sync::Source marked =
+      test::sync::makeSource({.seconds = 60,
+                              .width = 160,
+                              .height = 120,
+                              .output = {"-c:v", "mpeg2video", "-c:a", "mp2"},
+                              .extension = "mpg"});
+  auto id = identify(marked.path);
+  ASSERT_TRUE(id.ok()) << id.error();
+  EXPECT_EQ(id->VidInfo.dsMediaDuration, 60);
+  EXPECT_EQ(id->Vidsize, 60'000);
+  EXPECT_NEAR(id->lengthSeconds, 60, 0.1);
 }
 
 // The file information window on real files, for an AV400: the verdicts

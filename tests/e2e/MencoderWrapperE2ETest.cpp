@@ -18,6 +18,7 @@
 #include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/SyncSources.h"
+#include "tests/support/SyncTitleSet.h"
 #include "tests/support/TestEnvironment.h"
 
 extern char** environ;
@@ -107,6 +108,22 @@ double distinctVideoSeconds(const std::string& file, const std::string& dir) {
   return static_cast<double>(distinct.size()) / 25.0;
 }
 
+// `encoder` reading `parts` through cat, as the scripts feed a DVD title set
+// to one encoder: a pipe, which cannot be re-read.
+Strings throughCat(const Strings& parts, const Strings& encoder) {
+  Strings argv{"sh", "-c", "cat -- \"$1\" \"$2\" \"$3\" | (shift 3; exec \"$@\")", "sh"};
+  argv.insert(argv.end(), parts.begin(), parts.end());
+  argv.insert(argv.end(), encoder.begin(), encoder.end());
+  return argv;
+}
+
+// The marked title set as a row's source: its marks, and the length of the
+// program stream it was authored from.
+marked::RowSource titleSetMarks() {
+  const sync::Source& marks = marked::dvdTitleSet().marks;
+  return {marks.path, &marks};
+}
+
 // The option texts of a PDA (lavc, audio preload and delay) and of an Archos
 // player (XviD, no delay), as the option builder writes them, sized for the
 // tiny clips.
@@ -121,7 +138,7 @@ constexpr const char* kArchos =
     "pp=ac,scale=160:120,dsize=-1,harddup -sws 9 -ovc xvid -xvidencopts "
     "nopacked:noqpel:nogmc:notrellis:profile=asp5:threads=2:max_bframes=0:bitrate=1200 -ffourcc "
     "XVID";
-// The DVD form reads the title set from a pipe as an MPEG program stream.
+// The DVD form reads the title set from cat's pipe as an MPEG program stream.
 const std::string kPdaDvd = std::string("-demuxer 2 ") + kPda;
 // A JBMM player: the DivX 4 encoder, which the wrapper has to translate.
 constexpr const char* kJbmm =
@@ -132,7 +149,7 @@ struct EncodeCase {
   const char* name;
   std::function<marked::RowSource()> source;
   const char* options;
-  bool throughStandardInput = false;
+  bool titleSetThroughCat = false;  // the DVD form: marked::dvdTitleSet()'s parts through cat
 };
 
 void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
@@ -146,13 +163,15 @@ TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
   const std::string& source = row.path;
   const std::string output = dir + "/out.avi";
   Strings argv{test::binDir() + "/velmora-mencoder"};
-  if (!c.throughStandardInput) argv.push_back(source);
+  if (!c.titleSetThroughCat) argv.push_back(source);
   for (auto& w : words(c.options)) argv.push_back(w);
   argv.insert(argv.end(), {"-o", output});
-  if (c.throughStandardInput) argv.push_back("-");
+  if (c.titleSetThroughCat) {
+    argv.push_back("-");
+    argv = throughCat(marked::dvdTitleSet().parts.vobs, argv);
+  }
 
-  const int status = runProgram(argv, c.throughStandardInput ? source : "/dev/null", dir + "/1.txt",
-                                dir + "/2.txt");
+  const int status = runProgram(argv, "/dev/null", dir + "/1.txt", dir + "/2.txt");
   const std::string log = test::readFile(dir + "/2.txt");
   ASSERT_EQ(status, 0) << log;
 
@@ -162,11 +181,17 @@ TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
   const double audio = audioSeconds(output, dir);
   EXPECT_NEAR(video, expected, 0.35 * expected) << "video of " << c.name << "\n" << log;
   EXPECT_NEAR(audio, expected, 0.25 * expected) << "audio of " << c.name << "\n" << log;
-  if (row.marks) sync::expectInSync(output, *row.marks);
+  // In step with the sound, the picture from the source's first frame on.
+  if (row.marks) {
+    EXPECT_EQ(sync::expectInSync(output, *row.marks).firstSourceFrame(), 0) << log;
+  }
 
-  // The figures reached the user's store, where the progress window reads them.
+  // The figures reached the user's store, where the progress window reads them
+  // (MEncoder gives no share done of a pipe, whose size it cannot know).
   SqliteStore store(SqliteStore::userStorePath());
-  EXPECT_GE(store.readInt(kEncoderKey, kMencoderPos).value_or(-1), 9000);
+  if (!c.titleSetThroughCat) {
+    EXPECT_GE(store.readInt(kEncoderKey, kMencoderPos).value_or(-1), 9000);
+  }
   EXPECT_TRUE(store.readInt(kEncoderKey, kMencoderSpeed).has_value());
   EXPECT_TRUE(store.readInt(kEncoderKey, kMencoderSize).has_value());
   EXPECT_TRUE(store.readInt(kEncoderKey, kMencoderTrem).has_value());
@@ -174,26 +199,26 @@ TEST_P(MencoderWrapperE2E, OutputKeepsAllItsVideoAndAllItsAudio) {
 
 // Every source kind once for a PDA (delay, lavc); the Archos text (XviD, no
 // delay) where the reader itself is at fault; the DivX 4 translation; and
-// the DVD form's pipe, which cannot be re-read.
+// the DVD form's pipe of a title set, which cannot be re-read.
 INSTANTIATE_TEST_SUITE_P(
     SourceKinds, MencoderWrapperE2E,
     ::testing::Values(
-        EncodeCase{"PdaMpeg4AspAvi", marked::plainRow<media::mpeg4AspAvi>, kPda},
-        EncodeCase{"PdaWmvAsf", marked::plainRow<media::wmv2WmaAsf>, kPda},
-        EncodeCase{"PdaH264Mp4", marked::plainRow<media::h264AacMp4>, kPda},
-        EncodeCase{"PdaMkv", marked::plainRow<media::h264AacMkv>, kPda},
-        EncodeCase{"PdaMov", marked::plainRow<media::h264AacMov>, kPda},
-        EncodeCase{"Pda3gp", marked::plainRow<media::h263Aac3gp>, kPda},
-        EncodeCase{"PdaFlv", marked::plainRow<media::flvMp3>, kPda},
-        EncodeCase{"PdaOgg", marked::plainRow<media::theoraVorbisOgg>, kPda},
-        EncodeCase{"PdaAacTransportStream", marked::plainRow<media::h264AacTransport>, kPda},
-        EncodeCase{"PdaMpeg2ProgramStream", marked::plainRow<media::mpeg2ProgramStream>, kPda},
+        EncodeCase{"PdaMpeg4AspAvi", marked::markedRow<marked::mpeg4AspAvi>, kPda},
+        EncodeCase{"PdaWmvAsf", marked::markedRow<marked::wmv2WmaAsf>, kPda},
+        EncodeCase{"PdaH264Mp4", marked::markedRow<marked::h264AacMp4>, kPda},
+        EncodeCase{"PdaMkv", marked::markedRow<marked::h264AacMkv>, kPda},
+        EncodeCase{"PdaMov", marked::markedRow<marked::h264AacMov>, kPda},
+        EncodeCase{"Pda3gp", marked::markedRow<marked::h263Aac3gp>, kPda},
+        EncodeCase{"PdaFlv", marked::markedRow<marked::flvMp3>, kPda},
+        EncodeCase{"PdaOgg", marked::markedRow<marked::theoraVorbisOgg>, kPda},
+        EncodeCase{"PdaAacTransportStream", marked::markedRow<marked::h264AacTransport>, kPda},
+        EncodeCase{"PdaMpeg2ProgramStream", marked::markedRow<marked::mpeg2ProgramStream>, kPda},
         EncodeCase{"ArchosMpeg4AspAvi", marked::markedRow<marked::mpeg4AspAvi>, kArchos},
-        EncodeCase{"ArchosWmvAsf", marked::plainRow<media::wmv2WmaAsf>, kArchos},
-        EncodeCase{"ArchosH264TransportStream", marked::plainRow<media::h264AacTransport>, kArchos},
+        EncodeCase{"ArchosWmvAsf", marked::markedRow<marked::wmv2WmaAsf>, kArchos},
+        EncodeCase{"ArchosH264TransportStream", marked::markedRow<marked::h264AacTransport>,
+                   kArchos},
         EncodeCase{"JbmmDivx4", marked::markedRow<marked::mpeg2ProgramStream>, kJbmm},
-        EncodeCase{"PdaProgramStreamThroughPipe", marked::plainRow<media::mpeg2ProgramStream>,
-                   kPdaDvd.c_str(), true}),
+        EncodeCase{"PdaTitleSetThroughPipe", titleSetMarks, kPdaDvd.c_str(), true}),
     [](const ::testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 // Two-pass encodes as the scripts run them: the first pass without sound,
@@ -236,26 +261,23 @@ TEST_P(MencoderWrapperTwoPassE2E, BothPassesSucceedAndTheOutputKeepsVideoAndAudi
   Strings parts;
   marked::RowSource row;
   if (c.dvdPipe) {
-    parts = media::dvdTitleSet().vobs;
+    parts = marked::dvdTitleSet().parts.vobs;
     ASSERT_EQ(parts.size(), 3u);
     source = "concat:" + parts[0] + "|" + parts[1] + "|" + parts[2];
+    row = titleSetMarks();
   } else {
     row = c.source();
     source = row.path;
   }
 
   for (const char* pass : {c.pass1, c.pass2}) {
-    Strings argv;
-    if (c.dvdPipe) {
-      argv = {"sh", "-c", "cat -- \"$1\" \"$2\" \"$3\" | (shift 3; exec \"$@\")", "sh"};
-      argv.insert(argv.end(), parts.begin(), parts.end());
-      argv.insert(argv.end(), {wrapper, "-demuxer", "2"});
-    } else {
-      argv = {wrapper, source};
-    }
+    Strings argv = c.dvdPipe ? Strings{wrapper, "-demuxer", "2"} : Strings{wrapper, source};
     for (auto& w : words(pass)) argv.push_back(w);
     argv.insert(argv.end(), {"-o", output});
-    if (c.dvdPipe) argv.push_back("-");
+    if (c.dvdPipe) {
+      argv.push_back("-");
+      argv = throughCat(parts, argv);
+    }
     const int status = runProgram(argv, "/dev/null", dir + "/1.txt", dir + "/2.txt", dir);
     ASSERT_EQ(status, 0) << pass << "\n" << test::readFile(dir + "/2.txt");
   }
@@ -265,13 +287,16 @@ TEST_P(MencoderWrapperTwoPassE2E, BothPassesSucceedAndTheOutputKeepsVideoAndAudi
   ASSERT_GT(expected, 1.5);
   EXPECT_NEAR(distinctVideoSeconds(output, dir), expected, 0.35 * expected) << log;
   EXPECT_NEAR(audioSeconds(output, dir), expected, 0.25 * expected) << log;
-  if (row.marks) sync::expectInSync(output, *row.marks);
+  // In step with the sound, the picture from the source's first frame on.
+  if (row.marks) {
+    EXPECT_EQ(sync::expectInSync(output, *row.marks).firstSourceFrame(), 0) << log;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramStreams, MencoderWrapperTwoPassE2E,
     ::testing::Values(TwoPassCase{"LavcProgramStream", kPdaPass1, kPdaPass2, false,
-                                  marked::plainRow<media::mpeg2ProgramStream>},
+                                  marked::markedRow<marked::mpeg2ProgramStream>},
                       TwoPassCase{"XvidProgramStream", kArchosPass1, kArchosPass2, false,
                                   marked::markedRow<marked::mpeg2ProgramStream>},
                       TwoPassCase{"LavcDvdPipe", kPdaPass1, kPdaPass2, true},
@@ -290,7 +315,7 @@ namespace {
 // before the cut out.
 TEST(MencoderWrapperCutE2E, ProgramStreamCutKeepsItsLengthWithVideoAndAudio) {
   const std::string dir = test::makeTempDir("cut");
-  const std::string source = media::mpeg2TwelveSeconds();
+  const std::string source = marked::mpeg2TwelveSeconds().path;
   const std::string output = dir + "/out.avi";
   Strings argv{test::binDir() + "/velmora-mencoder", source};
   for (auto& w : words(std::string(kPda) + "  -ss  3  -endpos 5 ")) argv.push_back(w);
@@ -304,6 +329,12 @@ TEST(MencoderWrapperCutE2E, ProgramStreamCutKeepsItsLengthWithVideoAndAudio) {
   // Distinct pictures: the frames the reader repeats at the cut's start count once.
   EXPECT_NEAR(distinctVideoSeconds(output, dir), 5.0, 0.35 * 5.0) << log;
   EXPECT_NEAR(audioSeconds(output, dir), 5.0, 0.6) << log;
+  // From the asked 3 s (the group of pictures before it at 2.88 s came out
+  // with the sound 0.4 s late), in step.
+  const sync::Source& marks = marked::mpeg2TwelveSeconds();
+  const sync::Report report = sync::expectInSync(output, marks, 0.08, {.start = 3, .length = 5});
+  EXPECT_NEAR(report.firstPictureSeconds(marks).value_or(-1), 3.0, marks.frameSeconds())
+      << report.describe();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/MonitorFakes.h"
 #include "tests/support/SyncSources.h"
+#include "tests/support/SyncTitleSet.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 
@@ -181,7 +182,8 @@ class RunE2ETest : public ::testing::Test {
 };
 
 TEST_F(RunE2ETest, ThreeTasksRunToTheEndWithTheirSharesOfTheBar) {
-  const std::string source = test::media::mpeg2ProgramStream();
+  const test::sync::Source& marks = test::sync::marked::mpeg2ProgramStream();
+  const std::string source = marks.path;
   const std::vector<std::string> outputs = {outDir + "/a_PocketPC.avi", outDir + "/b_PocketPC.avi",
                                             outDir + "/c_PocketPC.avi"};
   addTask(source, outputs[0], 60);
@@ -211,8 +213,9 @@ TEST_F(RunE2ETest, ThreeTasksRunToTheEndWithTheirSharesOfTheBar) {
     EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << output << ": " << id.fourCC;
     EXPECT_EQ(id.width, 160) << output;
     EXPECT_EQ(id.height, 112) << output;
-    EXPECT_NEAR(id.seconds, 2.0, 0.5) << output;
+    EXPECT_NEAR(id.seconds, 3.0, 0.5) << output;
     EXPECT_TRUE(id.audio) << output;
+    test::sync::expectInSync(output, marks);
   }
   EXPECT_FALSE(test::readFile(workDir + "1.txt").empty());
 }
@@ -253,7 +256,8 @@ TEST_F(RunE2ETest, TwoPassArchosTaskEndsWithTheContainerCopyOnly) {
 TEST_F(RunE2ETest, DvdTitleSetPartsAreReadThroughThePipeForAnArchos) {
   model->setDevice("Archos AV400/PMA400 series");
   monitorHost.device = model->Device();
-  const test::media::DvdTitleSet& dvd = test::media::dvdTitleSet();
+  const test::sync::marked::TitleSet& marked = test::sync::marked::dvdTitleSet();
+  const test::media::DvdTitleSet& dvd = marked.parts;
   ASSERT_EQ(dvd.vobs.size(), 3u);
   JobSettings& s = model->edit().settings();
   s.modeDVD = true;
@@ -277,6 +281,7 @@ TEST_F(RunE2ETest, DvdTitleSetPartsAreReadThroughThePipeForAnArchos) {
   EXPECT_EQ(id.height, 112);
   EXPECT_NEAR(id.seconds, 3.0, 0.6) << logs();
   EXPECT_TRUE(id.audio);
+  EXPECT_EQ(test::sync::expectInSync(output, marked.marks).firstSourceFrame(), 0) << logs();
 }
 
 TEST_F(RunE2ETest, StopInTheMiddleEndsEveryProcessOfTheRunAndKeepsThePendingTasks) {
@@ -315,7 +320,7 @@ TEST_F(RunE2ETest, PreviewEncodesTenSecondsAndRestoresTheTaskList) {
   const auto savedView = model->ListBox4();
 
   JobSettings& s = model->edit().settings();
-  s.Edit1 = test::media::mpeg2TwelveSeconds();
+  s.Edit1 = test::sync::marked::mpeg2TwelveSeconds().path;
   s.Edit2 = outDir + "/long_PocketPC.avi";
   s.Vidsize = 12'000;  // starts at 12 div 10 = 1 s with the first random value
   s.VidL = "160";
@@ -336,6 +341,12 @@ TEST_F(RunE2ETest, PreviewEncodesTenSecondsAndRestoresTheTaskList) {
   const Identity id = identify(s.Edit2);
   EXPECT_NEAR(id.seconds, 10.0, 0.6) << logs();
   EXPECT_TRUE(id.fourCC == "DX50" || id.fourCC == "XVID") << id.fourCC;
+  // The sample from the asked 1 s, in step.
+  const test::sync::Source& marks = test::sync::marked::mpeg2TwelveSeconds();
+  const test::sync::Report report =
+      test::sync::expectInSync(s.Edit2, marks, 0.08, {.start = 1, .length = 10});
+  EXPECT_NEAR(report.firstPictureSeconds(marks).value_or(-1), 1.0, marks.frameSeconds())
+      << report.describe();
 }
 
 TEST_F(RunE2ETest, RepairWritesTheResynchedCopy) {

@@ -33,6 +33,7 @@
 #include "platform/SqliteStore.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/ProgramProcess.h"
+#include "tests/support/SyncMarks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XServer.h"
@@ -229,7 +230,13 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   // frames a second: it only has to outlive one look at the process table.
   constexpr int kSeconds = 60;
   const std::string source = dir_ + "/holiday.mpg";
-  ASSERT_NO_FATAL_FAILURE(makeClip(source, "160x120", kSeconds));
+  const test::sync::Source marks =
+      test::sync::makeSource({.seconds = kSeconds,
+                              .width = 160,
+                              .height = 120,
+                              .output = {"-c:v", "mpeg2video", "-c:a", "mp2"},
+                              .extension = "mpg"});
+  test::writeFile(source, test::readFile(marks.path));
   ASSERT_NO_FATAL_FAILURE(startWith(source));
   server_.click(*main_, kEncodeAll);
 
@@ -285,6 +292,7 @@ TEST_F(RunWindowsE2ETest, EncodeAllIsFollowedToItsSummaryAndMakesTheFile) {
   EXPECT_EQ(made.width, 160);
   EXPECT_EQ(made.height, 120);
   EXPECT_NEAR(made.seconds, kSeconds, 1.0);
+  test::sync::expectInSync(dir_ + "/holiday_PocketPC.avi", marks);
   EXPECT_FALSE(test::fileExists(workDir() + "velmoraTaches.txt"));
 
   server_.click(*log, kCloseTheLog);

@@ -121,7 +121,7 @@ const Row kRows[] = {
          },
      .options = {"--start", "3", "--length", "4"},
      .part = {3, 4}},
-    {.what = "a cut on a keyframe of an MP4: one run from the keyframe",
+    {.what = "a cut on a keyframe of an MP4, its sound decoded by the player",
      .source = [] { return marked(kH264AacIntra, "mp4", 48000, 2, 8); },
      .options = {"--start", "3", "--length", "4"},
      .part = {3, 4}},

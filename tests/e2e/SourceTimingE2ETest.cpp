@@ -186,6 +186,31 @@ const Row kRows[] = {
        encode(preview, dir + "/sample.avi", source);
        EXPECT_NEAR(videoKbits(dir + "/sample.avi"), kAsked, kAsked * 0.07) << "the preview";
      }},
+    // The frame after a keyframe (24, at 0.96 s): the copy of the picture
+    // from the keyframe forced at the start landed on the keyframe before
+    // it, one frame early.
+    {"3. a cut one frame after a keyframe starts on its frame",
+     [](const std::string& dir) {
+       const auto source =
+           sync::makeSource({.seconds = 4,
+                             .output = {"-c:v", "libx264", "-preset", "fast", "-g", "24",
+                                        "-sc_threshold", "0", "-c:a", "aac"}});
+       encode({"--start", "1", "--length", "2"}, dir + "/cut.avi", source);
+       expectThePart(dir + "/cut.avi", source, 1, 2);
+       EXPECT_EQ(sync::measure(dir + "/cut.avi", source).firstSourceFrame(), 25);
+     }},
+    // From a keyframe (at 20 s) to the file's end: made in one run with its
+    // sound, MEncoder stopped by the frame count lost the pictures the
+    // decoder's threads still held (16 on 15 cores, 3 on 2). The preview's
+    // random start lands there too.
+    {"3. a cut from a keyframe to the file's end keeps its last frames",
+     [](const std::string& dir) {
+       const auto source =
+           sync::makeSource({.seconds = 30, .output = kLongGopHevc, .extension = "mkv"});
+       encode({"--start", "20", "--length", "10"}, dir + "/end.avi", source);
+       expectThePart(dir + "/end.avi", source, 20, 10);
+       EXPECT_EQ(sync::measure(dir + "/end.avi", source).lastSourceFrame(), source.frames - 1);
+     }},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }

@@ -14,6 +14,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/OutputProbe.h"
 #include "tests/support/SyncSources.h"
+#include "tests/support/SyncTitleSet.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -123,17 +124,20 @@ const WrongOutput kWrongOutputs[] = {
     {"1. AC-3 in an MPEG system stream and in a DVD title set keeps its soundtrack",
      [](const std::string& dir) {
        const std::string out = dir + "/ac3.avi";
-       succeeded(encode({"--device", "PDA", "--output", out, media::ac3Mpeg1SystemStream()}));
+       const sync::Source& system = marked::ac3Mpeg1SystemStream();
+       succeeded(encode({"--device", "PDA", "--output", out, system.path}));
        EXPECT_EQ(test::probe(out).count("audio"), 1);
        EXPECT_NEAR(audioSeconds(out), 3.0, 0.3);
        EXPECT_NEAR(videoSeconds(out), 3.0, 0.3);
+       sync::expectInSync(out, system);
        // A title set's parts reach the encoder through a pipe.
-       const media::DvdTitleSet dvd = media::copyDvdTitleSet(dir + "/VIDEO_TS");
+       const marked::TitleSet& dvd = marked::dvdTitleSet();
        const std::string title = dir + "/title.avi";
-       succeeded(encode({"--device", "PDA", "--output", title, dvd.vobs[0]}));
+       succeeded(encode({"--device", "PDA", "--output", title, dvd.parts.vobs[0]}));
        EXPECT_EQ(test::probe(title).count("audio"), 1);
        EXPECT_NEAR(audioSeconds(title), 3.0, 0.3);
        EXPECT_NEAR(videoSeconds(title), 3.0, 0.3);
+       sync::expectInSync(title, dvd.marks);
      }},
     {"2. each of several sources keeps its own picture",
      [](const std::string& dir) {
@@ -247,8 +251,8 @@ const WrongOutput kWrongOutputs[] = {
     {"10. 5.1 AC-3 copied from Matroska keeps the video whole and a true header",
      [](const std::string& dir) {
        const std::string out = dir + "/surround.avi";
-       succeeded(
-           encode({"--device", "PDA", "--audio-copy", "--output", out, media::ac3SurroundMkv()}));
+       const sync::Source& surround = marked::ac3SurroundMkv();
+       succeeded(encode({"--device", "PDA", "--audio-copy", "--output", out, surround.path}));
        EXPECT_GE(videoSeconds(out), 2.9);
        const test::Probe probed = test::probe(out);
        const auto* audio = probed.first("audio");
@@ -260,6 +264,15 @@ const WrongOutput kWrongOutputs[] = {
          EXPECT_NEAR(*audio->headerSeconds, 3.0, 0.2);
        }
        EXPECT_NEAR(audioSeconds(out), 3.0, 0.2);
+       sync::expectInSync(out, surround);
+     }},
+    {"11. MP2 copied from an MPEG-2 program stream stays in step",
+     [](const std::string& dir) {
+       const std::string out = dir + "/copy.avi";
+       const sync::Source& source = marked::mpeg2ProgramStream();
+       succeeded(encode({"--device", "PDA", "--audio-copy", "--output", out, source.path}));
+       EXPECT_EQ(test::probe(out).first("audio")->codec, "mp2");
+       sync::expectInSync(out, source);
      }},
 };
 

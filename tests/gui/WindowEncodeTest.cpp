@@ -2,7 +2,7 @@
 // source browse button, "Encode Now" clicked, the real step runner and
 // MEncoder run under the run lock and followed by the progress window, the
 // log window's summary at the end, and the file the user asked for appears,
-// checked with ffprobe.
+// checked with ffprobe and measured for sync.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include "tests/gui/ProgramFixture.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/ProgramProcess.h"
+#include "tests/support/SyncSources.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora {
@@ -36,7 +37,8 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   model().futureImage1Click();  // PDA
   const std::string dir = test::makeTempDir("films");
   const std::string source = dir + "/holiday.mpg";
-  test::writeFile(source, test::readFile(test::media::mpeg2ProgramStream()));
+  const test::sync::Source& marks = test::sync::marked::mpeg2ProgramStream();
+  test::writeFile(source, test::readFile(marks.path));
 
   dialogs_.openFilesAnswers.push_back({source});
   click("Button1");
@@ -74,6 +76,7 @@ TEST_F(WindowEncodeTest, EncodeNowMakesTheFileTheWindowProposed) {
   EXPECT_NE(streams.find("width=160"), std::string::npos) << streams;
   EXPECT_NE(streams.find("height=120"), std::string::npos) << streams;
   EXPECT_NE(streams.find("codec_type=audio"), std::string::npos) << streams;
+  test::sync::expectInSync(output, marks);
 }
 
 TEST_F(WindowEncodeTest, ARunOfAnotherProcessRefusesTheWindowsRun) {

@@ -169,6 +169,8 @@ void splitVob(const std::string& videoTs, int parts) {
   }
 }
 
+DvdTitleSet describe(const std::string& videoTs, const std::vector<int>& parts);
+
 std::string makeDvd() {
   const std::string mpg = clip(
       "dvd-title.mpg",
@@ -176,15 +178,7 @@ std::string makeDvd() {
             tone(48000, 440, 3),
             {"-target", "pal-dvd", "-s", "352x288", "-b:v", "1500k", "-ac", "2", "-b:a", "192k"}}),
       "dvd");
-  return cached("dvd", [&](const std::string& out) {
-    fs::create_directories(out);
-    const std::string xml = out + "/dvdauthor.xml";
-    writeDvdauthorXml(xml, out, mpg);
-    run({"dvdauthor", "-x", xml}, out + "/dvdauthor.log", {{"VIDEO_FORMAT", "PAL"}});
-    fs::remove(xml);
-    fs::remove(out + "/dvdauthor.log");
-    splitVob(out + "/VIDEO_TS", 3);
-  });
+  return authoredTitleSet("dvd", mpg, 3).dir;
 }
 
 // Adds subpicture stream `stream` to the program stream `in`, writing `out`:
@@ -556,8 +550,23 @@ std::string notAVideo() {
   });
 }
 
+DvdTitleSet authoredTitleSet(const std::string& name, const std::string& mpg, int parts) {
+  const std::string folder = cached(name, [&](const std::string& out) {
+    fs::create_directories(out);
+    const std::string xml = out + "/dvdauthor.xml";
+    writeDvdauthorXml(xml, out, mpg);
+    run({"dvdauthor", "-x", xml}, out + "/dvdauthor.log", {{"VIDEO_FORMAT", "PAL"}});
+    fs::remove(xml);
+    fs::remove(out + "/dvdauthor.log");
+    splitVob(out + "/VIDEO_TS", parts);
+  });
+  std::vector<int> numbers;
+  for (int part = 1; part <= parts; ++part) numbers.push_back(part);
+  return describe(folder + "/VIDEO_TS", numbers);
+}
+
 const DvdTitleSet& dvdTitleSet() {
-  static const DvdTitleSet set = describe(makeDvd() + "/VIDEO_TS", {1, 2, 3});
+  static const DvdTitleSet set = describe(makeDvd(), {1, 2, 3});
   return set;
 }
 

@@ -138,6 +138,11 @@ const DvdTitleSet& dvdTitleSet();
 DvdTitleSet copyDvdTitleSet(const std::string& destDir,
                             const std::vector<int>& partNumbers = {1, 2, 3});
 
+// The title set dvdauthor makes of the DVD-ready program stream `mpg` (PAL,
+// as dvdTitleSet(): its audio declared "en", one subpicture stream "de"),
+// its VOB cut into `parts` parts; made once, cached under `name`. Read only.
+DvdTitleSet authoredTitleSet(const std::string& name, const std::string& mpg, int parts);
+
 // copyDvdTitleSet(destDir, {1, 2, 4}).
 DvdTitleSet dvdTitleSetWithGap(const std::string& destDir);
 
