@@ -7,6 +7,7 @@
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
 #include "core/JobFiles.h"
+#include "core/PartEnd.h"
 #include "core/PictureWork.h"
 #include "core/Text.h"
 
@@ -192,13 +193,12 @@ void applyTiming(const MencoderFixes& fixes, const SourceDescription& source,
   }
 }
 
-// A part that starts later and runs to the source's end (within half a
-// second, or without an end).
-bool partReachesTheEnd(const MencoderCommand& command, const SourceDescription& source) {
-  const auto start = cutStart(command);
-  if (!start || *start <= 0) return false;
-  const auto length = partSeconds(command);
-  return !length || (source.lengthSeconds > 0 && *start + *length >= source.lengthSeconds - 0.5);
+// A part that ends at the file's end as a decoder on `cores` threads sees
+// it (core/PartEnd.h), or that starts later and runs to it without an end.
+bool partReachesTheEnd(const MencoderCommand& command, const SourceDescription& source, int cores) {
+  const double start = cutStart(command).value_or(0);
+  if (start > 0 && !partSeconds(command) && !command.hasOption("-frames")) return true;
+  return partReachesFileEnd(command, source, start, cores);
 }
 
 // A rate as "-ofps" gives it ("30", "24000/1001"); 0 when it is none.
@@ -375,11 +375,11 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   decideTiming(command, source, fixes);
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
-  // Nor a part read from a seek to the file's end: the pictures the threads
-  // hold at its end are lost (16 of 250 on 15 threads, 2 on one).
+  // Nor a part that reaches the file's end: the pictures the threads hold
+  // at its end are lost (16 of 250 on 15 threads, 2 on one; core/PartEnd.h).
   const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
-      !hasDecoderThreads(command) && !partReachesTheEnd(command, source))
+      !hasDecoderThreads(command) && !partReachesTheEnd(command, source, cores))
     fixes.decoderThreads = cores;
   return fixes;
 }

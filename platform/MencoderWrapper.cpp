@@ -17,6 +17,7 @@
 #include "core/LineSplitter.h"
 #include "core/LostWrites.h"
 #include "core/MencoderRewrite.h"
+#include "core/PartEnd.h"
 #include "core/SourceFixes.h"
 #include "core/Text.h"
 #include "core/TwoPassLog.h"
@@ -431,6 +432,12 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     } else {
       changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
     }
+  }
+  // The call as it runs (an exact cut in two runs was planned to the end).
+  if (!exact || exact->dropFrames == 0) {
+    const double start = command.hasOption("-sb") && fixes.cutByte ? fixes.cutByteSeconds
+                                                                   : cutStart(command).value_or(0);
+    if (auto change = endPartSurely(command, source, start)) changes.push_back(*change);
   }
   say(config, rewriteNotice(changes));
   // A cut is never split: the line says so, and it runs as the cut's own.
