@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
+#include "core/EncoderWatch.h"
 #include "core/ExactCut.h"
 #include "core/LineSplitter.h"
 #include "core/LostWrites.h"
@@ -30,6 +32,7 @@
 #include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
 #include "platform/PlayerProbe.h"
+#include "platform/ProcStat.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
 #include "platform/SplitEncode.h"
@@ -53,21 +56,79 @@ bool sameFile(const std::string& a, const std::string& b) {
 struct EncoderRun {
   RelayedExit exit;
   EncodeOutcome outcome;
+  bool endedByWatch = false;  // the watch ended it; its status is then 0
 };
 
-// One MEncoder run: progress reset, output relayed and read, values published.
-Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& store,
-                              const MencoderWrapperConfig& config) {
+void say(const MencoderWrapperConfig& config, const std::string& line) {
+  if (!line.empty()) writeAll(config.errorFd, line);
+}
+
+// The size of the call's output file; nullopt when it is no regular file
+// (/dev/null for a first pass) or not there yet.
+std::optional<uint64_t> outputBytes(const std::optional<std::string>& output) {
+  struct stat info {};
+  if (!output || ::stat(output->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+// The watch of one run (core/EncoderWatch.h): samples the encoder at most
+// once per interval and ends it when the watch says so, saying why.
+class RunWatch {
+ public:
+  RunWatch(const MencoderCommand& command, const SourceDescription& source,
+           const MencoderWrapperConfig& config)
+      : watch_(askedEnd(command, source), config.watchLimits, Clock::system()),
+        output_(command.optionValue("-o")),
+        config_(config) {}
+
+  void started(pid_t child) { child_ = child; }
+  void onStatus(const MencoderStatus& status) { watch_.onStatus(status); }
+  void tick() {
+    const int64_t now = Clock::system().nowMs();
+    if (child_ <= 0 || now - lastSampleMs_ < config_.publishInterval.count()) return;
+    lastSampleMs_ = now;
+    switch (watch_.onSample({processCpuSeconds(child_), outputBytes(output_)})) {
+      case WatchAction::terminate:
+        say(config_, std::string(kWrapperNoticePrefix) + "the encoder was ended (SIGTERM): " +
+                         watch_.reason() + "; the output check judges what it wrote\n");
+        ::kill(child_, SIGTERM);
+        break;
+      case WatchAction::kill:
+        say(config_, std::string(kWrapperNoticePrefix) +
+                         "the encoder did not end on SIGTERM: killed (SIGKILL)\n");
+        ::kill(child_, SIGKILL);
+        break;
+      case WatchAction::none:
+        break;
+    }
+  }
+  bool ended() const { return watch_.ended(); }
+
+ private:
+  EncoderWatch watch_;
+  std::optional<std::string> output_;
+  const MencoderWrapperConfig& config_;
+  pid_t child_ = 0;
+  int64_t lastSampleMs_ = 0;
+};
+
+// One MEncoder run: progress reset, output relayed and read, values
+// published, the encoder watched (`source` tells where it ends).
+Result<EncoderRun> runEncoder(const MencoderCommand& command, const SourceDescription& source,
+                              KeyValueStore& store, const MencoderWrapperConfig& config) {
   BatchedProgressPublisher progress(store, config.publishInterval);
   progress.start();
+  RunWatch watch(command, source, config);
   EncoderRun run;
   LineSplitter outLines, errLines;
   bool outputOpen = true, errorOpen = true;
   auto onOutputLine = [&](std::string_view line) {
-    if (auto status = parseMencoderStatusLine(line))
+    if (auto status = parseMencoderStatusLine(line)) {
       progress.onStatus(*status);
-    else
+      watch.onStatus(*status);
+    } else {
       run.outcome.onOutputLine(line);
+    }
   };
   auto onErrorLine = [&](std::string_view line) { run.outcome.onErrorLine(line); };
 
@@ -80,7 +141,11 @@ Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& sto
     if (errorOpen) errorOpen = writeAll(config.errorFd, chunk);
     errLines.feed(chunk, onErrorLine);
   };
-  options.onTick = [&] { progress.flushIfDue(); };
+  options.onTick = [&] {
+    progress.flushIfDue();
+    watch.tick();
+  };
+  options.onStarted = [&](pid_t child) { watch.started(child); };
   options.tickInterval = config.publishInterval;
   options.gatherDelay = std::chrono::milliseconds(25);
   options.forwardSignals = config.forwardSignals;
@@ -90,6 +155,11 @@ Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& sto
   progress.flush();
   if (!exit) return exit.takeError();
   run.exit = *exit;
+  // Ended by the watch, not by the user: what it wrote is the check's to judge.
+  if (watch.ended() && run.exit.forwardedSignal == 0) {
+    run.endedByWatch = true;
+    run.exit.status = 0;
+  }
   return run;
 }
 
@@ -109,10 +179,6 @@ std::optional<std::string> mendPassLog(const MencoderCommand& command) {
   if (!written)
     return "first pass log " + *path + " has gaps but could not be mended: " + written.error();
   return renumberedLogNote(*path, mended->gaps);
-}
-
-void say(const MencoderWrapperConfig& config, const std::string& line) {
-  if (!line.empty()) writeAll(config.errorFd, line);
 }
 
 // A file the wrapper made for one run, removed when the run is over.
@@ -276,11 +342,11 @@ std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const Mencoder
 
 // A run of one MEncoder call with the checks of a run (its end, lost
 // writes); nullopt when it went well, else the status to end with.
-std::optional<int> runChecked(const MencoderCommand& command, KeyValueStore& store,
-                              const MencoderWrapperConfig& config) {
+std::optional<int> runChecked(const MencoderCommand& command, const SourceDescription& source,
+                              KeyValueStore& store, const MencoderWrapperConfig& config) {
   const auto output = command.optionValue("-o");
   const auto freeBefore = output ? freeSpaceBytes(*output) : std::nullopt;
-  auto run = runEncoder(command, store, config);
+  auto run = runEncoder(command, source, store, config);
   if (!run) {
     failTask(store, config, run.error());
     return 127;
@@ -299,18 +365,19 @@ std::optional<int> runChecked(const MencoderCommand& command, KeyValueStore& sto
 
 // The cut in two runs with the sound decoded by the player (core/ExactCut.h).
 int runExactCut(const MencoderCommand& command, const CutPlan& plan, const MencoderFixes& fixes,
-                const std::string& source, KeyValueStore& store,
+                const std::string& source, const SourceDescription& described, KeyValueStore& store,
                 const MencoderWrapperConfig& config) {
   const std::string output = command.optionValue("-o").value_or("");
   if (isFirstPass(command))
-    return runChecked(pictureCommand(command, plan, output), store, config).value_or(0);
+    return runChecked(pictureCommand(command, plan, output), described, store, config).value_or(0);
   TemporaryFile pictures = scratchBeside(output, ".avi");
   TemporaryFile sound = scratchBeside(output, ".wav");
   if (pictures.path.empty() || sound.path.empty()) {
     failTask(store, config, "cannot make a scratch file beside " + output);
     return 1;
   }
-  if (auto failed = runChecked(pictureCommand(command, plan, pictures.path), store, config))
+  if (auto failed =
+          runChecked(pictureCommand(command, plan, pictures.path), described, store, config))
     return *failed;
   const bool silent = command.hasOption("-nosound");
   if (!silent &&
@@ -331,7 +398,8 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const Menco
       return 1;
     }
   const MencoderCommand last = cutCommand(command, plan, pictures.path, silent ? "" : sound.path);
-  if (auto failed = runChecked(last, store, config)) return *failed;
+  // The copy of the pictures ends with them: its end is the watch's only by its stalls.
+  if (auto failed = runChecked(last, SourceDescription{}, store, config)) return *failed;
   say(config, placeSound(last, fixes, ""));
   return 0;
 }
@@ -433,8 +501,8 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
       changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
     }
   }
-  // The call as it runs (an exact cut in two runs was planned to the end).
-  if (!exact || exact->dropFrames == 0) {
+  // The call as it runs (an exact cut in two runs counts its frames).
+  if (!exact || oneRun) {
     const double start = command.hasOption("-sb") && fixes.cutByte ? fixes.cutByteSeconds
                                                                    : cutStart(command).value_or(0);
     if (auto change = endPartSurely(command, source, start)) changes.push_back(*change);
@@ -449,7 +517,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     // codec's delay.
     fixes.sound.placedByTimeStamps = exact->fromFileStart || exact->keyframeSeconds > 0 ||
                                      stampsCarryCodecDelay(source.stream.container);
-    return runExactCut(command, *exact, fixes, *sourcePath, store, config);
+    return runExactCut(command, *exact, fixes, *sourcePath, source, store, config);
   }
 
   // Each retry adds a change the previous run did not have, so there are two
@@ -457,7 +525,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   for (int attempt = 0;; ++attempt) {
     const auto output = command.optionValue("-o");
     const auto freeBefore = output ? freeSpaceBytes(*output) : std::nullopt;
-    auto run = runEncoder(command, store, config);
+    auto run = runEncoder(command, source, store, config);
     if (!run) {
       failTask(store, config, run.error());
       return 127;
@@ -475,8 +543,9 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     }
     if (exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
     if (exit.forwardedSignal != 0) return exit.status;
-    const RetryDecision retry =
-        fileSource ? decideRetry(run->outcome, command, source.lengthSeconds) : RetryDecision{};
+    const RetryDecision retry = fileSource && !run->endedByWatch
+                                    ? decideRetry(run->outcome, command, source.lengthSeconds)
+                                    : RetryDecision{};
     if (!retry.retry()) {
       say(config, placeSound(command, fixes, fileSource ? *sourcePath : ""));
       return exit.status;

@@ -53,7 +53,8 @@ const Row kRows[] = {
      media::tenSecondAllIntraAvi,
      {"--preview", "--audio-copy"},
      10.0},
-    {"a cut to the end of a B-frame MPEG-4 ASP AVI, from between keyframes",
+    {"a cut to the end of a B-frame MPEG-4 ASP AVI, from between keyframes (its two runs "
+     "count their frames)",
      media::fourSecondBFrameAvi,
      {"--start", "1", "--length", "3"},
      3.0},
@@ -83,10 +84,11 @@ TEST_P(PartEndE2ETest, EndsWithThePartAsked) {
   args.insert(args.end(), row.options.begin(), row.options.end());
   args.push_back(row.source());
   const test::CliResult result = test::runCli(args);
-  ASSERT_EQ(result.status, 0) << result.all();
-  EXPECT_EQ(result.all().find("the encoder was ended"), std::string::npos)
+  const std::string encoderLog = test::readFile(test::cliWorkDir() + "2.txt");
+  ASSERT_EQ(result.status, 0) << result.all() << "\n--- 2.txt\n" << encoderLog;
+  EXPECT_EQ(encoderLog.find("the encoder was ended"), std::string::npos)
       << "ended by the watch, not by itself:\n"
-      << result.all();
+      << encoderLog;
   EXPECT_NEAR(test::decodeStream(output, "v").seconds, row.videoSeconds, 0.12);
   EXPECT_NEAR(test::decodeStream(output, "a").seconds, row.videoSeconds, 0.2);
 }
