@@ -62,7 +62,9 @@ void EncoderWatch::onStatus(const MencoderStatus& status) {
 WatchAction EncoderWatch::onSample(const EncoderSample& sample) {
   const int64_t now = clock_.nowMs();
   if (terminatedAtMs_) {
-    if (killed_ || now - *terminatedAtMs_ < limits_.killAfterSeconds * 1000)
+    const bool ranSince = !sample.cpuSeconds || !terminatedCpu_ ||
+                          *sample.cpuSeconds - *terminatedCpu_ >= limits_.killAfterCpuSeconds;
+    if (killed_ || !ranSince || now - *terminatedAtMs_ < limits_.killAfterSeconds * 1000)
       return WatchAction::none;
     killed_ = true;
     return WatchAction::kill;
@@ -82,6 +84,7 @@ WatchAction EncoderWatch::onSample(const EncoderSample& sample) {
   if (!why) return WatchAction::none;
   reason_ = std::move(*why);
   terminatedAtMs_ = now;
+  terminatedCpu_ = sample.cpuSeconds;
   return WatchAction::terminate;
 }
 

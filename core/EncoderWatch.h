@@ -22,7 +22,8 @@
 //   seconds at most; reading a file for an index costs little CPU) ends it.
 //
 // Ending is SIGTERM, then SIGKILL when the encoder is still there 5 s
-// later (a spinning MEncoder does not always act on SIGTERM). The wrapper then lets
+// later and has used 1 s more of CPU (a spinning MEncoder does not always
+// act on SIGTERM). The wrapper then lets
 // the task's output check judge what was written: a file whose index and
 // header were written passes, a cut-off one fails.
 
@@ -42,7 +43,11 @@ struct EncoderWatchLimits {
   double pastEndClockSeconds = 10;
   double stallCpuSeconds = 180;
   double stallClockSeconds = 180;
-  double killAfterSeconds = 5;  // from SIGTERM to SIGKILL
+  // From SIGTERM to SIGKILL: this long by the clock, and this much CPU
+  // used since, so that an encoder is killed only once it has run and let
+  // SIGTERM pass (not one that was not given the CPU to act on it).
+  double killAfterSeconds = 5;
+  double killAfterCpuSeconds = 1;
 };
 
 // Where the call is asked to end, as its status lines tell it.
@@ -93,6 +98,7 @@ class EncoderWatch {
   std::optional<double> progressCpu_;  // the CPU time at the last progress
   bool progressPending_ = true;        // the next sample's CPU time marks it
   std::optional<int64_t> terminatedAtMs_;
+  std::optional<double> terminatedCpu_;
   bool killed_ = false;
   std::string reason_;
 };

@@ -62,13 +62,28 @@ TEST(EncoderWatchTest, AnEncoderThatRunsOnPastItsEndWithoutWritingIsEnded) {
   EXPECT_EQ(run.watch.reason(),
             "it had reached the end it was asked for (position 10.0 s) and ran on for 10 s (10.0 s "
             "of CPU) without writing anything");
-  // SIGKILL when SIGTERM did not end it, once.
-  run.clock.advanceSeconds(4);
+  // SIGKILL when SIGTERM did not end it, once: 5 s later, once it has used
+  // 1 s more of CPU (it was given the time to act on SIGTERM).
+  run.clock.advanceSeconds(5);
+  run.cpu += 0.5;  // at nice 19 beside busy processes
   EXPECT_EQ(run.watch.onSample({run.cpu, run.bytes}), WatchAction::none);
-  run.clock.advanceSeconds(1);
+  run.clock.advanceSeconds(20);
+  run.cpu += 0.5;
   EXPECT_EQ(run.watch.onSample({run.cpu, run.bytes}), WatchAction::kill);
   run.clock.advanceSeconds(10);
+  run.cpu += 10;
   EXPECT_EQ(run.watch.onSample({run.cpu, run.bytes}), WatchAction::none);
+
+  Followed spinning(endAt(10));
+  spinning.watch.onStatus(at(10.0));
+  ASSERT_EQ(spinning.secondsUntilEnded(60, 1.0), 11);
+  spinning.clock.advanceSeconds(4);
+  spinning.cpu += 4;
+  EXPECT_EQ(spinning.watch.onSample({spinning.cpu, spinning.bytes}), WatchAction::none)
+      << "not before 5 s";
+  spinning.clock.advanceSeconds(1);
+  spinning.cpu += 1;
+  EXPECT_EQ(spinning.watch.onSample({spinning.cpu, spinning.bytes}), WatchAction::kill);
 }
 
 TEST(EncoderWatchTest, APositionStandingStillWhileTheEncoderRunsEndsItAfterALongTime) {

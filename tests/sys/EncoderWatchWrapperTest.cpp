@@ -52,7 +52,7 @@ class EncoderWatchWrapperTest : public ::testing::Test {
     config_.player = "/bin/false";  // nothing identified: the call's own end counts
     config_.cacheDir = dir_ + "/cache";
     config_.publishInterval = std::chrono::milliseconds(20);
-    config_.watchLimits = {0.3, 0.3, 0.6, 0.6, 0.3};
+    config_.watchLimits = {0.3, 0.3, 0.6, 0.6, 0.3, 0.3};
     config_.outputFd = ::open((dir_ + "/1.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     config_.errorFd = ::open((dir_ + "/2.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     source_ = dir_ + "/clip.avi";
