@@ -29,6 +29,7 @@
 #include "platform/CoresSetting.h"
 #include "platform/CutKeyframe.h"
 #include "platform/EncoderEnd.h"
+#include "platform/EncoderRunWatch.h"
 #include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
 #include "platform/PlayerProbe.h"
@@ -63,62 +64,13 @@ void say(const MencoderWrapperConfig& config, const std::string& line) {
   if (!line.empty()) writeAll(config.errorFd, line);
 }
 
-// The size of the call's output file; nullopt when it is no regular file
-// (/dev/null for a first pass) or not there yet.
-std::optional<uint64_t> outputBytes(const std::optional<std::string>& output) {
-  struct stat info {};
-  if (!output || ::stat(output->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return static_cast<uint64_t>(info.st_size);
-}
-
-// The watch of one run (core/EncoderWatch.h): samples the encoder at most
-// once per interval and ends it when the watch says so, saying why.
-class RunWatch {
- public:
-  RunWatch(const MencoderCommand& command, const SourceDescription& source,
-           const MencoderWrapperConfig& config)
-      : watch_(askedEnd(command, source), config.watchLimits, Clock::system()),
-        output_(command.optionValue("-o")),
-        config_(config) {}
-
-  void started(pid_t child) { child_ = child; }
-  void onStatus(const MencoderStatus& status) { watch_.onStatus(status); }
-  void tick() {
-    const int64_t now = Clock::system().nowMs();
-    if (child_ <= 0 || now - lastSampleMs_ < config_.publishInterval.count()) return;
-    lastSampleMs_ = now;
-    switch (watch_.onSample({processCpuSeconds(child_), outputBytes(output_)})) {
-      case WatchAction::terminate:
-        say(config_, std::string(kWrapperNoticePrefix) + "the encoder was ended (SIGTERM): " +
-                         watch_.reason() + "; the output check judges what it wrote\n");
-        ::kill(child_, SIGTERM);
-        break;
-      case WatchAction::kill:
-        say(config_, std::string(kWrapperNoticePrefix) +
-                         "the encoder did not end on SIGTERM: killed (SIGKILL)\n");
-        ::kill(child_, SIGKILL);
-        break;
-      case WatchAction::none:
-        break;
-    }
-  }
-  bool ended() const { return watch_.ended(); }
-
- private:
-  EncoderWatch watch_;
-  std::optional<std::string> output_;
-  const MencoderWrapperConfig& config_;
-  pid_t child_ = 0;
-  int64_t lastSampleMs_ = 0;
-};
-
 // One MEncoder run: progress reset, output relayed and read, values
 // published, the encoder watched (`source` tells where it ends).
 Result<EncoderRun> runEncoder(const MencoderCommand& command, const SourceDescription& source,
                               KeyValueStore& store, const MencoderWrapperConfig& config) {
   BatchedProgressPublisher progress(store, config.publishInterval);
   progress.start();
-  RunWatch watch(command, source, config);
+  EncoderRunWatch watch(command, source, config);
   EncoderRun run;
   LineSplitter outLines, errLines;
   bool outputOpen = true, errorOpen = true;
