@@ -2,8 +2,8 @@
 
 // When the encoder wrapper ends an encoder that will not end by itself, for
 // what the wrapper's mends cannot foresee (core/PartEnd.h is one such
-// hang, found the hard way: MEncoder writes its whole file and runs on at
-// full speed for ever).
+// hang, found the hard way: MEncoder runs on at full speed for ever, before
+// or after writing its index).
 //
 // The encoder makes progress when the position of its status lines moves or
 // its output file changes size (a first pass to /dev/null has only the

@@ -9,9 +9,10 @@
 //
 // - "-endpos" alone, at the file's end (from the frames the decoder holds
 //   back before the last frame to two frames after it), is never reached:
-//   MEncoder writes the whole file, index and header included, and then runs
-//   on at full speed for ever, without a system call, at times deaf to
-//   SIGTERM (an H.264 MP4 ran on 8 minutes after it). That
+//   MEncoder runs on at full speed for ever, without a system call, at
+//   times once it has written the whole file (index and header included),
+//   at times before its index, and at times deaf to SIGTERM (an H.264 MP4
+//   ran on 8 minutes after it). That
 //   is where a ten-second preview of a ten-second file ends, and a cut to
 //   the end. With the same call and any count of frames ("-frames", however
 //   large), MEncoder ends there as it should; "-endpos" still ends the part
