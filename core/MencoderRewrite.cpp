@@ -7,6 +7,7 @@
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
 #include "core/JobFiles.h"
+#include "core/PartEnd.h"
 #include "core/PictureWork.h"
 #include "core/Text.h"
 
@@ -219,6 +220,14 @@ void applyTiming(const MencoderFixes& fixes, const SourceDescription& source,
   }
 }
 
+// A part that ends at the file's end as a decoder on `cores` threads sees
+// it (core/PartEnd.h), or that starts later and runs to it without an end.
+bool partReachesTheEnd(const MencoderCommand& command, const SourceDescription& source, int cores) {
+  const double start = cutStart(command).value_or(0);
+  if (start > 0 && !partSeconds(command) && !command.hasOption("-frames")) return true;
+  return partReachesFileEnd(command, source, start, cores);
+}
+
 // A rate as "-ofps" gives it ("30", "24000/1001"); 0 when it is none.
 double rateOf(const std::string& text) {
   const size_t slash = text.find('/');
@@ -393,9 +402,11 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   decideTiming(command, source, fixes);
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
+  // Nor a part that reaches the file's end: the pictures the threads hold
+  // at its end are lost (16 of 250 on 15 threads, 2 on one; core/PartEnd.h).
   const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
-      !hasDecoderThreads(command))
+      !hasDecoderThreads(command) && !partReachesTheEnd(command, source, cores))
     fixes.decoderThreads = cores;
   // "o=" holds the call's own libavcodec options: left as they are.
   fixes.uncroppedTheora = video && losesFirstTheoraPictures(source, demuxer) &&

@@ -81,7 +81,8 @@
 // - MEncoder decodes on one core; the H.264 and HEVC decoders use
 //   "-lavdopts threads=N" when every picture is kept: with the correction,
 //   the pictures a threaded decoder holds back put the picture behind the
-//   sound (0.1 s on 4 threads, 0.5 s on 15).
+//   sound (0.1 s on 4 threads, 0.5 s on 15). Not for a part that reaches the
+//   file's end, where they are lost (core/PartEnd.h).
 // - The sound's known delays (the MP3 encoder's start, the source codec's
 //   own, MEncoder's repeated frames at a forced rate; core/SoundDelay.h) are
 //   taken out after the run in the AVI header's stream starts, to the

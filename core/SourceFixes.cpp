@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/EncodeOutcome.h"
 #include "core/MencoderRewrite.h"
 #include "core/SoundDelay.h"
 #include "core/Text.h"
@@ -34,17 +33,6 @@ std::optional<std::string> turnUpright(MencoderCommand& command, const SourceDes
          std::to_string(source.stream.rotation) + " degrees)";
 }
 
-// MEncoder never ends a part whose end falls in the file's last half second
-// (it runs on at full speed, for ever): such a part runs to the end.
-std::optional<std::string> toTheEnd(MencoderCommand& command, const SourceDescription& source,
-                                    double start) {
-  const auto length = parseTimePosition(command.optionValue("-endpos").value_or(""));
-  if (!length || source.stream.seconds <= 0 || start + *length <= source.stream.seconds - 0.5)
-    return std::nullopt;
-  command.removeOption("-endpos");
-  return "the part runs to the end of the file (MEncoder does not end it there)";
-}
-
 std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescription& source) {
   const StreamFacts& s = source.stream;
   if (!encodesVideo(command) || s.shownRate.empty() || command.hasOption("-ofps"))
@@ -58,7 +46,6 @@ std::optional<std::string> keepTime(MencoderCommand& command, const SourceDescri
   if (ownReader) {
     command.removeOption("-ss");
     command.prependOption("-demuxer", "mov");
-    toTheEnd(command, source, 0);
     return "a variable frame rate encoded at " + s.shownRate +
            " frames a second from MEncoder's own reader, frames repeated or dropped to keep "
            "time (-demuxer mov -ofps " +
@@ -133,7 +120,6 @@ std::vector<std::string> fitToReader(MencoderCommand& command, const SourceDescr
     changes.push_back("the encode starts at " + threeDecimals(start) +
                       " s, where the picture does (the sound starts " +
                       threeDecimals(chosen->lead) + " s before it)");
-    if (auto change = toTheEnd(command, source, start)) changes.push_back(*change);
   }
   if (!command.hasOption("-mc")) {
     command.prependOption("-mc", "0");

@@ -36,9 +36,8 @@
 //   the codec's priming (core/SoundDelay.h), which muxers start that early,
 //   is no earlier sound: moving the start past it lost the first group of
 //   pictures.
-// A part that ends in a file's last half second is run to the end: MEncoder
-// never ends it there, with either reader. A rate the call forces ("-ofps")
-// and a reader it names are kept.
+// A rate the call forces ("-ofps") and a reader it names are kept. How a
+// part is made to end at the file's end is core/PartEnd.h's.
 
 #include <optional>
 #include <string>

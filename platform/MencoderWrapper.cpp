@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,10 +14,12 @@
 
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
+#include "core/EncoderWatch.h"
 #include "core/ExactCut.h"
 #include "core/LineSplitter.h"
 #include "core/LostWrites.h"
 #include "core/MencoderRewrite.h"
+#include "core/PartEnd.h"
 #include "core/SourceFixes.h"
 #include "core/Text.h"
 #include "core/TwoPassLog.h"
@@ -26,9 +29,11 @@
 #include "platform/CoresSetting.h"
 #include "platform/CutKeyframe.h"
 #include "platform/EncoderEnd.h"
+#include "platform/EncoderRunWatch.h"
 #include "platform/JobState.h"
 #include "platform/MpegPsFile.h"
 #include "platform/PlayerProbe.h"
+#include "platform/ProcStat.h"
 #include "platform/RelayedChild.h"
 #include "platform/SourceIdentifier.h"
 #include "platform/SplitEncode.h"
@@ -52,21 +57,30 @@ bool sameFile(const std::string& a, const std::string& b) {
 struct EncoderRun {
   RelayedExit exit;
   EncodeOutcome outcome;
+  bool endedByWatch = false;  // the watch ended it; its status is then 0
 };
 
-// One MEncoder run: progress reset, output relayed and read, values published.
-Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& store,
-                              const MencoderWrapperConfig& config) {
+void say(const MencoderWrapperConfig& config, const std::string& line) {
+  if (!line.empty()) writeAll(config.errorFd, line);
+}
+
+// One MEncoder run: progress reset, output relayed and read, values
+// published, the encoder watched (`source` tells where it ends).
+Result<EncoderRun> runEncoder(const MencoderCommand& command, const SourceDescription& source,
+                              KeyValueStore& store, const MencoderWrapperConfig& config) {
   BatchedProgressPublisher progress(store, config.publishInterval);
   progress.start();
+  EncoderRunWatch watch(command, source, config);
   EncoderRun run;
   LineSplitter outLines, errLines;
   bool outputOpen = true, errorOpen = true;
   auto onOutputLine = [&](std::string_view line) {
-    if (auto status = parseMencoderStatusLine(line))
+    if (auto status = parseMencoderStatusLine(line)) {
       progress.onStatus(*status);
-    else
+      watch.onStatus(*status);
+    } else {
       run.outcome.onOutputLine(line);
+    }
   };
   auto onErrorLine = [&](std::string_view line) { run.outcome.onErrorLine(line); };
 
@@ -79,7 +93,11 @@ Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& sto
     if (errorOpen) errorOpen = writeAll(config.errorFd, chunk);
     errLines.feed(chunk, onErrorLine);
   };
-  options.onTick = [&] { progress.flushIfDue(); };
+  options.onTick = [&] {
+    progress.flushIfDue();
+    watch.tick();
+  };
+  options.onStarted = [&](pid_t child) { watch.started(child); };
   options.tickInterval = config.publishInterval;
   options.gatherDelay = std::chrono::milliseconds(25);
   options.forwardSignals = config.forwardSignals;
@@ -89,6 +107,11 @@ Result<EncoderRun> runEncoder(const MencoderCommand& command, KeyValueStore& sto
   progress.flush();
   if (!exit) return exit.takeError();
   run.exit = *exit;
+  // Ended by the watch, not by the user: what it wrote is the check's to judge.
+  if (watch.ended() && run.exit.forwardedSignal == 0) {
+    run.endedByWatch = true;
+    run.exit.status = 0;
+  }
   return run;
 }
 
@@ -108,10 +131,6 @@ std::optional<std::string> mendPassLog(const MencoderCommand& command) {
   if (!written)
     return "first pass log " + *path + " has gaps but could not be mended: " + written.error();
   return renumberedLogNote(*path, mended->gaps);
-}
-
-void say(const MencoderWrapperConfig& config, const std::string& line) {
-  if (!line.empty()) writeAll(config.errorFd, line);
 }
 
 // A file the wrapper made for one run, removed when the run is over.
@@ -275,11 +294,11 @@ std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const Mencoder
 
 // A run of one MEncoder call with the checks of a run (its end, lost
 // writes); nullopt when it went well, else the status to end with.
-std::optional<int> runChecked(const MencoderCommand& command, KeyValueStore& store,
-                              const MencoderWrapperConfig& config) {
+std::optional<int> runChecked(const MencoderCommand& command, const SourceDescription& source,
+                              KeyValueStore& store, const MencoderWrapperConfig& config) {
   const auto output = command.optionValue("-o");
   const auto freeBefore = output ? freeSpaceBytes(*output) : std::nullopt;
-  auto run = runEncoder(command, store, config);
+  auto run = runEncoder(command, source, store, config);
   if (!run) {
     failTask(store, config, run.error());
     return 127;
@@ -298,18 +317,19 @@ std::optional<int> runChecked(const MencoderCommand& command, KeyValueStore& sto
 
 // The cut in two runs with the sound decoded by the player (core/ExactCut.h).
 int runExactCut(const MencoderCommand& command, const CutPlan& plan, const MencoderFixes& fixes,
-                const std::string& source, KeyValueStore& store,
+                const std::string& source, const SourceDescription& described, KeyValueStore& store,
                 const MencoderWrapperConfig& config) {
   const std::string output = command.optionValue("-o").value_or("");
   if (isFirstPass(command))
-    return runChecked(pictureCommand(command, plan, output), store, config).value_or(0);
+    return runChecked(pictureCommand(command, plan, output), described, store, config).value_or(0);
   TemporaryFile pictures = scratchBeside(output, ".avi");
   TemporaryFile sound = scratchBeside(output, ".wav");
   if (pictures.path.empty() || sound.path.empty()) {
     failTask(store, config, "cannot make a scratch file beside " + output);
     return 1;
   }
-  if (auto failed = runChecked(pictureCommand(command, plan, pictures.path), store, config))
+  if (auto failed =
+          runChecked(pictureCommand(command, plan, pictures.path), described, store, config))
     return *failed;
   const bool silent = command.hasOption("-nosound");
   if (!silent &&
@@ -330,7 +350,8 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const Menco
       return 1;
     }
   const MencoderCommand last = cutCommand(command, plan, pictures.path, silent ? "" : sound.path);
-  if (auto failed = runChecked(last, store, config)) return *failed;
+  // The copy of the pictures ends with them: its end is the watch's only by its stalls.
+  if (auto failed = runChecked(last, SourceDescription{}, store, config)) return *failed;
   say(config, placeSound(last, fixes, ""));
   return 0;
 }
@@ -402,7 +423,14 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   subtitle.path = handed->madeFile;
   if (!handed->note.empty()) changes.push_back(handed->note);
-  if (exact) changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
+  if (exact) {
+    changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
+  } else {
+    // The call as it runs (an exact cut's runs count their frames).
+    const double start = command.hasOption("-sb") && fixes.cutByte ? fixes.cutByteSeconds
+                                                                   : cutStart(command).value_or(0);
+    if (auto change = endPartSurely(command, source, start)) changes.push_back(*change);
+  }
   say(config, rewriteNotice(changes));
   // A cut is never split: the line says so, and it runs as the cut's own.
   if (fileSource && config.split)
@@ -413,7 +441,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     // codec's delay.
     fixes.sound.placedByTimeStamps = exact->fromFileStart || exact->keyframeSeconds > 0 ||
                                      stampsCarryCodecDelay(source.stream.container);
-    return runExactCut(command, *exact, fixes, *sourcePath, store, config);
+    return runExactCut(command, *exact, fixes, *sourcePath, source, store, config);
   }
 
   // Each retry adds a change the previous run did not have, so there are two
@@ -421,7 +449,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   for (int attempt = 0;; ++attempt) {
     const auto output = command.optionValue("-o");
     const auto freeBefore = output ? freeSpaceBytes(*output) : std::nullopt;
-    auto run = runEncoder(command, store, config);
+    auto run = runEncoder(command, source, store, config);
     if (!run) {
       failTask(store, config, run.error());
       return 127;
@@ -439,8 +467,9 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     }
     if (exit.forwardedSignal == 0) say(config, mendCopiedAudio(command));
     if (exit.forwardedSignal != 0) return exit.status;
-    const RetryDecision retry =
-        fileSource ? decideRetry(run->outcome, command, source.lengthSeconds) : RetryDecision{};
+    const RetryDecision retry = fileSource && !run->endedByWatch
+                                    ? decideRetry(run->outcome, command, source.lengthSeconds)
+                                    : RetryDecision{};
     if (!retry.retry()) {
       say(config, placeSound(command, fixes, fileSource ? *sourcePath : ""));
       return exit.status;

@@ -24,6 +24,12 @@
 // the first picture), named in the notice line, and removed after the run;
 // a name that cannot be handed over fails the task.
 //
+// An encoder that runs on past its end without writing, or whose position
+// stands still for long while it runs (judged by its CPU time as well as the
+// clock: core/EncoderWatch.h), is ended, SIGTERM then SIGKILL, with a line
+// saying why; the run then counts as ended well, so that the task's check
+// judges what it wrote, and is not done again.
+//
 // After a run that succeeded, the closing lines are checked
 // (core/EncodeOutcome.h): a run that lost its video or its audio is done a
 // second time with the other reader or without "-delay", announced by one
@@ -36,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EncoderWatch.h"
 #include "platform/KeyValueStore.h"
 
 namespace velmora {
@@ -51,8 +58,9 @@ struct MencoderWrapperConfig {
   std::string workFolder = ".";
   int outputFd = 1;  // where MEncoder's output goes
   int errorFd = 2;
-  std::chrono::milliseconds publishInterval{250};
+  std::chrono::milliseconds publishInterval{250};  // also how often the encoder is sampled
   bool forwardSignals = true;
+  EncoderWatchLimits watchLimits;  // when a stalled encoder is ended
 
   // The programs from VELMORA_REAL_MENCODER and VELMORA_MPLAYER when they are
   // absolute paths (tests point them at other builds), the cache below the

@@ -223,6 +223,7 @@ Result<ParallelOutcome> runAtOnce(const std::vector<ParallelJob>& jobs, int slot
         break;
       }
       slotBusy[static_cast<size_t>(slot)] = true;
+      if (callbacks.onStarted) callbacks.onStarted(child->job, child->pid);
       children.push_back(std::move(*child));
       ++next;
     }

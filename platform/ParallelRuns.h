@@ -14,6 +14,8 @@
 // than 0, or a signal) ends the others the same way: their work is of no use
 // without it.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -38,6 +40,8 @@ struct ParallelCallbacks {
   // After every wake-up, and at least every tick while all are silent.
   std::function<void()> onTick;
   std::function<void(size_t job, int status)> onEnd;
+  // A job's process runs (its id is the job's until its onEnd).
+  std::function<void(size_t job, pid_t pid)> onStarted;
 };
 
 struct ParallelOutcome {

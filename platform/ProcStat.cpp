@@ -1,6 +1,7 @@
 #include "platform/ProcStat.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,11 @@ std::optional<ProcStat> parseProcStat(const std::string& line) {
   long group = 0;
   if (!(rest >> stat.state >> parent >> group)) return std::nullopt;
   stat.group = static_cast<pid_t>(group);
+  // session tty_nr tpgid flags minflt cminflt majflt cmajflt, then utime stime
+  long long skipped = 0;
+  unsigned long long user = 0, system = 0;
+  for (int field = 0; field < 8; ++field) rest >> skipped;
+  if (rest >> user >> system) stat.cpuTicks = user + system;
   return stat;
 }
 
@@ -32,6 +38,13 @@ std::optional<ProcStat> readProcStat(pid_t pid) {
   std::string line;
   if (!in || !std::getline(in, line)) return std::nullopt;
   return parseProcStat(line);
+}
+
+std::optional<double> processCpuSeconds(pid_t pid) {
+  const auto stat = readProcStat(pid);
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  if (!stat || !stat->cpuTicks || ticksPerSecond <= 0) return std::nullopt;
+  return static_cast<double>(*stat->cpuTicks) / static_cast<double>(ticksPerSecond);
 }
 
 std::optional<std::vector<pid_t>> processIds() {

@@ -17,6 +17,9 @@ struct ProcStat {
   std::string name;  // the kernel's short name (comm), as the program was started
   char state = '?';  // 'R', 'S', ... ; 'Z' zombie, 'X'/'x' dead
   pid_t group = 0;   // process group
+  // User and system time used so far, in clock ticks (utime + stime, all
+  // threads); nullopt when the line stops before them.
+  std::optional<unsigned long long> cpuTicks;
 
   // An ended process that only waits for its parent to reap it runs nothing.
   bool ended() const { return state == 'Z' || state == 'X' || state == 'x'; }
@@ -28,6 +31,10 @@ std::optional<ProcStat> parseProcStat(const std::string& line);
 
 // /proc/PID/stat of `pid`; nullopt when the process is gone.
 std::optional<ProcStat> readProcStat(pid_t pid);
+
+// The CPU time `pid` has used (user + system, seconds); nullopt when it is
+// gone or /proc does not tell.
+std::optional<double> processCpuSeconds(pid_t pid);
 
 // Every process id listed in /proc; nullopt when /proc cannot be read.
 std::optional<std::vector<pid_t>> processIds();

@@ -232,6 +232,7 @@ Result<RelayedExit> runRelayed(const std::string& program, const std::vector<std
       ::sigaction(SIGPIPE, &savedPipe, nullptr);
       return fail("cannot run " + program + ": " + std::strerror(error));
     }
+    if (options.onStarted) options.onStarted(child);
     relay(out, err, options, child, exit);
     exit.status = waitFor(child);
     exit.forwardedSignal = gForwarded;

@@ -9,6 +9,8 @@
 // the run's encoders reaches it too, and it is sent SIGTERM by the kernel if
 // we die first (an orphaned encoder would keep the output file busy).
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -39,6 +41,9 @@ struct RelayOptions {
   std::chrono::milliseconds gatherDelay{0};
   // 0: none. Past it the child is killed (SIGKILL) and the run reports it.
   std::chrono::milliseconds timeout{0};
+  // Called with the child's id once it runs the program, before any output
+  // is relayed; the id stays the child's until the run returns.
+  std::function<void(pid_t)> onStarted;
 };
 
 struct RelayedExit {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/EncodeOutcome.h"
@@ -23,6 +24,7 @@
 #include "platform/AviJoin.h"
 #include "platform/BatchedProgressPublisher.h"
 #include "platform/EncoderEnd.h"
+#include "platform/EncoderRunWatch.h"
 #include "platform/JobState.h"
 #include "platform/KeyframeIndex.h"
 #include "platform/ParallelRuns.h"
@@ -258,9 +260,17 @@ std::optional<int> SplitRun::encodeSegments() {
   std::vector<std::deque<std::string>> lastLines(work.size());
   const size_t soundtrackJob = split_.plan.segments.size();
 
+  // Each encoder watched as a run in one piece is (its end: its frames).
+  std::vector<std::unique_ptr<EncoderRunWatch>> watches;
+  for (const ParallelJob& job : work)
+    watches.push_back(
+        std::make_unique<EncoderRunWatch>(MencoderCommand(job.args), SourceDescription{}, config_));
+
   ParallelCallbacks callbacks;
+  callbacks.onStarted = [&](size_t job, pid_t pid) { watches[job]->started(pid); };
   callbacks.onOutputLine = [&](size_t job, std::string_view line) {
     if (auto status = parseMencoderStatusLine(line)) {
+      watches[job]->onStatus(*status);
       if (segmentOfJob[job] == soundtrackJob)
         progress.onSoundtrackStatus(*status);
       else
@@ -276,12 +286,16 @@ std::optional<int> SplitRun::encodeSegments() {
         chunk, [&](std::string_view line) { writeAll(config_.errorFd, std::string(line) + "\n"); });
   };
   callbacks.onEnd = [&](size_t job, int status) {
+    watches[job]->finished();
     if (status == 0 && segmentOfJob[job] != soundtrackJob) {
       progress.onSegmentEnd(segmentOfJob[job]);
       publisher.onStatus(progress.combined(elapsed()));
     }
   };
-  callbacks.onTick = [&] { publisher.flushIfDue(); };
+  callbacks.onTick = [&] {
+    publisher.flushIfDue();
+    for (auto& watch : watches) watch->tick();
+  };
   const auto outcome = runAtOnce(work, config_.cores, callbacks, config_.publishInterval);
   publisher.flush();
   if (!outcome) return fallBack(outcome.error());
@@ -314,8 +328,12 @@ std::optional<std::string> SplitRun::wrongSegment() const {
 
 Result<RelayedExit> SplitRun::relayed(const MencoderCommand& call, EncodeOutcome& outcome) {
   LineSplitter outLines, errLines;
+  EncoderRunWatch watch(call, SourceDescription{}, config_);
   auto onOut = [&](std::string_view line) {
-    if (!parseMencoderStatusLine(line)) outcome.onOutputLine(line);
+    if (auto status = parseMencoderStatusLine(line))
+      watch.onStatus(*status);
+    else
+      outcome.onOutputLine(line);
   };
   auto onErr = [&](std::string_view line) { outcome.onErrorLine(line); };
   RelayOptions options;
@@ -329,6 +347,9 @@ Result<RelayedExit> SplitRun::relayed(const MencoderCommand& call, EncodeOutcome
   };
   options.stdinFromNull = true;
   options.forwardSignals = config_.forwardSignals;
+  options.onStarted = [&](pid_t child) { watch.started(child); };
+  options.onTick = [&] { watch.tick(); };
+  options.tickInterval = config_.publishInterval;
   auto exit = runRelayed(config_.realMencoder, call.args(), options);
   outLines.finish(onOut);
   errLines.finish(onErr);

@@ -12,8 +12,8 @@ TEST(ProcStatTest, TheNameEndsAtTheLastParenthesis) {
     std::optional<ProcStat> expected;
   };
   const Case cases[] = {
-      {"42 (mencoder) S 1 40 40 0", ProcStat{42, "mencoder", 'S', 40}},
-      {"7 (a b) c) (d) Z 1 9 9", ProcStat{7, "a b) c) (d", 'Z', 9}},
+      {"42 (mencoder) S 1 40 40 0", ProcStat{42, "mencoder", 'S', 40, std::nullopt}},
+      {"7 (a b) c) (d) Z 1 9 9", ProcStat{7, "a b) c) (d", 'Z', 9, std::nullopt}},
       {"7 (cut", std::nullopt},
       {"x (sh) S 1 2 2", std::nullopt},
       {"7 (sh) S", std::nullopt},
@@ -29,6 +29,16 @@ TEST(ProcStatTest, TheNameEndsAtTheLastParenthesis) {
   }
   EXPECT_TRUE(parseProcStat("7 (sh) Z 1 9 9")->ended());
   EXPECT_FALSE(parseProcStat("7 (sh) R 1 9 9")->ended());
+}
+
+TEST(ProcStatTest, TheCpuTimeIsUserAndSystemTimeAfterTheEightFieldsPastTheGroup) {
+  EXPECT_EQ(
+      parseProcStat("42 (a (b)) R 1 40 40 0 -1 4194304 100 0 0 0 250 50 0 0 20 0 1")->cpuTicks,
+      300u);
+  EXPECT_FALSE(parseProcStat("42 (mencoder) S 1 40 40 0")->cpuTicks) << "cut short";
+  const auto self = processCpuSeconds(::getpid());
+  ASSERT_TRUE(self.has_value());
+  EXPECT_GE(*self, 0.0);
 }
 
 TEST(ProcStatTest, ThisProcessIsALiveMemberOfItsGroup) {
