@@ -208,7 +208,7 @@ TEST_F(WindowLifeE2ETest, SignalsCloseEveryStateOfTheWindow) {
       const std::string name = "state-" + std::to_string(started_.size());
       const pid_t pid = start(name);
       if (state.enter) {
-        ASSERT_NO_FATAL_FAILURE(state.enter(server_));
+        ASSERT_NO_FATAL_FAILURE(state.enter(server_)) << test::readFile(log(name));
       }
       const auto shown = server_.waitForWindow(state.shows, 30s);
       ASSERT_TRUE(shown) << server_.x("xdotool search --onlyvisible --name . getwindowname %@")
