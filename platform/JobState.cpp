@@ -65,6 +65,17 @@ std::optional<std::string> JobState::takeEncoderFailure() {
   return problem;
 }
 
+void JobState::recordStreamsInStep(const std::string& path, bool inStep) {
+  if (inStep)
+    store_.writeString(kVelmoraKey, kStreamsInStep, path, true);
+  else
+    store_.deleteValue(kVelmoraKey, kStreamsInStep);
+}
+
+bool JobState::streamsInStep(const std::string& path) {
+  return store_.readString(kVelmoraKey, kStreamsInStep) == path;
+}
+
 std::optional<TaskVerdict> JobState::takeVerdict() {
   auto text = store_.readString(kVelmoraKey, kVerdict);
   if (!text) return std::nullopt;

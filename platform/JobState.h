@@ -21,6 +21,11 @@
 //                 first failure is kept, as the later ones follow from it.
 //                 Consumed by the check step, which then fails the task;
 //                 deleted at the end of each task and the start of a run.
+//   StreamsInStep the encoded streams file ("<output>.velmora-streams") whose
+//                 sound the encode step left in step with its picture
+//                 (core/ContainerStepTiming.h). Written or deleted by the
+//                 encoder wrapper at every encode that writes such a file;
+//                 read by the wrapper of the container step that copies it.
 // Encoder values: 32-bit integers at the root of the store (key ""), written by
 // the encoder, never deleted by it, so they outlive the run:
 //   MencoderPos   position of the current encoder run, hundredths of a percent (0..10000)
@@ -46,6 +51,7 @@ inline const std::string kStopper = "Stopper";
 inline const std::string kStopperOui = "oui";
 inline const std::string kVerdict = "Verdict";
 inline const std::string kEncoderEnd = "EncoderEnd";
+inline const std::string kStreamsInStep = "StreamsInStep";
 inline const std::string kStepKindRunning = "1";
 inline const std::string kStepKindTaskEnded = "5";
 
@@ -97,6 +103,11 @@ class JobState {
   void publishEncoderFailure(const std::string& problem);
   // The task's recorded failure, read and deleted.
   std::optional<std::string> takeEncoderFailure();
+
+  // --- The encode step's streams (wrapper) ------------------------------------
+  // Records whether the streams written to `path` are in step.
+  void recordStreamsInStep(const std::string& path, bool inStep);
+  bool streamsInStep(const std::string& path);
 
   // --- Progress window -----------------------------------------------------
   // Opens the settings key, creating it when missing, as every poll does

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ContainerStepTiming.h"
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
 #include "core/ExactCut.h"
@@ -329,6 +330,8 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
 
   const std::optional<std::string> sourcePath = command.source();
   const bool fileSource = sourcePath && *sourcePath != "-";
+  if (fileSource && JobState(store).streamsInStep(*sourcePath))
+    if (auto note = copyStreamsInStep(command)) changes.push_back(*note);
   SourceIdentifier identifier(config.player, config.cacheDir);
   SourceDescription source = fileSource ? identifier.identify(*sourcePath) : SourceDescription{};
   if (fileSource) {
@@ -368,9 +371,18 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
       changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
   }
   say(config, rewriteNotice(changes));
+  // The container step copies these streams with or without its delay.
+  const bool streams = writesEncodedStreams(command);
+  if (streams)
+    JobState(store).recordStreamsInStep(command.optionValue("-o").value_or(""),
+                                        keepsEveryFrame(command) || exact.has_value());
   // A cut is never split: the line says so, and it runs as the cut's own.
   if (fileSource && config.split)
-    if (auto status = runSplitEncode(command, source, store, config)) return *status;
+    if (auto status = runSplitEncode(command, source, store, config)) {
+      if (streams)
+        JobState(store).recordStreamsInStep(command.optionValue("-o").value_or(""), true);
+      return *status;
+    }
   if (exact && exact->dropFrames > 0)
     return runExactCut(command, *exact, *sourcePath, store, config);
 

@@ -184,18 +184,21 @@ TEST_F(SplitJobE2ETest, TwoPassSplitsBothPassesAndKeepsTheRate) {
     EXPECT_FALSE(contains(entry.path().filename().string(), ".segment-")) << entry.path();
 }
 
-TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutput) {
+TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutputInSync) {
   const sync::Source marked = media::splitProgramStream();
-  const Encoded split =
-      encode(dir + "/clip.avi", {"--device", "Archos AV400/PMA400 series", marked.path});
+  const Args args = {"--device", "Archos AV400/PMA400 series", marked.path};
+  const Encoded split = encode(dir + "/clip.avi", args);
+  const Encoded whole = encode(dir + "/whole.avi", args, kOnePiece);
   EXPECT_TRUE(contains(split.log, "split into 2 segments")) << split.log;
   ASSERT_TRUE(test::fileExists(split.output)) << split.log;
-  // The container step writes the profile's "-delay 0.1" into the header:
-  // the sound comes 0.1 s early, all through (what the encode step wrote is
-  // in sync within 0.08 s, as the PDA rows check).
-  const sync::Report report = sync::expectInSync(split.output, marked, 0.1 + 0.02);
+  // The encode step left its streams in step, so the container step copies
+  // them without the profile's "-delay 0.1" (which put the sound 0.085 s
+  // early all through), the split as the one piece.
+  EXPECT_EQ(occurrences(split.log, "-delay 0.1 left out"), 1) << split.log;
+  const sync::Report report = sync::expectInSync(split.output, marked);
   ASSERT_TRUE(report.startOffset() && report.endOffset()) << report.describe();
   EXPECT_NEAR(*report.startOffset(), *report.endOffset(), 0.01) << report.describe();
+  sync::expectInSync(whole.output, marked);
   expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
                        "container copy");
   const test::Decoded video = test::decodeStream(split.output, "v");

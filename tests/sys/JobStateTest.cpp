@@ -131,5 +131,17 @@ TEST(JobState, ATaskKeepsItsFirstEncoderFailureUntilItIsTaken) {
   EXPECT_EQ(state.takeEncoderFailure(), std::nullopt);
 }
 
+TEST(JobState, TheStreamsInStepAreTheLastEncodeStepsOwn) {
+  MemoryStore store;
+  JobState state(store);
+  EXPECT_FALSE(state.streamsInStep("/o/a.avi.velmora-streams"));
+  state.recordStreamsInStep("/o/a.avi.velmora-streams", true);
+  EXPECT_TRUE(state.streamsInStep("/o/a.avi.velmora-streams"));
+  EXPECT_FALSE(state.streamsInStep("/o/b.avi.velmora-streams"));
+  // A later encode step with A/V correction of the same output.
+  state.recordStreamsInStep("/o/a.avi.velmora-streams", false);
+  EXPECT_FALSE(state.streamsInStep("/o/a.avi.velmora-streams"));
+}
+
 }  // namespace
 }  // namespace velmora
