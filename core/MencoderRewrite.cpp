@@ -307,9 +307,12 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   decideTiming(command, source, fixes);
   // Not MPEG-2: this MEncoder's decoder refuses frame threads ("custom
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
+  // Not with burnt-in subtitles: MEncoder looks a subtitle up for the packet
+  // it hands the decoder, so each thread shows them a frame earlier, and the
+  // output would depend on the number of cores.
   const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
-      !hasDecoderThreads(command))
+      !hasDecoderThreads(command) && !command.hasOption("-sub"))
     fixes.decoderThreads = cores;
   return fixes;
 }

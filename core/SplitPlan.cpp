@@ -27,10 +27,25 @@ const SourceKeyframe* nearestKeyframe(const std::vector<SourceKeyframe>& keyfram
   return best;
 }
 
+// The last keyframe at or before `frame`.
+const SourceKeyframe* keyframeAtOrBefore(const std::vector<SourceKeyframe>& keyframes,
+                                         int64_t frame) {
+  const SourceKeyframe* found = nullptr;
+  for (const SourceKeyframe& keyframe : keyframes)
+    if (keyframe.frame <= frame && (!found || keyframe.frame > found->frame)) found = &keyframe;
+  return found;
+}
+
+// Starts `segment` on `keyframe`, the frames from it to its first frame led in.
+void startAt(SplitSegment& segment, const SourceKeyframe& keyframe) {
+  segment.start = keyframe;
+  segment.leadFrames = segment.firstFrame - keyframe.frame;
+}
+
 }  // namespace
 
 SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps, SplitRange range,
-                       double segmentSeconds) {
+                       double segmentSeconds, double leadSeconds) {
   SplitPlan plan;
   if (fps <= 0 || range.frames <= 0) {
     plan.whyOnePiece = "the frame rate or the length is unknown";
@@ -61,12 +76,31 @@ SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps,
   }
   SplitSegment first;
   first.firstFrame = range.firstFrame;
+  if (range.firstFrame > 0) {
+    const SourceKeyframe* from = keyframeAtOrBefore(keyframes, range.firstFrame);
+    if (!from) {
+      plan.whyOnePiece = "no keyframe at or before the cut's start";
+      return plan;
+    }
+    startAt(first, *from);
+  }
   plan.segments.push_back(first);
+  const auto leadFrames = static_cast<int64_t>(std::ceil(leadSeconds * fps));
   for (const SourceKeyframe& start : starts) {
     plan.segments.back().frames = start.frame - plan.segments.back().firstFrame;
     SplitSegment next;
     next.firstFrame = start.frame;
     next.start = start;
+    if (leadFrames > 0) {
+      const SourceKeyframe* from = keyframeAtOrBefore(keyframes, start.frame - leadFrames);
+      if (!from) {
+        plan.segments.clear();
+        plan.whyOnePiece = "no keyframe " + oneDecimal(leadSeconds) + " s before frame " +
+                           std::to_string(start.frame) + " to lead the segment in from";
+        return plan;
+      }
+      startAt(next, *from);
+    }
     plan.segments.push_back(next);
   }
   plan.segments.back().frames = end - plan.segments.back().firstFrame;
@@ -77,8 +111,9 @@ SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps,
 std::vector<size_t> longestFirst(const std::vector<SplitSegment>& segments) {
   std::vector<size_t> order(segments.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return segments[a].frames > segments[b].frames; });
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return segments[a].encodedFrames() > segments[b].encodedFrames();
+  });
   return order;
 }
 

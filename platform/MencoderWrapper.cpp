@@ -364,27 +364,24 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
   }
   subtitle.path = handed->madeFile;
   if (!handed->note.empty()) changes.push_back(handed->note);
-  if (exact) {
-    if (exact->dropFrames == 0)
-      startOnKeyframe(command, *exact);
-    else
-      changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
-  }
+  if (exact && exact->dropFrames > 0)
+    changes.push_back(exactCutNotice(*exact, asked.optionValue("-ss").value_or("")));
   say(config, rewriteNotice(changes));
   // The container step copies these streams with or without its delay.
   const bool streams = writesEncodedStreams(command);
   if (streams)
     JobState(store).recordStreamsInStep(command.optionValue("-o").value_or(""),
                                         keepsEveryFrame(command) || exact.has_value());
-  // A cut is never split: the line says so, and it runs as the cut's own.
+  // A long enough part is split (a cut made exact from the asked frame).
   if (fileSource && config.split)
-    if (auto status = runSplitEncode(command, source, store, config)) {
+    if (auto status = runSplitEncode(command, source, store, config, exact)) {
       if (streams)
         JobState(store).recordStreamsInStep(command.optionValue("-o").value_or(""), true);
       return *status;
     }
   if (exact && exact->dropFrames > 0)
     return runExactCut(command, *exact, *sourcePath, store, config);
+  if (exact) startOnKeyframe(command, *exact);
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).

@@ -210,21 +210,29 @@ Result<ParallelOutcome> runAtOnce(const std::vector<ParallelJob>& jobs, int slot
   std::vector<Child> children;
   std::vector<bool> slotBusy(static_cast<size_t>(slots), false);
   std::optional<Error> startError;
-  size_t next = 0;
+  std::vector<bool> started(jobs.size(), false);
+  // The first job not started whose predecessor, if any, ended well.
+  auto nextReady = [&]() -> std::optional<size_t> {
+    for (size_t j = 0; j < jobs.size(); ++j)
+      if (!started[j] && (!jobs[j].after || outcome.statuses[*jobs[j].after] == 0)) return j;
+    return std::nullopt;
+  };
   while (true) {
     const bool stopping = gSignal != 0 || outcome.failed || startError;
-    while (!stopping && next < jobs.size() && static_cast<int>(children.size()) < slots) {
+    while (!stopping && static_cast<int>(children.size()) < slots) {
+      const auto next = nextReady();
+      if (!next) break;
       int slot = 0;
       while (slotBusy[static_cast<size_t>(slot)]) ++slot;
-      auto child = start(jobs[next], next, slot);
+      auto child = start(jobs[*next], *next, slot);
       if (!child) {
         startError = child.takeError();
         endAll(children, SIGTERM);
         break;
       }
       slotBusy[static_cast<size_t>(slot)] = true;
+      started[*next] = true;
       children.push_back(std::move(*child));
-      ++next;
     }
     if (children.empty()) break;
     readReady(children, callbacks, static_cast<int>(tick.count()));
@@ -238,9 +246,9 @@ Result<ParallelOutcome> runAtOnce(const std::vector<ParallelJob>& jobs, int slot
       }
       gRunning[child.slot] = 0;
       slotBusy[static_cast<size_t>(child.slot)] = false;
-      const int code = exitStatus(status);
+      int code = exitStatus(status);
+      if (callbacks.onEnd) code = callbacks.onEnd(child.job, code);
       outcome.statuses[child.job] = code;
-      if (callbacks.onEnd) callbacks.onEnd(child.job, code);
       if (code != 0 && !outcome.failed && gSignal == 0) {
         outcome.failed = child.job;
         endAll(children, SIGTERM);

@@ -37,8 +37,8 @@ Result<Output> openPiece(const std::string& path, const AVStream& from) {
 
 }  // namespace
 
-Status copySourcePiece(const std::string& source, double fromSeconds, double untilSeconds,
-                       const std::string& output) {
+Result<double> copySourcePiece(const std::string& source, double fromSeconds, double untilSeconds,
+                               const std::string& output) {
   const libav::Functions& av = libav::functions();
   int video = -1;
   const libav::Input input = libav::openVideo(source, video);
@@ -87,7 +87,7 @@ Status copySourcePiece(const std::string& source, double fromSeconds, double unt
   if (!origin)
     return fail("the keyframe at " + std::to_string(fromSeconds) + " s is not in " + source);
   if (av.writeTrailer(piece->get()) < 0) return fail("libavformat cannot finish " + output);
-  return Status::success();
+  return static_cast<double>(*origin) * unit;
 }
 
 }  // namespace velmora

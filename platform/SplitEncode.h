@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ExactCut.h"
 #include "core/MencoderCommand.h"
 #include "core/MencoderRewrite.h"
 #include "core/SourceDescription.h"
@@ -33,10 +34,12 @@
 
 namespace velmora {
 
-// Runs `command` (the call after the wrapper's changes) split when it can.
-// Returns the status the wrapper ends with, or nullopt when the call is to
-// run in one piece (the log line says why).
+// Runs `command` (the call after the wrapper's changes) split when it can;
+// a cut when the wrapper makes it exact (`cut`, core/ExactCut.h), from the
+// asked frame to the asked end. Returns the status the wrapper ends with,
+// or nullopt when the call is to run in one piece (the log line says why).
 std::optional<int> runSplitEncode(const MencoderCommand& command, const SourceDescription& source,
-                                  KeyValueStore& store, const MencoderWrapperConfig& config);
+                                  KeyValueStore& store, const MencoderWrapperConfig& config,
+                                  const std::optional<CutPlan>& cut = std::nullopt);
 
 }  // namespace velmora
