@@ -92,9 +92,16 @@ int encodePass(const MencoderCommand& command) {
 std::string whyCallIsOnePiece(const MencoderCommand& command) {
   if (!encodesVideo(command)) return "it does not encode video";
   if (command.readsStandardInput()) return "the source is read from a pipe";
-  if (command.hasOption("-ofps")) return "a forced frame rate changes the number of frames";
+  // Measured: a segment at 20 frames a second from frame 588 drops frames
+  // 594, 599 ... where the one piece drops 593, 598 ... (and, by its A/V
+  // correction, others in its first second); a segment with pullup shows
+  // its first picture twice.
+  if (command.hasOption("-ofps"))
+    return "a forced frame rate drops frames by the time since the encode's start and by the "
+           "sound's clock, which a segment does not share";
   if (changesFrameCount(command.optionValue("-vf").value_or("")))
-    return "its filters change the number of frames";
+    return "its filters change the number of frames by the pictures they have seen, which a "
+           "segment starts without";
   if (command.hasOption("-frames")) return "the call sets its own number of frames";
   if (encodePass(command) > 2) return "a third pass reads the whole second pass's log";
   // A subtitle picture is shown from the packet where it begins, which a
@@ -152,8 +159,20 @@ MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& 
   return command;
 }
 
-MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output) {
+bool soundtrackThroughLibavformat(const MencoderCommand& call, const SourceDescription& source) {
+  const bool mpegAudio = source.audioCodec == "mpg123" || startsWith(source.audioCodec, "ffmp2") ||
+                         startsWith(source.audioCodec, "ffmp3");
+  return source.demuxer == "mpegps" && !call.hasOption("-demuxer") && mpegAudio &&
+         !call.hasOption("-nosound") && call.optionValue("-oac") != "copy";
+}
+
+MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output,
+                                  bool throughLibavformat) {
   MencoderCommand command = call;
+  if (throughLibavformat) {
+    command.removeOption("-delay");
+    setOption(command, "-demuxer", "lavf");
+  }
   for (const char* name :
        {"-vf", "-sws", "-lavcopts", "-xvidencopts", "-ffourcc", "-ofps", "-passlogfile", "-frames"})
     command.removeOption(name);

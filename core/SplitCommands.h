@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "core/MencoderCommand.h"
+#include "core/SourceDescription.h"
 #include "core/SplitPlan.h"
 
 namespace velmora {
@@ -81,7 +82,14 @@ std::optional<int> rateToleranceShare(const MencoderCommand& call, int64_t frame
 MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
                                const SegmentCall& how);
 
-MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output);
+// `throughLibavformat`: the soundtrack of an MPEG program stream with MPEG
+// audio is read with libavformat's reader, without "-delay" (which that
+// reader cuts the sound short by): the same bytes as MEncoder's own reader
+// gives with its "-delay" (every frame kept, the delay moves nothing), for
+// 0.15 s of CPU instead of 0.36 s over 120 s of a DVD-like source.
+MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output,
+                                  bool throughLibavformat = false);
+bool soundtrackThroughLibavformat(const MencoderCommand& call, const SourceDescription& source);
 
 // A cut's soundtrack: `wav` (the sound from the cut's first frame on)
 // encoded with the call's sound options for `frames` frames at `fps`.

@@ -117,6 +117,44 @@ std::vector<size_t> longestFirst(const std::vector<SplitSegment>& segments) {
   return order;
 }
 
+namespace {
+
+// The time list scheduling of `weights`, in this order, over `slots` takes.
+double makespan(const std::vector<double>& weights, int slots) {
+  std::vector<double> loads(static_cast<size_t>(std::max(slots, 1)), 0.0);
+  for (double weight : weights) *std::min_element(loads.begin(), loads.end()) += weight;
+  return *std::max_element(loads.begin(), loads.end());
+}
+
+}  // namespace
+
+SplitSchedule scheduleJobs(const std::vector<SplitSegment>& segments, bool soundtrack, int slots,
+                           bool mayRunBeside) {
+  SplitSchedule schedule;
+  std::vector<size_t> order = longestFirst(segments);
+  std::vector<double> weights;
+  int64_t part = 0;
+  for (const SplitSegment& segment : segments) part += segment.frames;
+  for (size_t i : order) weights.push_back(static_cast<double>(segments[i].encodedFrames()));
+  if (!soundtrack) {
+    schedule.order = order;
+    return schedule;
+  }
+  const double sound = kSoundtrackCost * static_cast<double>(part);
+  const double beside = makespan(weights, slots) + sound / std::max(slots, 1);
+  // Among the others by its weight, ties before the segments.
+  const auto at = std::find_if(weights.begin(), weights.end(), [&](double w) { return w < sound; });
+  const auto place = static_cast<size_t>(at - weights.begin());
+  weights.insert(weights.begin() + static_cast<long>(place), sound);
+  order.insert(order.begin() + static_cast<long>(place), segments.size());
+  if (mayRunBeside && beside < makespan(weights, slots)) {
+    schedule.soundtrackBeside = true;
+    order.erase(order.begin() + static_cast<long>(place));
+  }
+  schedule.order = order;
+  return schedule;
+}
+
 std::string splitNotice(const SplitPlan& plan, double fps, int cores) {
   std::string at;
   int64_t total = 0;
@@ -125,9 +163,15 @@ std::string splitNotice(const SplitPlan& plan, double fps, int cores) {
     if (i > 0) at += (i > 1 ? ", " : "") + std::to_string(plan.segments[i].firstFrame);
   }
   const double each = fps > 0 ? total / fps / static_cast<double>(plan.segments.size()) : 0;
+  std::string leads;
+  for (size_t i = 0; i < plan.segments.size(); ++i)
+    if (plan.segments[i].leadFrames > 0)
+      leads += (leads.empty() ? "" : ", ") + std::to_string(i + 1) + " from " +
+               std::to_string(plan.segments[i].leadFrames) + " frames before";
+  if (!leads.empty()) leads = " (segment " + leads + ", from a keyframe, those frames left out)";
   return "split into " + std::to_string(plan.segments.size()) + " segments at frames " + at +
-         " (about " + oneDecimal(each) + " s each), encoded at once on " + std::to_string(cores) +
-         (cores == 1 ? " core" : " cores") + " and joined";
+         " (about " + oneDecimal(each) + " s each)" + leads + ", encoded at once on " +
+         std::to_string(cores) + (cores == 1 ? " core" : " cores") + " and joined";
 }
 
 }  // namespace velmora

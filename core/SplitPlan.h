@@ -80,6 +80,26 @@ SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps,
 // finish then holds up the join least), ties in source order.
 std::vector<size_t> longestFirst(const std::vector<SplitSegment>& segments);
 
+// The soundtrack (read along the whole part, its sound alone decoded and
+// encoded) costs about this share of the part's video encode, measured:
+// 0.37 s of CPU against 3.3 s for 120 s of a DVD-like source to the PDA,
+// less beside HD video.
+inline constexpr double kSoundtrackCost = 0.1;
+
+// When the jobs of a split start over `slots` cores: the segments and the
+// soundtrack (`soundtrack`: the index that stands for it, after the
+// segments') the longest first, the soundtrack weighed at kSoundtrackCost of
+// the part; or, when it ends the job sooner and `mayRunBeside` (the cores
+// the run may use are all it can run on, so the kernel shares them), the
+// soundtrack as a process beside the segments from the start. Only time
+// depends on this, never the output.
+struct SplitSchedule {
+  std::vector<size_t> order;      // segment indices, and the soundtrack's
+  bool soundtrackBeside = false;  // then not in `order`
+};
+SplitSchedule scheduleJobs(const std::vector<SplitSegment>& segments, bool soundtrack, int slots,
+                           bool mayRunBeside);
+
 // How the job was split, for the log: "split into 4 segments at frames 500,
 // 1000, 1500 (20.0 s each, about), on 2 cores".
 std::string splitNotice(const SplitPlan& plan, double fps, int cores);

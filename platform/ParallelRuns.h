@@ -31,6 +31,7 @@ struct ParallelJob {
   std::string program;  // an absolute path; never a shell
   std::vector<std::string> args;
   std::optional<size_t> after{};  // a job that must have ended well before this one starts
+  bool beside = false;            // runs beside the others, in no slot of its own
 };
 
 struct ParallelCallbacks {

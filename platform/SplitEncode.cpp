@@ -23,6 +23,7 @@
 #include "platform/AviFile.h"
 #include "platform/AviJoin.h"
 #include "platform/BatchedProgressPublisher.h"
+#include "platform/CoresSetting.h"
 #include "platform/EncoderEnd.h"
 #include "platform/JobState.h"
 #include "platform/KeyframeIndex.h"
@@ -125,6 +126,7 @@ struct Split {
   SplitRange range;
   // A cut's sound, decoded by the player from the asked start on.
   std::optional<CutPlan> cut;
+  bool soundThroughLibavformat = false;  // soundtrackCommand
   // Not an MPEG program stream: each segment reads a piece of its own
   // (platform/SourcePieces.h), from its keyframe; the first picture's time
   // stamp is `firstSeconds` on the file's clock.
@@ -176,6 +178,7 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   if (!index->problem.empty()) return fail(index->problem);
   Split split;
   split.cut = cut;
+  split.soundThroughLibavformat = soundtrackThroughLibavformat(command, source);
   split.range = partOf(command, cut, *index);
   split.stopsAtEnd = split.range.firstFrame + split.range.frames >= index->frames;
   // A program stream starts each segment at its group's pack ("-sb"),
@@ -292,7 +295,8 @@ Status SplitRun::copyPieces() {
 void SplitRun::soundtrackJobs(std::vector<ParallelJob>& out, std::vector<Job>& kinds) const {
   const std::string soundtrack = scratch_.file("soundtrack");
   if (!split_.cut) {
-    out.push_back({config_.realMencoder, soundtrackCommand(command_, soundtrack).args()});
+    out.push_back({config_.realMencoder,
+                   soundtrackCommand(command_, soundtrack, split_.soundThroughLibavformat).args()});
     kinds.push_back({Work::Soundtrack, 0});
     return;
   }
@@ -327,9 +331,19 @@ int SplitRun::soundDumpEnded(int status) const {
 std::vector<ParallelJob> SplitRun::jobs(std::vector<Job>& kinds) const {
   std::vector<ParallelJob> out;
   const auto& segments = split_.plan.segments;
-  // The soundtrack first: it reads the whole part, though it costs little.
-  if (soundtrack_) soundtrackJobs(out, kinds);
-  for (size_t i : longestFirst(segments)) {
+  // Beside the segments only on cores the run may use all of: the kernel
+  // then keeps it on them.
+  const SplitSchedule schedule =
+      scheduleJobs(segments, soundtrack_, config_.cores, config_.cores >= usableCores());
+  if (schedule.soundtrackBeside) {
+    soundtrackJobs(out, kinds);
+    for (ParallelJob& job : out) job.beside = true;
+  }
+  for (size_t i : schedule.order) {
+    if (i == segments.size()) {
+      soundtrackJobs(out, kinds);
+      continue;
+    }
     SegmentCall how;
     how.output = segmentFile(scratch_, i);
     if (split_.pieces) how.piece = pieceFile(scratch_, i);

@@ -125,11 +125,54 @@ TEST(SplitPlanTest, LongestFirstKeepsSourceOrderForTies) {
   EXPECT_EQ(longestFirst(segments), (std::vector<size_t>{3, 1, 0, 2}));
 }
 
+// The soundtrack (a tenth of the part's frames by weight) starts where it
+// shortens the job most: among the segments by its weight, or beside them
+// when they fill every round of the cores and the run may use all of them.
+TEST(SplitPlanTest, TheSoundtrackIsScheduledWhereItEndsTheJobSoonest) {
+  std::vector<SplitSegment> six(6);
+  for (size_t i = 0; i < six.size(); ++i) six[i].frames = i == 2 ? 510 : 500;
+  const size_t sound = six.size();
+  struct Case {
+    const char* what;
+    std::vector<SplitSegment> segments;
+    int slots;
+    bool mayRunBeside;
+    std::vector<size_t> order;
+    bool beside;
+  };
+  const Case cases[] = {
+      {"2 cores, 3 rounds full: beside", six, 2, true, {2, 0, 1, 3, 4, 5}, true},
+      {"2 cores, held to fewer than it may run on",
+       six,
+       2,
+       false,
+       {2, 0, 1, 3, 4, 5, sound},
+       false},
+      {"4 cores: in the second round's free place", six, 4, true, {2, 0, 1, 3, 4, 5, sound}, false},
+      {"7 cores: all at once", six, 7, true, {2, 0, 1, 3, 4, 5, sound}, false},
+  };
+  for (const Case& c : cases) {
+    const SplitSchedule schedule = scheduleJobs(c.segments, true, c.slots, c.mayRunBeside);
+    EXPECT_EQ(schedule.order, c.order) << c.what;
+    EXPECT_EQ(schedule.soundtrackBeside, c.beside) << c.what;
+  }
+  EXPECT_EQ(scheduleJobs(six, false, 2, true).order, longestFirst(six));
+  // Two hours of 20-second segments: the soundtrack outweighs each, so it
+  // starts first rather than end the job alone.
+  const std::vector<SplitSegment> film(360, six[0]);
+  EXPECT_EQ(scheduleJobs(film, true, 2, false).order.front(), film.size());
+}
+
 TEST(SplitPlanTest, TheNoticeSaysWhereAndOnHowManyCores) {
   const SplitPlan plan = planSegments(keyframesEvery(50, 3000), 25, {0, 1000});
   EXPECT_EQ(splitNotice(plan, 25, 2),
             "split into 2 segments at frames 500 (about 20.0 s each), encoded at once on 2 cores "
             "and joined");
+  const SplitPlan cut = planSegments(keyframesEvery(50, 3000), 25, {75, 1050}, 20, 0.5);
+  EXPECT_EQ(splitNotice(cut, 25, 1),
+            "split into 2 segments at frames 600 (about 21.0 s each) (segment 1 from 25 frames "
+            "before, 2 from 50 frames before, from a keyframe, those frames left out), encoded at "
+            "once on 1 core and joined");
 }
 
 TEST(SplitProgressTest, OnePositionSpeedTimeAndSizeForTheWholeJob) {
@@ -292,6 +335,27 @@ TEST(SplitCommandsTest, ACutsSoundtrackIsItsDecodedSoundEncodedForItsFrames) {
   EXPECT_EQ(made.optionValue("-o"), "scratch/soundtrack");
 }
 
+// MPEG audio of a program stream is read faster by libavformat's reader,
+// which cuts the sound short with "-delay".
+TEST(SplitCommandsTest, AProgramStreamsMpegSoundtrackIsReadThroughLibavformat) {
+  SourceDescription ps;
+  ps.demuxer = "mpegps";
+  ps.audioCodec = "mpg123";
+  EXPECT_TRUE(soundtrackThroughLibavformat(command(kCall), ps));
+  const MencoderCommand made = soundtrackCommand(command(kCall), "scratch/soundtrack", true);
+  EXPECT_EQ(made.optionValue("-demuxer"), "lavf");
+  EXPECT_FALSE(made.hasOption("-delay"));
+  EXPECT_EQ(made.optionValue("-oac"), "mp3lame");
+  SourceDescription ac3 = ps;
+  ac3.audioCodec = "a52";
+  SourceDescription mp4 = ps;
+  mp4.demuxer = "lavfpref";
+  EXPECT_FALSE(soundtrackThroughLibavformat(command(kCall), ac3));
+  EXPECT_FALSE(soundtrackThroughLibavformat(command(kCall), mp4));
+  EXPECT_FALSE(soundtrackThroughLibavformat(command(kCall + " -demuxer mpegps"), ps));
+  EXPECT_FALSE(soundtrackThroughLibavformat(command("src.mpg -oac copy -ovc lavc -o o.avi"), ps));
+}
+
 TEST(SplitCommandsTest, TheJoinAndTheMuxWriteTheCallsOutput) {
   const MencoderCommand call = command(kCall + " -audio-preload 0.8");
   const MencoderCommand join = joinCommand({"a.avi", "b.avi"}, "joined.avi", call);
@@ -313,9 +377,12 @@ TEST(SplitCommandsTest, CallsThatChangeTheFrameCountOrTimingRunInOnePiece) {
       {kCall, ""},
       {"src.avi -ovc copy -oac copy -o out.avi", "it does not encode video"},
       {"- -demuxer 2 " + kCall.substr(8), "the source is read from a pipe"},
-      {kCall + " -ofps 23.976", "a forced frame rate changes the number of frames"},
+      {kCall + " -ofps 23.976",
+       "a forced frame rate drops frames by the time since the encode's start and by the sound's "
+       "clock, which a segment does not share"},
       {"src.mpg -vf pullup,softskip,scale=320:240 -ovc lavc -o o.avi",
-       "its filters change the number of frames"},
+       "its filters change the number of frames by the pictures they have seen, which a segment "
+       "starts without"},
       {kCall + " -frames 100", "the call sets its own number of frames"},
       // A cut is split when the wrapper makes it exact (SplitEncode decides).
       {kCall + " -ss 10 -endpos 20", ""},

@@ -192,6 +192,19 @@ TEST(ParallelRunsTest, AJobWaitsForTheOneItFollowsAndAnEndCanFail) {
   EXPECT_EQ(outcome->statuses[1], -1);  // never started
 }
 
+// A job beside the others takes no slot: on one slot it runs with the first.
+TEST(ParallelRunsTest, AJobBesideTheOthersTakesNoSlot) {
+  const std::string dir = test::makeTempDir("parallel");
+  const std::string mark = dir + "/beside-started";
+  std::vector<ParallelJob> jobs = {shell("touch '" + mark + "'; sleep 1"),
+                                   shell("for i in 1 2 3 4 5 6 7 8 9 10; do test -e '" + mark +
+                                         "' && exit 0; sleep 0.5; done; exit 1")};
+  jobs[0].beside = true;
+  const auto outcome = runAtOnce(jobs, 1, {});
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_TRUE(outcome->allEnded()) << "the job in the slot never saw the one beside it";
+}
+
 TEST(ParallelRunsTest, AProgramThatCannotRunFailsLikeAJob) {
   const auto outcome = runAtOnce({{"/nonexistent/program", {}}}, 1, {});
   ASSERT_TRUE(outcome);
