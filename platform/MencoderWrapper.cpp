@@ -374,7 +374,7 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
                                         keepsEveryFrame(command) || exact.has_value());
   // A long enough part is split (a cut made exact from the asked frame).
   if (fileSource && config.split)
-    if (auto status = runSplitEncode(command, source, store, config, exact)) {
+    if (auto status = runSplitEncode(command, asked, source, store, config, exact)) {
       if (streams)
         JobState(store).recordStreamsInStep(command.optionValue("-o").value_or(""), true);
       return *status;

@@ -78,13 +78,13 @@ constexpr double kSubtitleLeadSeconds = 0.5;
 
 // The frames the call encodes: from a cut's asked start (made exact by
 // `cut`) for its length, else from the first frame to "-endpos" or the end.
-SplitRange partOf(const MencoderCommand& command, const std::optional<CutPlan>& cut,
+SplitRange partOf(const MencoderCommand& asked, const std::optional<CutPlan>& cut,
                   const KeyframeIndex& index) {
   SplitRange range{0, index.frames};
   if (cut) {
-    range.firstFrame = std::llround(cutStart(command).value_or(0) * index.fps);
+    range.firstFrame = std::llround(cutStart(asked).value_or(0) * index.fps);
     range.frames = cut->keepFrames > 0 ? cut->keepFrames : index.frames - range.firstFrame;
-  } else if (const auto seconds = partSeconds(command)) {
+  } else if (const auto seconds = partSeconds(asked)) {
     range.frames = std::llround(*seconds * index.fps);
   }
   range.frames = std::min(range.frames, index.frames - range.firstFrame);
@@ -147,11 +147,10 @@ bool framesAsPlanned(long long frames, const SplitSegment& segment, bool stopsAt
 
 // Why a cut cannot be split, "" when it can: the wrapper makes a cut exact
 // (core/ExactCut.h), and a cut it cannot make exact is not split either.
-std::string whyCutIsOnePiece(const MencoderCommand& command, const std::optional<CutPlan>& cut) {
-  const bool cutting = cutStart(command).value_or(0) > 0 || command.hasOption("-sb");
+std::string whyCutIsOnePiece(const MencoderCommand& asked, const std::optional<CutPlan>& cut) {
+  const bool cutting = cutStart(asked).value_or(0) > 0 || asked.hasOption("-sb");
   if (!cutting || cut) return "";
-  // The call may start at a byte by now (a program stream's cut).
-  std::string why = copiesAudio(command) ? "the sound is copied" : whyCutIsNotMadeExact(command);
+  std::string why = whyCutIsNotMadeExact(asked);
   if (why.empty() || why == "no cut") why = "its keyframe was not found";
   return "a cut that is not made exact (" + why + ") is encoded in one piece";
 }
@@ -165,12 +164,13 @@ double knownPartSeconds(const MencoderCommand& command, const SourceDescription&
 }
 
 // Why the call runs in one piece, or the split.
-Result<Split> decideSplit(const MencoderCommand& command, const SourceDescription& source,
-                          const std::string& path, const std::optional<CutPlan>& cut) {
+Result<Split> decideSplit(const MencoderCommand& command, const MencoderCommand& asked,
+                          const SourceDescription& source, const std::string& path,
+                          const std::optional<CutPlan>& cut) {
   if (std::string why = whyCallIsOnePiece(command); !why.empty()) return fail(why);
-  if (std::string why = whyCutIsOnePiece(command, cut); !why.empty()) return fail(why);
+  if (std::string why = whyCutIsOnePiece(asked, cut); !why.empty()) return fail(why);
   // A part known to be short is not read through.
-  if (const double seconds = knownPartSeconds(command, source);
+  if (const double seconds = knownPartSeconds(asked, source);
       seconds > 0 && seconds < 2 * kSegmentSeconds - 1)
     return fail(planSegments({}, 1, {0, static_cast<int64_t>(seconds)}).whyOnePiece);
   const auto index = readIndex(path, readerOf(command, source), source);
@@ -179,7 +179,7 @@ Result<Split> decideSplit(const MencoderCommand& command, const SourceDescriptio
   Split split;
   split.cut = cut;
   split.soundThroughLibavformat = soundtrackThroughLibavformat(command, source);
-  split.range = partOf(command, cut, *index);
+  split.range = partOf(asked, cut, *index);
   split.stopsAtEnd = split.range.firstFrame + split.range.frames >= index->frames;
   // A program stream starts each segment at its group's pack ("-sb"),
   // whichever reader reads it (libavformat's reads from a byte as MEncoder's
@@ -578,11 +578,12 @@ std::optional<int> SplitRun::run() {
 
 }  // namespace
 
-std::optional<int> runSplitEncode(const MencoderCommand& command, const SourceDescription& source,
-                                  KeyValueStore& store, const MencoderWrapperConfig& config,
+std::optional<int> runSplitEncode(const MencoderCommand& command, const MencoderCommand& asked,
+                                  const SourceDescription& source, KeyValueStore& store,
+                                  const MencoderWrapperConfig& config,
                                   const std::optional<CutPlan>& cut) {
   if (!encodesVideo(command)) return std::nullopt;
-  const auto split = decideSplit(command, source, command.source().value_or("-"), cut);
+  const auto split = decideSplit(command, asked, source, command.source().value_or("-"), cut);
   if (!split) {
     say(config, "encoded in one piece: " + split.error());
     return std::nullopt;

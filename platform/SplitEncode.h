@@ -35,11 +35,15 @@
 namespace velmora {
 
 // Runs `command` (the call after the wrapper's changes) split when it can;
-// a cut when the wrapper makes it exact (`cut`, core/ExactCut.h), from the
-// asked frame to the asked end. Returns the status the wrapper ends with,
-// or nullopt when the call is to run in one piece (the log line says why).
-std::optional<int> runSplitEncode(const MencoderCommand& command, const SourceDescription& source,
-                                  KeyValueStore& store, const MencoderWrapperConfig& config,
-                                  const std::optional<CutPlan>& cut = std::nullopt);
+// `asked` is the call as the script gave it, whose cut (its start and end,
+// not the wrapper's own start where a transport stream's picture begins)
+// is split when the wrapper makes it exact (`cut`, core/ExactCut.h), from
+// the asked frame to the asked end. Returns the status the wrapper ends
+// with, or nullopt when the call is to run in one piece (the log line says
+// why).
+std::optional<int> runSplitEncode(const MencoderCommand& command, const MencoderCommand& asked,
+                                  const SourceDescription& source, KeyValueStore& store,
+                                  const MencoderWrapperConfig& config,
+                                  const std::optional<CutPlan>& cut);
 
 }  // namespace velmora

@@ -151,6 +151,7 @@ TEST_P(SplitEncodeE2ETest, TheSplitHasTheFramesSyncRateAndPictureOfOnePieceOnAny
   EXPECT_EQ(occurrences(split.log, "velmora-mencoder: split into 2 segments"), c.passes)
       << split.log;
   EXPECT_TRUE(contains(split.log, "on 2 cores")) << split.log;
+  EXPECT_FALSE(contains(split.log, "did not finish")) << split.log;  // no fallback to one piece
   EXPECT_FALSE(contains(whole.log, "split into")) << whole.log;
   EXPECT_TRUE(test::readFile(split.output) == test::readFile(eight.output))
       << "2 and 8 cores gave other bytes";
@@ -211,6 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--start", "3", "--length", "42"},
                   {.start = 3, .length = 42}},
         SplitCase{"H264CutToTheEnd", media::splitH264, {"--start", "3"}, {.start = 3}},
+        SplitCase{"TransportStream", media::splitH264Transport, {}, {}},
+        SplitCase{"TransportStreamCut",
+                  media::splitH264Transport,
+                  {"--start", "3", "--length", "42"},
+                  {.start = 3, .length = 42}},
         SplitCase{"TwoPassCut",
                   media::splitH264,
                   {"--two-pass", "--start", "5", "--length", "41"},

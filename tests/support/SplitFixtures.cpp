@@ -40,6 +40,14 @@ sync::Source splitH264() {
                   "-sc_threshold", "0", "-bf", "3", "-c:a", "aac"}});
 }
 
+sync::Source splitH264Transport() {
+  return sync::makeSource(
+      {.seconds = kSplitSeconds,
+       .output = {"-c:v", "libx264", "-preset", "veryfast", "-g", "50", "-keyint_min", "50",
+                  "-sc_threshold", "0", "-bf", "3", "-c:a", "aac"},
+       .extension = "ts"});
+}
+
 sync::Source splitAc3SystemStream() {
   return sync::makeSource({.seconds = kSplitSeconds,
                            .output = {"-c:v", "mpeg2video", "-b:v", "1500k", "-bf", "2", "-g", "12",

@@ -19,6 +19,9 @@ inline constexpr double kSplitSeconds = 48;
 sync::Source splitProgramStream();
 // H.264 (a keyframe every 2 s, B frames) and AAC audio in MP4.
 sync::Source splitH264();
+// The same in an MPEG transport stream (read through libavformat, whose
+// seek there lands after a keyframe of reordered pictures).
+sync::Source splitH264Transport();
 // MPEG-2 and AC-3 in an MPEG-1 system stream, which MEncoder's own reader
 // finds no sound in: the wrapper reads it through libavformat.
 sync::Source splitAc3SystemStream();
