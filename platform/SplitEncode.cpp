@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
@@ -273,7 +275,8 @@ Status SplitRun::copyPieces() {
   auto frameSeconds = [&](int64_t frame) {
     return split_.firstSeconds + static_cast<double>(frame) / split_.fps;
   };
-  for (size_t i = 0; i < segments.size(); ++i) {
+  std::vector<std::optional<std::string>> failures(segments.size());
+  auto copy = [&](size_t i) {
     const double from = segments[i].start ? segments[i].start->seconds : 0;
     // To the next segment's first frame (it may start earlier, on a lead).
     double until = -1;
@@ -283,9 +286,24 @@ Status SplitRun::copyPieces() {
       until = frameSeconds(segments[i].firstFrame + segments[i].frames);
     auto copied =
         copySourcePiece(source, split_.firstSeconds + from, until, pieceFile(scratch_, i));
-    if (!copied) return copied.takeError();
-    clocks_[i] = *copied;
-  }
+    if (copied)
+      clocks_[i] = *copied;
+    else
+      failures[i] = copied.error();
+  };
+  // On the cores the segments will use, at once: copied one after another
+  // the pieces of 120 s of 720p H.264 took 0.2 s before any encoder started.
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < segments.size(); i = next++) copy(i);
+  };
+  std::vector<std::thread> threads;
+  const size_t count = std::min(segments.size(), static_cast<size_t>(std::max(config_.cores, 1)));
+  for (size_t t = 1; t < count; ++t) threads.emplace_back(worker);
+  worker();
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& failure : failures)
+    if (failure) return fail(*failure);
   return Status::success();
 }
 
