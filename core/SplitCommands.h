@@ -15,8 +15,8 @@
 //   pass log beside the job's (libavcodec's and XviD's alike). A segment
 //   that starts before its first frame (core/SplitPlan.h) encodes those
 //   frames too, with a keyframe forced at its first frame; one that burns
-//   in subtitles gets them earlier by its start's time ("-subdelay"), as
-//   its clock starts at zero there.
+//   in subtitles gets them as much earlier as its clock's zero lies after
+//   the source's ("-subdelay"), MEncoder timing them by the clock it reads.
 // - The soundtrack is encoded once, for the whole part, by the job's call
 //   with the video copied into a raw audio file ("-ovc copy -of rawaudio"),
 //   so every audio option and the delay are the job's. A cut's soundtrack

@@ -13,7 +13,8 @@
 // failing) says so and leaves the call to run in one piece; a Stop ends the
 // call.
 //
-// Scratch files (segments, soundtrack, joined video) live in a private
+// Scratch files (pieces of the source, segments, a cut's decoded sound,
+// soundtrack, joined video) live in a private
 // folder of the working directory ("velmora-split-<process id>-XXXXXX")
 // that is removed at the end; a Stop kills the wrapper with its encoders, so
 // the next split removes the folders whose wrapper is gone. A two-pass
