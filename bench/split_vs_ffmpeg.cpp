@@ -1,9 +1,11 @@
 // One job on every core: the encoder wrapper's split encode against the
 // same job in one piece and against ffmpeg's defaults making the same
-// target, on 2, 4 and 7 cores (each run pinned with taskset to the first N
-// cores), paired and interleaved in each round, medians printed.
+// target, on 2, 4 and 7 cores (each run pinned with taskset), paired and
+// interleaved in each round, medians printed. On a shared machine each
+// round pins its three runs to the N cores that were the least busy in the
+// second before it (VELMORA_BENCH_FIRST_CORES=1: the first N cores, always).
 //
-//   build/bin/bench-split_vs_ffmpeg [rounds] [queue rounds]
+//   build/bin/bench-split_vs_ffmpeg [rounds] [queue rounds] [core counts, e.g. 2,4,7]
 //
 // Sources, made once in the bench folder: 120 s of a DVD-like 720x576
 // MPEG-2 (ffmpeg's pal-dvd target, 6 Mbit/s) for the PDA, and 120 s of a
@@ -18,8 +20,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "bench/support/PictureScore.h"
 #include "bench/support/ShellBench.h"
@@ -32,7 +37,41 @@ struct Target {
   std::string name, device, source, make;
 };
 
-std::string taskset(int cores) { return "taskset -c 0-" + std::to_string(cores - 1) + " "; }
+// Each core's busy and total time so far (/proc/stat).
+std::vector<std::pair<long long, long long>> coreTimes() {
+  std::vector<std::pair<long long, long long>> times;
+  std::istringstream stat(readWhole("/proc/stat"));
+  for (std::string line; std::getline(stat, line);) {
+    if (line.rfind("cpu", 0) != 0 || line.size() < 4 || !std::isdigit(line[3])) continue;
+    std::istringstream fields(line.substr(line.find(' ')));
+    long long value = 0, total = 0, idle = 0;
+    for (int i = 0; fields >> value; ++i) {
+      total += value;
+      if (i == 3 || i == 4) idle += value;  // idle, iowait
+    }
+    times.emplace_back(total - idle, total);
+  }
+  return times;
+}
+
+// "taskset -c LIST ": the `cores` least busy over the last second, or the first.
+std::string taskset(int cores) {
+  if (std::getenv("VELMORA_BENCH_FIRST_CORES"))
+    return "taskset -c 0-" + std::to_string(cores - 1) + " ";
+  const auto before = coreTimes();
+  ::sleep(1);
+  const auto after = coreTimes();
+  std::vector<std::pair<double, size_t>> busy;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    const double total = static_cast<double>(after[i].second - before[i].second);
+    busy.emplace_back(total > 0 ? (after[i].first - before[i].first) / total : 1, i);
+  }
+  std::sort(busy.begin(), busy.end());
+  std::string list;
+  for (int i = 0; i < cores && i < static_cast<int>(busy.size()); ++i)
+    list += (list.empty() ? "" : ",") + std::to_string(busy[static_cast<size_t>(i)].second);
+  return "taskset -c " + list + " ";
+}
 
 // The job's lines with the wrapper in MEncoder's place, the outputs in `dir`.
 std::vector<std::string> wrapperLines(const std::string& cli, const std::string& wrapper,
@@ -111,8 +150,10 @@ int main(int argc, char** argv) {
       return 1;
 
   std::vector<int> coreCounts;
-  for (int cores : {2, 4, 7})
-    if (cores <= online) coreCounts.push_back(cores);
+  std::istringstream asked(argc > 3 ? argv[3] : "2,4,7");
+  for (std::string count; std::getline(asked, count, ',');)
+    if (const int cores = std::atoi(count.c_str()); cores > 0 && cores <= online)
+      coreCounts.push_back(cores);
 
   std::printf("\n%-32s %5s | %-22s | %-22s | %-22s | %6s %6s %6s\n", "job", "cores",
               "Velmora (split)", "Velmora, one piece", "ffmpeg defaults", "/ffm", "/one",
@@ -129,13 +170,14 @@ int main(int argc, char** argv) {
     for (int cores : coreCounts) {
       Figures figures[3];
       for (int round = 0; round < rounds; ++round) {
-        // Interleaved, the starting run moving round by round.
+        // Interleaved, the starting run moving round by round, all three on
+        // the same cores.
         const std::string commands[3] = {split, onePiece, ffmpeg};
+        const std::string pinned = taskset(cores);
         for (int k = 0; k < 3; ++k) {
           const int which = (k + round) % 3;
-          const std::string command = which == 1
-                                          ? "VELMORA_ONE_PIECE=1 " + taskset(cores) + joined(lines)
-                                          : taskset(cores) + commands[which];
+          const std::string command = which == 1 ? "VELMORA_ONE_PIECE=1 " + pinned + joined(lines)
+                                                 : pinned + commands[which];
           const Timing timing = timed(command, out + "/run.txt");
           if (timing.status != 0) {
             std::fprintf(stderr, "failed: %s\n%s\n", command.c_str(),
@@ -190,6 +232,7 @@ int main(int argc, char** argv) {
     Figures velmora, ffmpeg;
     for (int round = 0; round < queueRounds; ++round) {
       std::string all, viaFfmpeg;
+      const std::string pinned = taskset(cores);
       for (size_t i = 0; i < queue.size(); ++i) {
         Target one = targets[0];
         one.source = queue[i];
@@ -197,9 +240,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(jobDir);
         const auto lines = wrapperLines(cli, wrapper, one, jobDir);
         if (lines.empty()) return 1;
-        all += (all.empty() ? "" : " && ") + taskset(cores) + joined(lines);
+        all += (all.empty() ? "" : " && ") + pinned + joined(lines);
         viaFfmpeg +=
-            (viaFfmpeg.empty() ? "" : " && ") + taskset(cores) +
+            (viaFfmpeg.empty() ? "" : " && ") + pinned +
             ffmpegDefaults(queue[i], lines.front(), qdir + "/f" + std::to_string(i) + ".avi");
       }
       for (int k = 0; k < 2; ++k) {

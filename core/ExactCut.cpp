@@ -49,7 +49,7 @@ void setFlag(MencoderCommand& command, const std::string& name) {
 std::string chainTimedFromZero(const std::string& chain, double fps) {
   const std::string timed = "fixpts=fps=" + decimals(fps, 6) + ":start=0";
   std::vector<std::string> items = split(chain, ',');
-  if (!items.empty() && items.back() == "fixpts")
+  if (!items.empty() && startsWith(items.back(), "fixpts"))
     items.back() = timed;
   else
     items.push_back(timed);
@@ -117,10 +117,26 @@ MencoderCommand pictureCommand(const MencoderCommand& call, const CutPlan& plan,
   setOption(command, "-mc", "0");
   setFlag(command, "-noskip");
   setOption(command, "-vf", chainTimedFromZero(command.optionValue("-vf").value_or(""), plan.fps));
-  if (plan.dropFrames > 0)
-    setOption(command, "-force-key-frames", seconds(justBefore(plan.dropSeconds(), plan.fps)));
+  if (plan.dropFrames > 0) forceKeyframeAt(command, plan.dropFrames, plan.fps);
   command.setOptionValue("-o", output);
   return command;
+}
+
+void forceKeyframeAt(MencoderCommand& command, int64_t frame, double fps) {
+  if (fps <= 0) return;
+  setOption(command, "-vf", chainTimedFromZero(command.optionValue("-vf").value_or(""), fps));
+  setOption(command, "-force-key-frames",
+            seconds(justBefore(static_cast<double>(frame) / fps, fps)));
+}
+
+std::vector<std::string> cutSoundOptions(const MencoderCommand& call) {
+  std::vector<std::string> args;
+  for (const char* name : kSoundOptions) {
+    const std::string_view option(name);
+    if (option == "-ffourcc" || option == "-info") continue;
+    if (const auto value = call.optionValue(name)) args.insert(args.end(), {name, *value});
+  }
+  return args;
 }
 
 MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,

@@ -94,6 +94,15 @@ MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,
 std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const CutPlan& plan,
                                             const std::string& source, const std::string& wav);
 
+// Makes `command` (an encode without A/V correction, its clock from zero)
+// give its frame `frame` of `fps` a keyframe: the first frame of the part
+// kept, after frames encoded from an earlier keyframe and then left out.
+void forceKeyframeAt(MencoderCommand& command, int64_t frame, double fps);
+
+// The call's options that make its sound (name, value, ...), as the cut's
+// second run encodes the sound decoded by the player with them.
+std::vector<std::string> cutSoundOptions(const MencoderCommand& call);
+
 // The wrapper's notice of the cut.
 std::string exactCutNotice(const CutPlan& plan, const std::string& askedStart);
 

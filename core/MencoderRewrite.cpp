@@ -404,9 +404,13 @@ MencoderFixes decideFixes(const MencoderCommand& command, const SourceDescriptio
   // get_buffer2() ... not thread safe") and decodes no faster with threads=2.
   // Nor a part that reaches the file's end: the pictures the threads hold
   // at its end are lost (16 of 250 on 15 threads, 2 on one; core/PartEnd.h).
+  // Nor with burnt-in subtitles: MEncoder looks a subtitle up for the packet
+  // it hands the decoder, so each thread shows them a frame earlier, and the
+  // output would depend on the number of cores.
   const bool everyFrame = fixes.keepEveryFrame || keepsEveryFrame(command);
   if (video && everyFrame && cores > 1 && isOneOf(source.videoCodec, {"ffh264", "ffhevc"}) &&
-      !hasDecoderThreads(command) && !partReachesTheEnd(command, source, cores))
+      !hasDecoderThreads(command) && !partReachesTheEnd(command, source, cores) &&
+      !command.hasOption("-sub"))
     fixes.decoderThreads = cores;
   // "o=" holds the call's own libavcodec options: left as they are.
   fixes.uncroppedTheora = video && losesFirstTheoraPictures(source, demuxer) &&

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
+#include "core/ExactCut.h"
 #include "core/MencoderRewrite.h"
 #include "core/Text.h"
 
@@ -90,20 +92,29 @@ int encodePass(const MencoderCommand& command) {
 std::string whyCallIsOnePiece(const MencoderCommand& command) {
   if (!encodesVideo(command)) return "it does not encode video";
   if (command.readsStandardInput()) return "the source is read from a pipe";
-  if (command.hasOption("-ofps")) return "a forced frame rate changes the number of frames";
+  // Measured: a segment at 20 frames a second from frame 588 drops frames
+  // 594, 599 ... where the one piece drops 593, 598 ... (and, by its A/V
+  // correction, others in its first second); a segment with pullup shows
+  // its first picture twice.
+  if (command.hasOption("-ofps"))
+    return "a forced frame rate drops frames by the time since the encode's start and by the "
+           "sound's clock, which a segment does not share";
   if (changesFrameCount(command.optionValue("-vf").value_or("")))
-    return "its filters change the number of frames";
-  // The wrapper makes a cut exact with runs of its own (core/ExactCut.h),
-  // from a keyframe it chooses: a cut is encoded in one piece.
-  for (const char* cut : {"-ss", "-sb", "-endpos"})
-    if (command.hasOption(cut)) return "a cut is encoded in one piece, made exact by its own runs";
+    return "its filters change the number of frames by the pictures they have seen, which a "
+           "segment starts without";
   if (command.hasOption("-frames")) return "the call sets its own number of frames";
   if (encodePass(command) > 2) return "a third pass reads the whole second pass's log";
-  if (command.optionValue("-ovc") == "xvid" && encodePass(command) > 0)
-    return "XviD's two passes keep one statistics file for the whole encode";
-  for (const char* subtitles : {"-sub", "-sid", "-vobsub"})
-    if (command.hasOption(subtitles)) return "burnt-in subtitles are timed from the source's start";
+  // A subtitle picture is shown from the packet where it begins, which a
+  // segment started after it never reads.
+  for (const char* pictures : {"-sid", "-vobsub"})
+    if (command.hasOption(pictures))
+      return "burnt-in subtitle pictures are shown from where they begin in the stream";
   return "";
+}
+
+bool burnsSubtitleFile(const MencoderCommand& command) {
+  const auto file = command.optionValue("-sub");
+  return file && !file->empty();
 }
 
 std::optional<int> rateToleranceShare(const MencoderCommand& call, int64_t frames,
@@ -118,21 +129,24 @@ std::optional<int> rateToleranceShare(const MencoderCommand& call, int64_t frame
 MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
                                const SegmentCall& how) {
   MencoderCommand command = call;
-  command.removeOption("-endpos");
+  // Where the segment starts and ends is the plan's, a cut's too.
+  for (const char* cut : {"-endpos", "-ss", "-sb"}) command.removeOption(cut);
   if (how.piece) {
     command.setSource(*how.piece);
-    command.removeOption("-ss");
-    command.removeOption("-sb");
     setOption(command, "-demuxer", "lavf");
   } else if (segment.start) {
-    command.removeOption("-ss");
-    command.removeOption("-sb");
     if (segment.start->byte)
       command.prependOption("-sb", std::to_string(*segment.start->byte));
     else if (segment.start->seekSeconds > 0)
       command.prependOption("-ss", secondsText(segment.start->seekSeconds));
   }
-  if (how.stopsAtFrames) setOption(command, "-frames", std::to_string(segment.frames));
+  if (how.stopsAtFrames) setOption(command, "-frames", std::to_string(segment.encodedFrames()));
+  if (segment.leadFrames > 0) forceKeyframeAt(command, segment.leadFrames, how.fps);
+  if (burnsSubtitleFile(command) && std::fabs(how.startSeconds) >= 0.0005) {
+    double own = 0;
+    if (const auto delay = command.optionValue("-subdelay")) own = std::atof(delay->c_str());
+    setOption(command, "-subdelay", secondsText(own - how.startSeconds));
+  }
   setFlag(command, "-nosound");
   setOption(command, "-mc", "0");
   setFlag(command, "-noskip");
@@ -145,8 +159,20 @@ MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& 
   return command;
 }
 
-MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output) {
+bool soundtrackThroughLibavformat(const MencoderCommand& call, const SourceDescription& source) {
+  const bool mpegAudio = source.audioCodec == "mpg123" || startsWith(source.audioCodec, "ffmp2") ||
+                         startsWith(source.audioCodec, "ffmp3");
+  return source.demuxer == "mpegps" && !call.hasOption("-demuxer") && mpegAudio &&
+         !call.hasOption("-nosound") && call.optionValue("-oac") != "copy";
+}
+
+MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output,
+                                  bool throughLibavformat) {
   MencoderCommand command = call;
+  if (throughLibavformat) {
+    command.removeOption("-delay");
+    setOption(command, "-demuxer", "lavf");
+  }
   for (const char* name :
        {"-vf", "-sws", "-lavcopts", "-xvidencopts", "-ffourcc", "-ofps", "-passlogfile", "-frames"})
     command.removeOption(name);
@@ -154,6 +180,18 @@ MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string
   setOption(command, "-of", "rawaudio");
   command.setOptionValue("-o", output);
   return command;
+}
+
+MencoderCommand cutSoundtrackCommand(const MencoderCommand& call, const std::string& wav,
+                                     int64_t frames, double fps, const std::string& output) {
+  char clock[96];
+  std::snprintf(clock, sizeof clock, "w=16:h=16:fps=%.6f:format=y8", fps);
+  std::vector<std::string> args{
+      "/dev/zero", "-demuxer", "rawvideo", "-rawvideo",  clock, "-frames", std::to_string(frames),
+      "-mc",       "0",        "-noskip",  "-audiofile", wav};
+  for (const std::string& option : cutSoundOptions(call)) args.push_back(option);
+  args.insert(args.end(), {"-ovc", "copy", "-of", "rawaudio", "-o", output});
+  return MencoderCommand(args);
 }
 
 MencoderCommand joinCommand(const std::vector<std::string>& segments, const std::string& output,
@@ -178,29 +216,55 @@ MencoderCommand muxCommand(const std::string& joined, const std::string& soundtr
   return MencoderCommand(args);
 }
 
+namespace {
+
+bool isXvidStatsLine(const std::string& line) { return !line.empty() && line[0] != '#'; }
+
+bool isXvidStats(const std::string& log) { return startsWith(log, "# XviD 2pass stat file"); }
+
+}  // namespace
+
 long long passLogEntries(const std::string& log) {
+  const bool xvid = isXvidStats(log);
   long long count = 0;
   for (const std::string& line : split(log, '\n'))
-    if (startsWith(line, "in:")) ++count;
+    if (xvid ? isXvidStatsLine(line) : startsWith(line, "in:")) ++count;
   return count;
 }
 
-std::optional<std::string> joinPassLogs(const std::vector<std::string>& logs) {
+std::optional<std::string> joinPassLogs(const std::vector<SegmentPassLog>& logs) {
   static const std::regex entry(R"(^in:(\d+) out:(\d+) (.*)$)");
+  const bool xvid = !logs.empty() && isXvidStats(logs.front().text);
   std::string joined;
   long long offset = 0;
-  for (const std::string& log : logs) {
-    long long count = 0;
-    for (const std::string& line : split(log, '\n')) {
+  for (size_t i = 0; i < logs.size(); ++i) {
+    const SegmentPassLog& log = logs[i];
+    if (isXvidStats(log.text) != xvid) return std::nullopt;
+    long long count = 0, kept = 0;
+    for (const std::string& line : split(log.text, '\n')) {
+      if (xvid) {
+        if (!isXvidStatsLine(line)) {
+          if (i == 0 && count == 0) joined += line + "\n";  // the header, once
+          continue;
+        }
+        if (count++ >= log.leadFrames) {
+          joined += line + "\n";
+          ++kept;
+        }
+        continue;
+      }
       if (line.empty()) continue;
       std::smatch match;
       if (!std::regex_match(line, match, entry)) return std::nullopt;
-      joined += "in:" + std::to_string(offset + std::stoll(match[1])) +
-                " out:" + std::to_string(offset + std::stoll(match[2])) + " " + match[3].str() +
-                "\n";
       ++count;
+      const long long in = std::stoll(match[1]) - log.leadFrames;
+      const long long out = std::stoll(match[2]) - log.leadFrames;
+      if (in < 0 || out < 0) continue;
+      joined += "in:" + std::to_string(offset + in) + " out:" + std::to_string(offset + out) + " " +
+                match[3].str() + "\n";
+      ++kept;
     }
-    offset += count;
+    offset += kept;
   }
   return joined;
 }

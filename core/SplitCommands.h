@@ -12,10 +12,18 @@
 //   without sound MEncoder has nothing to keep in step, and with its
 //   correction it writes empty frames at a segment's start, which would add
 //   frames at every join. A two-pass encode gives each segment its own
-//   pass log beside the job's.
+//   pass log beside the job's (libavcodec's and XviD's alike). A segment
+//   that starts before its first frame (core/SplitPlan.h) encodes those
+//   frames too, with a keyframe forced at its first frame; one that burns
+//   in subtitles gets them as much earlier as its clock's zero lies after
+//   the source's ("-subdelay"), MEncoder timing them by the clock it reads.
 // - The soundtrack is encoded once, for the whole part, by the job's call
 //   with the video copied into a raw audio file ("-ovc copy -of rawaudio"),
-//   so every audio option and the delay are the job's.
+//   so every audio option and the delay are the job's. A cut's soundtrack
+//   is its sound decoded by the player from the asked start (as the cut in
+//   one piece has it, core/ExactCut.h), encoded with the call's sound
+//   options against a blank picture of the part's frames, which only
+//   times it.
 // - The segments are joined by a stream copy ("-ovc copy"), then the
 //   soundtrack is put beside the video ("-audiofile ... -oac copy") into the
 //   output the job's call names, with the job's FourCC and preload.
@@ -25,6 +33,7 @@
 #include <vector>
 
 #include "core/MencoderCommand.h"
+#include "core/SourceDescription.h"
 #include "core/SplitPlan.h"
 
 namespace velmora {
@@ -35,11 +44,14 @@ int encodePass(const MencoderCommand& command);
 
 // Why the call is encoded in one piece whatever its source ("" when it may
 // be split): it does not encode video, reads a pipe, forces a frame rate or
-// uses filters that change the number of frames, is a cut, sets its own
-// frame count, burns in subtitles (timed from the source's
-// start, where a segment's clock starts at its own), is a third pass or a
-// pass of XviD (whose statistics file is not split).
+// uses filters that change the number of frames, sets its own frame count,
+// burns in pictures of subtitles (a stream of the source's, VobSub), is a
+// third pass. A cut may be split when the wrapper makes it exact
+// (platform/SplitEncode.h decides).
 std::string whyCallIsOnePiece(const MencoderCommand& command);
+
+// Whether the call burns in a subtitle file ("-sub").
+bool burnsSubtitleFile(const MencoderCommand& command);
 
 struct SegmentCall {
   std::string output;
@@ -51,6 +63,10 @@ struct SegmentCall {
   std::optional<std::string> passLog;  // a two-pass encode's log of this segment
   std::optional<int> rateTolerance;
   bool stopsAtFrames = true;  // false: the last segment reads on to the end
+  double fps = 0;             // the source's: times the forced keyframe after lead frames
+  // The segment's zero on the source's clock, which times the subtitles in
+  // one piece: they come that much earlier.
+  double startSeconds = 0;
 };
 
 // libavcodec's single-pass rate control lets the bits spent drift from the
@@ -66,7 +82,19 @@ std::optional<int> rateToleranceShare(const MencoderCommand& call, int64_t frame
 MencoderCommand segmentCommand(const MencoderCommand& call, const SplitSegment& segment,
                                const SegmentCall& how);
 
-MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output);
+// `throughLibavformat`: the soundtrack of an MPEG program stream with MPEG
+// audio is read with libavformat's reader, without "-delay" (which that
+// reader cuts the sound short by): the same bytes as MEncoder's own reader
+// gives with its "-delay" (every frame kept, the delay moves nothing), for
+// 0.15 s of CPU instead of 0.36 s over 120 s of a DVD-like source.
+MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string& output,
+                                  bool throughLibavformat = false);
+bool soundtrackThroughLibavformat(const MencoderCommand& call, const SourceDescription& source);
+
+// A cut's soundtrack: `wav` (the sound from the cut's first frame on)
+// encoded with the call's sound options for `frames` frames at `fps`.
+MencoderCommand cutSoundtrackCommand(const MencoderCommand& call, const std::string& wav,
+                                     int64_t frames, double fps, const std::string& output);
 
 // The segments joined into `output`; the FourCC is the call's.
 MencoderCommand joinCommand(const std::vector<std::string>& segments, const std::string& output,
@@ -78,12 +106,20 @@ MencoderCommand joinCommand(const std::vector<std::string>& segments, const std:
 MencoderCommand muxCommand(const std::string& joined, const std::string& soundtrack,
                            const MencoderCommand& call, double soundDelay = 0);
 
-// The pass logs of the segments, in order, as one log for the whole encode
-// (entry k describes the k-th frame): what a later pass in one piece reads.
-// nullopt when a log is not a libavcodec pass log.
-std::optional<std::string> joinPassLogs(const std::vector<std::string>& logs);
+// A segment's first-pass log and its lead frames, whose entries it opens with.
+struct SegmentPassLog {
+  std::string text;
+  int64_t leadFrames = 0;
+};
 
-// The number of entries of a libavcodec pass log (frames encoded).
+// The pass logs of the segments, in order, as one log for the whole encode
+// (entry k describes the k-th frame of the output, the lead frames left
+// out): what a later pass in one piece reads. libavcodec's logs are
+// renumbered; XviD's keep the first log's header. nullopt when a log is
+// neither.
+std::optional<std::string> joinPassLogs(const std::vector<SegmentPassLog>& logs);
+
+// The number of entries of a libavcodec or XviD pass log (frames encoded).
 long long passLogEntries(const std::string& log);
 
 }  // namespace velmora

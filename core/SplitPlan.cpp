@@ -27,10 +27,25 @@ const SourceKeyframe* nearestKeyframe(const std::vector<SourceKeyframe>& keyfram
   return best;
 }
 
+// The last keyframe at or before `frame`.
+const SourceKeyframe* keyframeAtOrBefore(const std::vector<SourceKeyframe>& keyframes,
+                                         int64_t frame) {
+  const SourceKeyframe* found = nullptr;
+  for (const SourceKeyframe& keyframe : keyframes)
+    if (keyframe.frame <= frame && (!found || keyframe.frame > found->frame)) found = &keyframe;
+  return found;
+}
+
+// Starts `segment` on `keyframe`, the frames from it to its first frame led in.
+void startAt(SplitSegment& segment, const SourceKeyframe& keyframe) {
+  segment.start = keyframe;
+  segment.leadFrames = segment.firstFrame - keyframe.frame;
+}
+
 }  // namespace
 
 SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps, SplitRange range,
-                       double segmentSeconds) {
+                       double segmentSeconds, double leadSeconds) {
   SplitPlan plan;
   if (fps <= 0 || range.frames <= 0) {
     plan.whyOnePiece = "the frame rate or the length is unknown";
@@ -61,12 +76,31 @@ SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps,
   }
   SplitSegment first;
   first.firstFrame = range.firstFrame;
+  if (range.firstFrame > 0) {
+    const SourceKeyframe* from = keyframeAtOrBefore(keyframes, range.firstFrame);
+    if (!from) {
+      plan.whyOnePiece = "no keyframe at or before the cut's start";
+      return plan;
+    }
+    startAt(first, *from);
+  }
   plan.segments.push_back(first);
+  const auto leadFrames = static_cast<int64_t>(std::ceil(leadSeconds * fps));
   for (const SourceKeyframe& start : starts) {
     plan.segments.back().frames = start.frame - plan.segments.back().firstFrame;
     SplitSegment next;
     next.firstFrame = start.frame;
     next.start = start;
+    if (leadFrames > 0) {
+      const SourceKeyframe* from = keyframeAtOrBefore(keyframes, start.frame - leadFrames);
+      if (!from) {
+        plan.segments.clear();
+        plan.whyOnePiece = "no keyframe " + oneDecimal(leadSeconds) + " s before frame " +
+                           std::to_string(start.frame) + " to lead the segment in from";
+        return plan;
+      }
+      startAt(next, *from);
+    }
     plan.segments.push_back(next);
   }
   plan.segments.back().frames = end - plan.segments.back().firstFrame;
@@ -77,9 +111,48 @@ SplitPlan planSegments(const std::vector<SourceKeyframe>& keyframes, double fps,
 std::vector<size_t> longestFirst(const std::vector<SplitSegment>& segments) {
   std::vector<size_t> order(segments.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return segments[a].frames > segments[b].frames; });
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return segments[a].encodedFrames() > segments[b].encodedFrames();
+  });
   return order;
+}
+
+namespace {
+
+// The time list scheduling of `weights`, in this order, over `slots` takes.
+double makespan(const std::vector<double>& weights, int slots) {
+  std::vector<double> loads(static_cast<size_t>(std::max(slots, 1)), 0.0);
+  for (double weight : weights) *std::min_element(loads.begin(), loads.end()) += weight;
+  return *std::max_element(loads.begin(), loads.end());
+}
+
+}  // namespace
+
+SplitSchedule scheduleJobs(const std::vector<SplitSegment>& segments, bool soundtrack, int slots,
+                           bool mayRunBeside) {
+  SplitSchedule schedule;
+  std::vector<size_t> order = longestFirst(segments);
+  std::vector<double> weights;
+  int64_t part = 0;
+  for (const SplitSegment& segment : segments) part += segment.frames;
+  for (size_t i : order) weights.push_back(static_cast<double>(segments[i].encodedFrames()));
+  if (!soundtrack) {
+    schedule.order = order;
+    return schedule;
+  }
+  const double sound = kSoundtrackCost * static_cast<double>(part);
+  const double beside = makespan(weights, slots) + sound / std::max(slots, 1);
+  // Among the others by its weight, ties before the segments.
+  const auto at = std::find_if(weights.begin(), weights.end(), [&](double w) { return w < sound; });
+  const auto place = static_cast<size_t>(at - weights.begin());
+  weights.insert(weights.begin() + static_cast<long>(place), sound);
+  order.insert(order.begin() + static_cast<long>(place), segments.size());
+  if (mayRunBeside && beside < makespan(weights, slots)) {
+    schedule.soundtrackBeside = true;
+    order.erase(order.begin() + static_cast<long>(place));
+  }
+  schedule.order = order;
+  return schedule;
 }
 
 std::string splitNotice(const SplitPlan& plan, double fps, int cores) {
@@ -90,9 +163,15 @@ std::string splitNotice(const SplitPlan& plan, double fps, int cores) {
     if (i > 0) at += (i > 1 ? ", " : "") + std::to_string(plan.segments[i].firstFrame);
   }
   const double each = fps > 0 ? total / fps / static_cast<double>(plan.segments.size()) : 0;
+  std::string leads;
+  for (size_t i = 0; i < plan.segments.size(); ++i)
+    if (plan.segments[i].leadFrames > 0)
+      leads += (leads.empty() ? "" : ", ") + std::to_string(i + 1) + " from " +
+               std::to_string(plan.segments[i].leadFrames) + " frames before";
+  if (!leads.empty()) leads = " (segment " + leads + ", from a keyframe, those frames left out)";
   return "split into " + std::to_string(plan.segments.size()) + " segments at frames " + at +
-         " (about " + oneDecimal(each) + " s each), encoded at once on " + std::to_string(cores) +
-         (cores == 1 ? " core" : " cores") + " and joined";
+         " (about " + oneDecimal(each) + " s each)" + leads + ", encoded at once on " +
+         std::to_string(cores) + (cores == 1 ? " core" : " cores") + " and joined";
 }
 
 }  // namespace velmora

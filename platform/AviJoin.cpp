@@ -1,5 +1,6 @@
 #include "platform/AviJoin.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -100,8 +101,10 @@ size_t payloadOf(std::string_view list, std::string_view id) {
 
 }  // namespace
 
-Status joinAviVideo(const std::vector<std::string>& paths, const std::string& output) {
-  if (paths.empty()) return fail("no segment to join");
+constexpr uint32_t kKeyframeFlag = 0x10;  // AVIIF_KEYFRAME
+
+Status joinAviVideo(const std::vector<JoinedSegment>& parts, const std::string& output) {
+  if (parts.empty()) return fail("no segment to join");
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   std::string headers, index;
   size_t avih = 0, strh = 0;
@@ -112,9 +115,14 @@ Status joinAviVideo(const std::vector<std::string>& paths, const std::string& ou
     written += bytes.size();
   };
   // One segment in memory at a time: the output of a long film is large.
-  for (const std::string& path : paths) {
+  for (const JoinedSegment& part : parts) {
+    const std::string& path = part.path;
     auto segment = readSegment(path);
     if (!segment) return segment.takeError();
+    const auto lead = static_cast<size_t>(std::max<int64_t>(0, part.leadFrames));
+    if (lead > 0 &&
+        (lead >= segment->frames.size() || !(segment->frames[lead].flags & kKeyframeFlag)))
+      return fail(path + ": frame " + std::to_string(lead) + " after its lead is no keyframe");
     if (headers.empty()) {
       headers = std::string(segment->headers);
       avih = payloadOf(headers, "avih");
@@ -127,7 +135,8 @@ Status joinAviVideo(const std::vector<std::string>& paths, const std::string& ou
       write(std::string("LIST\0\0\0\0movi", 12));
     }
     std::string chunks;
-    for (const Frame& frame : segment->frames) {
+    for (size_t f = lead; f < segment->frames.size(); ++f) {
+      const Frame& frame = segment->frames[f];
       index += frame.id;
       putWord(index, frame.flags);
       putWord(index, static_cast<uint32_t>(written + chunks.size() - (moviStart + 8)));

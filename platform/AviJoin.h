@@ -9,6 +9,7 @@
 // over the video were a tenth of a second of a seven-core job that cannot
 // overlap anything.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,16 @@
 
 namespace velmora {
 
+// One segment and the frames at its start that are left out (the lead
+// frames of core/SplitPlan.h): the first frame kept must be a keyframe.
+struct JoinedSegment {
+  std::string path;
+  int64_t leadFrames = 0;
+};
+
 // Fails naming the file and what is wrong with it: not a RIFF AVI, no
-// header list, no index, an index entry outside the frames.
-Status joinAviVideo(const std::vector<std::string>& segments, const std::string& output);
+// header list, no index, an index entry outside the frames, no keyframe
+// after its lead frames.
+Status joinAviVideo(const std::vector<JoinedSegment>& segments, const std::string& output);
 
 }  // namespace velmora

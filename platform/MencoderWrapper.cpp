@@ -432,17 +432,21 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     if (auto change = endPartSurely(command, source, start)) changes.push_back(*change);
   }
   say(config, rewriteNotice(changes));
-  // A cut is never split: the line says so, and it runs as the cut's own.
-  if (fileSource && config.split)
-    if (auto status = runSplitEncode(command, source, store, config)) return *status;
   if (exact) {
     // Read from a stream's start and moved by its stamps' lead, decoded by
     // the player from a seek, or from the start of stamps that carry the
     // codec's delay.
     fixes.sound.placedByTimeStamps = exact->fromFileStart || exact->keyframeSeconds > 0 ||
                                      stampsCarryCodecDelay(source.stream.container);
-    return runExactCut(command, *exact, fixes, *sourcePath, source, store, config);
   }
+  // A long enough part is split (a cut made exact from the asked frame); its
+  // joined output's sound is placed as the one piece's would be.
+  if (fileSource && config.split)
+    if (auto status = runSplitEncode(command, asked, source, store, config, exact)) {
+      if (*status == 0) say(config, placeSound(command, fixes, exact ? "" : *sourcePath));
+      return *status;
+    }
+  if (exact) return runExactCut(command, *exact, fixes, *sourcePath, source, store, config);
 
   // Each retry adds a change the previous run did not have, so there are two
   // at most (another reader, then no -delay, or both at once).

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -208,27 +209,44 @@ Result<ParallelOutcome> runAtOnce(const std::vector<ParallelJob>& jobs, int slot
   ParallelOutcome outcome;
   outcome.statuses.assign(jobs.size(), -1);
   std::vector<Child> children;
-  std::vector<bool> slotBusy(static_cast<size_t>(slots), false);
+  // A place for each running child's id (those beside the slots too).
+  std::vector<bool> slotBusy(static_cast<size_t>(kMaxSlots), false);
+  int inSlots = 0;
   std::optional<Error> startError;
-  size_t next = 0;
+  std::vector<bool> started(jobs.size(), false);
+  // The first job not started whose predecessor, if any, ended well.
+  auto nextReady = [&]() -> std::optional<size_t> {
+    for (size_t j = 0; j < jobs.size(); ++j)
+      if (!started[j] && (!jobs[j].after || outcome.statuses[*jobs[j].after] == 0) &&
+          (jobs[j].beside || inSlots < slots))
+        return j;
+    return std::nullopt;
+  };
   while (true) {
     const bool stopping = gSignal != 0 || outcome.failed || startError;
-    while (!stopping && next < jobs.size() && static_cast<int>(children.size()) < slots) {
+    while (!stopping && static_cast<int>(children.size()) < kMaxSlots) {
+      const auto next = nextReady();
+      if (!next) break;
       int slot = 0;
       while (slotBusy[static_cast<size_t>(slot)]) ++slot;
-      auto child = start(jobs[next], next, slot);
+      auto child = start(jobs[*next], *next, slot);
       if (!child) {
         startError = child.takeError();
         endAll(children, SIGTERM);
         break;
       }
       slotBusy[static_cast<size_t>(slot)] = true;
+      started[*next] = true;
+      if (!jobs[*next].beside) ++inSlots;
       if (callbacks.onStarted) callbacks.onStarted(child->job, child->pid);
       children.push_back(std::move(*child));
-      ++next;
     }
     if (children.empty()) break;
-    readReady(children, callbacks, static_cast<int>(tick.count()));
+    // A child whose pipes have closed is ending: it is waited for at once,
+    // not after a tick (the last segment's end held the join up 0.25 s).
+    const bool ending = std::any_of(children.begin(), children.end(),
+                                    [](const Child& c) { return c.out < 0 && c.err < 0; });
+    readReady(children, callbacks, ending ? 1 : static_cast<int>(tick.count()));
     if (callbacks.onTick) callbacks.onTick();
     for (size_t i = 0; i < children.size();) {
       Child& child = children[i];
@@ -239,9 +257,10 @@ Result<ParallelOutcome> runAtOnce(const std::vector<ParallelJob>& jobs, int slot
       }
       gRunning[child.slot] = 0;
       slotBusy[static_cast<size_t>(child.slot)] = false;
-      const int code = exitStatus(status);
+      if (!jobs[child.job].beside) --inSlots;
+      int code = exitStatus(status);
+      if (callbacks.onEnd) code = callbacks.onEnd(child.job, code);
       outcome.statuses[child.job] = code;
-      if (callbacks.onEnd) callbacks.onEnd(child.job, code);
       if (code != 0 && !outcome.failed && gSignal == 0) {
         outcome.failed = child.job;
         endAll(children, SIGTERM);

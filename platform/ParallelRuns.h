@@ -1,7 +1,9 @@
 #pragma once
 
 // Runs several programs at once, at most `slots` at a time, starting them in
-// the order given as places free up: the segments of a split encode
+// the order given as places free up (a job that waits for another starts
+// once that one has ended well, before the jobs after it that are ready
+// wait their turn): the segments of a split encode
 // (platform/SplitEncode.h). Each child's standard output and error come back
 // through pipes to one poll loop, so nothing here needs a thread; standard
 // input is /dev/null.
@@ -30,6 +32,8 @@ namespace velmora {
 struct ParallelJob {
   std::string program;  // an absolute path; never a shell
   std::vector<std::string> args;
+  std::optional<size_t> after{};  // a job that must have ended well before this one starts
+  bool beside = false;            // runs beside the others, in no slot of its own
 };
 
 struct ParallelCallbacks {
@@ -39,7 +43,9 @@ struct ParallelCallbacks {
   std::function<void(size_t job, std::string_view chunk)> onErrorChunk;
   // After every wake-up, and at least every tick while all are silent.
   std::function<void()> onTick;
-  std::function<void(size_t job, int status)> onEnd;
+  // When a job has ended, before any job waiting for it starts; returns the
+  // status to count (a job whose work cannot be used fails, e.g. 1).
+  std::function<int(size_t job, int status)> onEnd;
   // A job's process runs (its id is the job's until its onEnd).
   std::function<void(size_t job, pid_t pid)> onStarted;
 };

@@ -37,8 +37,8 @@ Result<Output> openPiece(const std::string& path, const AVStream& from) {
 
 }  // namespace
 
-Status copySourcePiece(const std::string& source, double fromSeconds, double untilSeconds,
-                       const std::string& output) {
+Result<double> copySourcePiece(const std::string& source, double fromSeconds, double untilSeconds,
+                               const std::string& output) {
   const libav::Functions& av = libav::functions();
   int video = -1;
   const libav::Input input = libav::openVideo(source, video);
@@ -46,28 +46,46 @@ Status copySourcePiece(const std::string& source, double fromSeconds, double unt
   const AVStream& stream = *input->streams[video];
   const double unit = av_q2d(stream.time_base);
   const auto target = static_cast<int64_t>(std::llround(fromSeconds / unit));
-  // Lands on the keyframe at or before the target; a file that cannot seek
-  // is read from its start.
-  if (av.seekFrame(input.get(), video, target, AVSEEK_FLAG_BACKWARD) < 0)
-    av.seekFrame(input.get(), video, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
   auto piece = openPiece(output, stream);
   if (!piece) return piece.takeError();
   const libav::Packet packet(av.packetAlloc());
   const int64_t slack = std::max<int64_t>(1, std::llround(0.001 / unit));
+  auto atKeyframe = [&] {
+    return packet->stream_index == video && (packet->flags & AV_PKT_FLAG_KEY) &&
+           packet->pts != AV_NOPTS_VALUE && std::llabs(packet->pts - target) <= slack;
+  };
+  // A seek lands on the keyframe at or before the time asked, by its decoding
+  // time where the container seeks by that (a transport stream: just after
+  // a keyframe whose pictures are reordered), so it is asked for a second
+  // earlier, then ten, then the file is read from its start.
+  bool found = false;
+  for (double before : {1.0, 10.0, -1.0}) {
+    const bool fromStart = before < 0;
+    const int64_t at = fromStart ? 0 : target - std::llround(before / unit);
+    if (av.seekFrame(input.get(), video, at,
+                     AVSEEK_FLAG_BACKWARD | (fromStart ? AVSEEK_FLAG_ANY : 0)) < 0 &&
+        !fromStart)
+      continue;
+    while (!found && av.readFrame(input.get(), packet.get()) >= 0) {
+      found = atKeyframe();
+      // Past it: this seek landed too late.
+      if (!found && packet->stream_index == video && packet->dts != AV_NOPTS_VALUE &&
+          packet->dts > target + std::llround(1.0 / unit)) {
+        av.packetUnref(packet.get());
+        break;
+      }
+      if (!found) av.packetUnref(packet.get());
+    }
+    if (found) break;
+  }
   std::optional<int64_t> origin;
-  while (av.readFrame(input.get(), packet.get()) >= 0) {
+  if (found) origin = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+  // The keyframe's packet is in `packet`: written first, then the rest.
+  for (bool first = true; found && (first || av.readFrame(input.get(), packet.get()) >= 0);
+       first = false) {
     if (packet->stream_index != video) {
       av.packetUnref(packet.get());
       continue;
-    }
-    if (!origin) {
-      const bool atKeyframe = (packet->flags & AV_PKT_FLAG_KEY) && packet->pts != AV_NOPTS_VALUE &&
-                              std::llabs(packet->pts - target) <= slack;
-      if (!atKeyframe) {
-        av.packetUnref(packet.get());
-        continue;
-      }
-      origin = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     }
     const int64_t decodeTime = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     if (untilSeconds >= 0 && decodeTime != AV_NOPTS_VALUE &&
@@ -87,7 +105,7 @@ Status copySourcePiece(const std::string& source, double fromSeconds, double unt
   if (!origin)
     return fail("the keyframe at " + std::to_string(fromSeconds) + " s is not in " + source);
   if (av.writeTrailer(piece->get()) < 0) return fail("libavformat cannot finish " + output);
-  return Status::success();
+  return static_cast<double>(*origin) * unit;
 }
 
 }  // namespace velmora

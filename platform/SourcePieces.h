@@ -21,7 +21,9 @@ namespace velmora {
 // file's clock) to `output`, up to `untilSeconds` on the same clock and a
 // second more (the frames an open group shows before its keyframe, and
 // reordered pictures, come after it); `untilSeconds` < 0: to the end.
-Status copySourcePiece(const std::string& source, double fromSeconds, double untilSeconds,
-                       const std::string& output);
+// Returns the piece's zero on the file's clock (the keyframe's decoding
+// time), which times what the file's clock times, such as subtitles.
+Result<double> copySourcePiece(const std::string& source, double fromSeconds, double untilSeconds,
+                               const std::string& output);
 
 }  // namespace velmora

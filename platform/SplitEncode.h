@@ -13,7 +13,8 @@
 // failing) says so and leaves the call to run in one piece; a Stop ends the
 // call.
 //
-// Scratch files (segments, soundtrack, joined video) live in a private
+// Scratch files (pieces of the source, segments, a cut's decoded sound,
+// soundtrack, joined video) live in a private
 // folder of the working directory ("velmora-split-<process id>-XXXXXX")
 // that is removed at the end; a Stop kills the wrapper with its encoders, so
 // the next split removes the folders whose wrapper is gone. A two-pass
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ExactCut.h"
 #include "core/MencoderCommand.h"
 #include "core/MencoderRewrite.h"
 #include "core/SourceDescription.h"
@@ -33,10 +35,16 @@
 
 namespace velmora {
 
-// Runs `command` (the call after the wrapper's changes) split when it can.
-// Returns the status the wrapper ends with, or nullopt when the call is to
-// run in one piece (the log line says why).
-std::optional<int> runSplitEncode(const MencoderCommand& command, const SourceDescription& source,
-                                  KeyValueStore& store, const MencoderWrapperConfig& config);
+// Runs `command` (the call after the wrapper's changes) split when it can;
+// `asked` is the call as the script gave it, whose cut (its start and end,
+// not the wrapper's own start where a transport stream's picture begins)
+// is split when the wrapper makes it exact (`cut`, core/ExactCut.h), from
+// the asked frame to the asked end. Returns the status the wrapper ends
+// with, or nullopt when the call is to run in one piece (the log line says
+// why).
+std::optional<int> runSplitEncode(const MencoderCommand& command, const MencoderCommand& asked,
+                                  const SourceDescription& source, KeyValueStore& store,
+                                  const MencoderWrapperConfig& config,
+                                  const std::optional<CutPlan>& cut);
 
 }  // namespace velmora

@@ -121,6 +121,10 @@ TEST(MencoderRewriteTest, DecidesTheReaderTheDelayAndTheThreadsFromTheSource) {
       {"H.264 with every frame kept by the call",
        source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -mc 0 -noskip",
        false, true, 2},
+      // Each thread would show the subtitles a frame earlier.
+      {"H.264 with burnt-in subtitles: one decoder thread",
+       source("lavfpref", "ffh264", "H264", "ffaac", "MP4A"), std::string(kPda) + " -sub s.srt",
+       false, true, 0},
   };
   for (const auto& c : cases) {
     const auto fixes = decideFixes(MencoderCommand(words(c.options)), c.src, 2);

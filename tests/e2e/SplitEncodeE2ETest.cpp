@@ -1,16 +1,20 @@
 // One encode on every core, judged as a viewer would: the real program
 // encodes 48-second marked sources (tests/support/SyncMarks.h: flashes and
-// beeps, the source frame number in every picture), once split into
-// segments (the default) and once in one piece (VELMORA_ONE_PIECE=1, the
-// benchmarks' switch), and the outputs are measured with ffprobe and ffmpeg:
-// sync within 0.08 s at every mark (the start, the joins, the end), every
-// source frame once and in order, the bitrate and the picture of the
-// one-piece encode, a clean decode, the same bytes whatever the number of
-// cores, and no process left behind by a Stop.
+// beeps, the source frame number in every picture), split into segments
+// (the default) on 2 and on 8 cores and in one piece (VELMORA_ONE_PIECE=1,
+// the benchmarks' switch), and the outputs are measured with ffprobe and
+// ffmpeg: sync within 0.08 s at every mark (the start, the joins, the end),
+// every source frame of the part once and in order, the bitrate and the
+// picture of the one-piece encode, burnt-in subtitles on the same frames, a
+// clean decode, the same bytes whatever the number of cores, and no process
+// left behind by a Stop. The jobs: whole files, two passes (libavcodec and
+// XviD), cuts, subtitles, a program stream read through libavformat, the
+// Archos container step. 320x240 pictures keep each encode near a second.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,35 +103,68 @@ std::string lines(const std::vector<std::string>& items) {
   return text;
 }
 
-struct SplitSource {
+// A job that is split, as a row: the PDA with `options` on a 48-second
+// source, the output holding `part` of it.
+struct SplitCase {
   const char* what;
   sync::Source (*source)();
-};
-
-class SplitEncodeE2ETest : public testing::TestWithParam<SplitSource> {
- protected:
-  std::string dir = test::makeTempDir("split");
+  Args options;
+  sync::Part part;
+  int endSlack = 0;        // source frames the output may lack at its end
+  int passes = 1;          // the encodes that are split
+  bool subtitles = false;  // burns in writeSplitSubtitles' lines
 };
 
 // The program stream's last pictures: MEncoder ends a stream of open groups
 // without its last picture or two, in one piece as in the last segment.
 constexpr int kEndSlack = 2;
 
-TEST_P(SplitEncodeE2ETest, SplitOutputIsInSyncHasEveryFrameTheRateAndThePictureOfOnePiece) {
-  const sync::Source marked = GetParam().source();
-  const std::string source = marked.path;
-  const Encoded split = encode(dir + "/split.avi", {"--device", "PDA", source});
-  const Encoded whole = encode(dir + "/whole.avi", {"--device", "PDA", source}, kOnePiece);
-  EXPECT_TRUE(contains(split.log, "velmora-mencoder: split into 2 segments")) << split.log;
-  EXPECT_FALSE(contains(whole.log, "split into")) << whole.log;
+class SplitEncodeE2ETest : public testing::TestWithParam<SplitCase> {
+ protected:
+  std::string dir = test::makeTempDir("split");
+};
 
-  // In sync at every mark, those beside the join included.
-  sync::expectInSync(split.output, marked);
-  const auto splitFrames = framesOf(split.output, marked);
-  expectEveryFrameOnce(splitFrames, 0, marked.frames - 1, kEndSlack, "split");
-  // What the one piece shows, the split shows too, in the same order.
+Args withCores(Args args, const char* cores) {
+  args.insert(args.begin(), {"--cores", cores});
+  return args;
+}
+
+// The split output against the same job in one piece, as a viewer judges
+// them: in sync at every mark of the part (those beside the join included),
+// every source frame of the part once and in order, what the one piece
+// shows in the same order, the one piece's bitrate within 3 % and its
+// picture within 0.002 of SSIM, a clean decode, the soundtrack ending with
+// the picture; the same bytes with 2 and with 8 cores allowed.
+TEST_P(SplitEncodeE2ETest, TheSplitHasTheFramesSyncRateAndPictureOfOnePieceOnAnyCores) {
+  const SplitCase& c = GetParam();
+  const sync::Source marked = c.source();
+  Args args = {"--device", "PDA"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  if (c.subtitles) {
+    media::writeSplitSubtitles(dir + "/film.srt");
+    args.insert(args.end(), {"--sub", dir + "/film.srt"});
+  }
+  args.push_back(marked.path);
+  const Encoded split = encode(dir + "/two.avi", withCores(args, "2"));
+  const Encoded eight = encode(dir + "/eight.avi", withCores(args, "8"));
+  const Encoded whole = encode(dir + "/whole.avi", args, kOnePiece);
+  EXPECT_EQ(occurrences(split.log, "velmora-mencoder: split into 2 segments"), c.passes)
+      << split.log;
+  EXPECT_TRUE(contains(split.log, "on 2 cores")) << split.log;
+  EXPECT_FALSE(contains(split.log, "did not finish")) << split.log;  // no fallback to one piece
+  EXPECT_FALSE(contains(whole.log, "split into")) << whole.log;
+  EXPECT_TRUE(test::readFile(split.output) == test::readFile(eight.output))
+      << "2 and 8 cores gave other bytes";
+
+  sync::expectInSync(split.output, marked, 0.08, c.part);
+  const int first = static_cast<int>(std::lround(c.part.start * marked.fps));
+  const int last = c.part.length
+                       ? first + static_cast<int>(std::lround(*c.part.length * marked.fps)) - 1
+                       : marked.frames - 1;
+  const auto splitFrames = framesOf(split.output, marked, c.part);
+  expectEveryFrameOnce(splitFrames, first, last, c.endSlack, "split");
   size_t at = 0;
-  for (const auto& frame : framesOf(whole.output, marked)) {
+  for (const auto& frame : framesOf(whole.output, marked, c.part)) {
     if (!frame) continue;
     while (at < splitFrames.size() && splitFrames[at] != frame) ++at;
     ASSERT_LT(at, splitFrames.size())
@@ -137,8 +174,8 @@ TEST_P(SplitEncodeE2ETest, SplitOutputIsInSyncHasEveryFrameTheRateAndThePictureO
   const double splitRate = media::videoKilobits(split.output);
   const double wholeRate = media::videoKilobits(whole.output);
   EXPECT_NEAR(splitRate, wholeRate, wholeRate * 0.03);
-  EXPECT_GE(media::ssimAgainst(split.output, source),
-            media::ssimAgainst(whole.output, source) - 0.002);
+  EXPECT_GE(media::ssimAgainst(split.output, marked.path, c.part.start),
+            media::ssimAgainst(whole.output, marked.path, c.part.start) - 0.002);
   const test::Decoded video = test::decodeStream(split.output, "v");
   const test::Decoded audio = test::decodeStream(split.output, "a");
   EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
@@ -147,74 +184,101 @@ TEST_P(SplitEncodeE2ETest, SplitOutputIsInSyncHasEveryFrameTheRateAndThePictureO
   const double wholeGap =
       test::decodeStream(whole.output, "a").seconds - test::decodeStream(whole.output, "v").seconds;
   EXPECT_LE(std::fabs(audio.seconds - video.seconds), std::max(0.08, std::fabs(wholeGap)));
+
+  if (c.subtitles) {
+    // Every line on the frames the one piece shows it on, the one across
+    // the join too.
+    const std::vector<bool> shown = media::subtitleShown(split.output);
+    EXPECT_EQ(shown, media::subtitleShown(whole.output));
+    EXPECT_NEAR(std::count(shown.begin(), shown.end(), true), 7.5 * 25, 5) << "the lines' frames";
+  }
+  // The segments' pass logs are gone with the job.
+  for (const auto& entry : fs::directory_iterator(test::cliWorkDir()))
+    EXPECT_FALSE(contains(entry.path().filename().string(), ".segment-")) << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, SplitEncodeE2ETest,
-                         testing::Values(SplitSource{"ProgramStream", media::splitProgramStream},
-                                         SplitSource{"H264", media::splitH264}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SplitEncodeE2ETest,
+    testing::Values(
+        SplitCase{"ProgramStream", media::splitProgramStream, {}, {}, kEndSlack},
+        SplitCase{"H264", media::splitH264, {}, {}},
+        SplitCase{"AudioCopy", media::splitProgramStream, {"--audio-copy"}, {}, kEndSlack},
+        SplitCase{"TwoPass", media::splitProgramStream, {"--two-pass"}, {}, kEndSlack, 2},
+        SplitCase{
+            "XvidTwoPass", media::splitProgramStream, {"--xvid", "--two-pass"}, {}, kEndSlack, 2},
+        // A cut starts between keyframes: its first segment from the one before.
+        SplitCase{"ProgramStreamCut",
+                  media::splitProgramStream,
+                  {"--start", "3", "--length", "42"},
+                  {.start = 3, .length = 42}},
+        SplitCase{"H264CutToTheEnd", media::splitH264, {"--start", "3"}, {.start = 3}},
+        SplitCase{"TransportStream", media::splitH264Transport, {}, {}},
+        SplitCase{"TransportStreamCut",
+                  media::splitH264Transport,
+                  {"--start", "3", "--length", "42"},
+                  {.start = 3, .length = 42}},
+        SplitCase{"TwoPassCut",
+                  media::splitH264,
+                  {"--two-pass", "--start", "5", "--length", "41"},
+                  {.start = 5, .length = 41},
+                  0,
+                  2},
+        SplitCase{"ProgramStreamSubtitles", media::splitProgramStream, {}, {}, kEndSlack, 1, true},
+        SplitCase{"H264Subtitles", media::splitH264, {}, {}, 0, 1, true},
+        // Read through libavformat: MEncoder's own reader finds no sound in it.
+        SplitCase{"Ac3SystemStream", media::splitAc3SystemStream, {}, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 class SplitJobE2ETest : public testing::Test {
  protected:
   std::string dir = test::makeTempDir("split");
 };
 
-TEST_F(SplitJobE2ETest, TheSameSourceGivesTheSameBytesOnTwoAndOnEightCores) {
-  const std::string source = media::splitProgramStream().path;
-  const Encoded two = encode(dir + "/two.avi", {"--device", "PDA", "--cores", "2", source});
-  const Encoded eight = encode(dir + "/eight.avi", {"--device", "PDA", "--cores", "8", source});
-  EXPECT_TRUE(contains(two.log, "on 2 cores")) << two.log;
-  EXPECT_TRUE(contains(eight.log, "split into 2 segments")) << eight.log;
-  EXPECT_EQ(test::readFile(two.output), test::readFile(eight.output));
-}
-
-TEST_F(SplitJobE2ETest, TwoPassSplitsBothPassesAndKeepsTheRate) {
+TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutputInSync) {
   const sync::Source marked = media::splitProgramStream();
-  const Args args = {"--device", "PDA", "--two-pass", marked.path};
-  const Encoded split = encode(dir + "/split.avi", args);
+  const Args args = {"--device", "Archos AV400/PMA400 series", marked.path};
+  const Encoded split = encode(dir + "/clip.avi", args);
   const Encoded whole = encode(dir + "/whole.avi", args, kOnePiece);
-  EXPECT_EQ(occurrences(split.log, "velmora-mencoder: split into 2 segments"), 2) << split.log;
-  sync::expectInSync(split.output, marked);
-  expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
-                       "two-pass split");
-  const double wholeRate = media::videoKilobits(whole.output);
-  EXPECT_NEAR(media::videoKilobits(split.output), wholeRate, wholeRate * 0.03);
-  // The segments' pass logs are gone with the job.
-  for (const auto& entry : fs::directory_iterator(test::cliWorkDir()))
-    EXPECT_FALSE(contains(entry.path().filename().string(), ".segment-")) << entry.path();
-}
-
-TEST_F(SplitJobE2ETest, TheArchosContainerStepCopiesTheJoinedOutput) {
-  const sync::Source marked = media::splitProgramStream();
-  const Encoded split =
-      encode(dir + "/clip.avi", {"--device", "Archos AV400/PMA400 series", marked.path});
   EXPECT_TRUE(contains(split.log, "split into 2 segments")) << split.log;
   ASSERT_TRUE(test::fileExists(split.output)) << split.log;
-  // The container step writes the profile's "-delay 0.1" into the header:
-  // the sound comes 0.1 s early, all through (what the encode step wrote is
-  // in sync within 0.08 s, as the PDA rows check).
-  const sync::Report report = sync::expectInSync(split.output, marked, 0.1 + 0.02);
+  // The encode step left its streams in step, so the container step copies
+  // them without the profile's "-delay 0.1" (which put the sound 0.085 s
+  // early all through), the split as the one piece.
+  EXPECT_EQ(occurrences(split.log, "-delay 0.1 left out"), 1) << split.log;
+  const sync::Report report = sync::expectInSync(split.output, marked);
   ASSERT_TRUE(report.startOffset() && report.endOffset()) << report.describe();
   EXPECT_NEAR(*report.startOffset(), *report.endOffset(), 0.01) << report.describe();
+  sync::expectInSync(whole.output, marked);
   expectEveryFrameOnce(framesOf(split.output, marked), 0, marked.frames - 1, kEndSlack,
                        "container copy");
   const test::Decoded video = test::decodeStream(split.output, "v");
   EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
 }
 
-TEST_F(SplitJobE2ETest, ShortSourcesAndCutsRunInOnePieceAndTheLogSaysWhy) {
-  const Encoded shortOne =
-      encode(dir + "/short.avi", {"--device", "PDA", media::mpeg2TwelveSeconds()});
-  EXPECT_TRUE(contains(shortOne.log, "encoded in one piece: the part encoded")) << shortOne.log;
-  EXPECT_TRUE(contains(shortOne.log, "shorter than two segments")) << shortOne.log;
-  const Encoded cut = encode(dir + "/cut.avi", {"--device", "PDA", "--start", "10", "--length",
-                                                "20", media::splitProgramStream().path});
-  EXPECT_TRUE(contains(cut.log, "encoded in one piece")) << cut.log;
-  // A cut long enough to split is made exact by the wrapper's own runs.
-  const Encoded longCut = encode(dir + "/long.avi", {"--device", "PDA", "--start", "3", "--length",
-                                                     "42", media::splitH264().path});
-  EXPECT_TRUE(contains(longCut.log, "encoded in one piece: a cut is encoded in one piece"))
-      << longCut.log;
+// What cannot be cut into segments that join frame-exactly runs in one
+// piece, and the log says why. A forced frame rate and inverse telecine
+// drop and repeat frames by where the encode starts and by the sound's
+// clock, which no segment shares (measured: from the group at frame 588 a
+// segment at 20 frames a second drops frames 594, 599 ..., the one piece
+// 593, 598 ...; a segment with pullup shows its first picture twice).
+TEST_F(SplitJobE2ETest, WhatCannotBeSplitExactlyRunsInOnePieceAndTheLogSaysWhy) {
+  const std::string source = media::splitProgramStream().path;
+  const std::pair<Args, const char*> cases[] = {
+      {{media::mpeg2TwelveSeconds()},
+       "encoded in one piece: the part encoded (11.0 s) is shorter than two segments"},
+      {{"--start", "10", "--length", "20", source},
+       "encoded in one piece: the part encoded (20.0 s) is shorter"},
+      {{"--fps", "20", source}, "encoded in one piece: a forced frame rate"},
+      {{"--ivtc", source}, "encoded in one piece: its filters change the number of frames"},
+  };
+  int row = 0;
+  for (const auto& [options, why] : cases) {
+    Args args = {"--device", "PDA"};
+    args.insert(args.end(), options.begin(), options.end());
+    const Encoded encoded = encode(dir + "/" + std::to_string(++row) + ".avi", args);
+    EXPECT_TRUE(contains(encoded.log, why)) << encoded.log;
+    EXPECT_FALSE(contains(encoded.log, "split into")) << encoded.log;
+  }
 }
 
 // The processes that work on the split's scratch files.

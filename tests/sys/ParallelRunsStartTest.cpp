@@ -18,7 +18,10 @@ TEST(ParallelRunsStartTest, EachJobsProcessIsNamedBeforeItEnds) {
   ParallelCallbacks callbacks;
   callbacks.onStarted = [&](size_t job, pid_t pid) { started[job] = pid; };
   callbacks.onOutputLine = [&](size_t job, std::string_view line) { said[job] = line; };
-  callbacks.onEnd = [&](size_t job, int) { endedBeforeStart |= !started.count(job); };
+  callbacks.onEnd = [&](size_t job, int status) {
+    endedBeforeStart |= !started.count(job);
+    return status;
+  };
   const auto outcome = runAtOnce({{"/bin/sh", {"-c", "echo $$"}},
                                   {"/bin/sh", {"-c", "echo $$"}},
                                   {"/bin/sh", {"-c", "echo $$"}}},

@@ -80,7 +80,7 @@ TEST(AviJoinTest, TheVideoOfSeveralFilesFollowsInOneFile) {
                             .c_str()),
             0);
   const std::string joined = dir + "/joined.avi";
-  ASSERT_TRUE(joinAviVideo({clip, clip, clip}, joined));
+  ASSERT_TRUE(joinAviVideo({{clip, 0}, {clip, 0}, {clip, 0}}, joined));
   const test::Decoded video = test::decodeStream(joined, "v");
   EXPECT_TRUE(video.complaints.empty());
   EXPECT_NEAR(video.seconds, 3 * test::decodeStream(clip, "v").seconds, 0.05);
@@ -89,13 +89,37 @@ TEST(AviJoinTest, TheVideoOfSeveralFilesFollowsInOneFile) {
   EXPECT_EQ(summary->streams.size(), 1u);  // the video alone
 }
 
+// A segment's lead frames are left out; what follows them must be a keyframe.
+TEST(AviJoinTest, LeadFramesAreLeftOutUpToAKeyframe) {
+  const std::string dir = test::makeTempDir("join");
+  const std::string clip = dir + "/video.avi";  // 50 frames, a keyframe every 12, as segments are
+  ASSERT_EQ(std::system(("mencoder '" + media::mpeg2TwelveSeconds() +
+                         "' -frames 50 -nosound -mc 0 -noskip -ovc lavc -lavcopts "
+                         "vcodec=mpeg4:keyint=12 -o '" +
+                         clip + "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const auto frames = readAviSummary(clip)->chunks.begin()->second.chunks;
+  const std::string joined = dir + "/joined.avi";
+  const Status done = joinAviVideo({{clip, 0}, {clip, 12}}, joined);
+  ASSERT_TRUE(done) << done.error();
+  const auto summary = readAviSummary(joined);
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(summary->chunks.begin()->second.chunks, 2 * frames - 12);
+  EXPECT_TRUE(test::decodeStream(joined, "v").complaints.empty());
+  const Status between = joinAviVideo({{clip, 0}, {clip, 5}}, dir + "/between.avi");
+  ASSERT_FALSE(between);
+  EXPECT_NE(between.error().find("frame 5 after its lead is no keyframe"), std::string::npos)
+      << between.error();
+}
+
 TEST(AviJoinTest, WhatIsNoAviIsRefusedByName) {
   const std::string dir = test::makeTempDir("join");
-  const Status joined = joinAviVideo({media::notAVideo()}, dir + "/j.avi");
+  const Status joined = joinAviVideo({{media::notAVideo(), 0}}, dir + "/j.avi");
   ASSERT_FALSE(joined);
   EXPECT_NE(joined.error().find("not-a-video.avi"), std::string::npos) << joined.error();
   // A file with its sound: the join would declare a stream it leaves empty.
-  const Status withSound = joinAviVideo({media::mpeg4AspAvi()}, dir + "/s.avi");
+  const Status withSound = joinAviVideo({{media::mpeg4AspAvi(), 0}}, dir + "/s.avi");
   ASSERT_FALSE(withSound);
   EXPECT_NE(withSound.error().find("more than one video stream"), std::string::npos);
   EXPECT_FALSE(joinAviVideo({}, dir + "/none.avi"));
@@ -134,6 +158,51 @@ TEST(ParallelRunsTest, AFailedJobEndsTheOthersAndNoneStartsAfterIt) {
   EXPECT_EQ(outcome->statuses[0], 128 + 15);  // ended with SIGTERM
   EXPECT_EQ(outcome->statuses[2], -1);        // never started
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+}
+
+// A job that waits for another starts once that one has ended well (and its
+// end was handled), before later jobs; one whose end is turned into a
+// failure ends the run.
+TEST(ParallelRunsTest, AJobWaitsForTheOneItFollowsAndAnEndCanFail) {
+  const std::string dir = test::makeTempDir("parallel");
+  const std::string mark = dir + "/first-ended";
+  std::vector<ParallelJob> jobs = {shell("echo first > '" + mark + "'"),
+                                   shell("test -e '" + mark + "' && echo second"),
+                                   shell("echo third")};
+  jobs[1].after = 0;
+  std::vector<std::string> lines;
+  std::vector<size_t> ended;
+  ParallelCallbacks callbacks;
+  callbacks.onOutputLine = [&](size_t, std::string_view line) { lines.emplace_back(line); };
+  callbacks.onEnd = [&](size_t job, int status) {
+    ended.push_back(job);
+    return status;
+  };
+  auto outcome = runAtOnce(jobs, 1, callbacks);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_TRUE(outcome->allEnded());
+  EXPECT_EQ(ended, (std::vector<size_t>{0, 1, 2}));  // on one slot, in order
+  EXPECT_EQ(lines, (std::vector<std::string>{"second", "third"}));
+
+  callbacks.onEnd = [&](size_t job, int status) { return job == 0 ? 1 : status; };
+  outcome = runAtOnce(jobs, 2, callbacks);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(outcome->failed, 0u);
+  EXPECT_EQ(outcome->statuses[0], 1);
+  EXPECT_EQ(outcome->statuses[1], -1);  // never started
+}
+
+// A job beside the others takes no slot: on one slot it runs with the first.
+TEST(ParallelRunsTest, AJobBesideTheOthersTakesNoSlot) {
+  const std::string dir = test::makeTempDir("parallel");
+  const std::string mark = dir + "/beside-started";
+  std::vector<ParallelJob> jobs = {shell("touch '" + mark + "'; sleep 1"),
+                                   shell("for i in 1 2 3 4 5 6 7 8 9 10; do test -e '" + mark +
+                                         "' && exit 0; sleep 0.5; done; exit 1")};
+  jobs[0].beside = true;
+  const auto outcome = runAtOnce(jobs, 1, {});
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_TRUE(outcome->allEnded()) << "the job in the slot never saw the one beside it";
 }
 
 TEST(ParallelRunsTest, AProgramThatCannotRunFailsLikeAJob) {
