@@ -7,8 +7,8 @@
 #include "core/LangTexts.h"
 #include "core/Sarouk.h"
 #include "core/Text.h"
-#include "lists/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora {
 

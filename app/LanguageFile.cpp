@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <utility>
 
-#include "lists/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "app/EmbeddedFiles.h"
 #include "core/Sarouk.h"
-#include "lists/TextFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
 #include "platform/SystemUtils.h"
+#include "platform/TextFile.h"
 #include "platform/XdgPaths.h"
 
 namespace velmora {

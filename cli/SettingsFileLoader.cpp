@@ -1,7 +1,7 @@
 #include "cli/SettingsFileLoader.h"
 
 #include "lists/IniDocument.h"
-#include "lists/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora::cli {
 

@@ -8,7 +8,7 @@
 #include "core/Version.h"
 #include "dialogs/HelpPageWriter.h"
 #include "dialogs/MailLink.h"
-#include "lists/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora {
 namespace {

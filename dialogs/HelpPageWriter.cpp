@@ -4,8 +4,8 @@
 
 #include "app/EmbeddedFiles.h"
 #include "lists/TaskListFile.h"
-#include "lists/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora {
 namespace {

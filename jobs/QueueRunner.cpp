@@ -22,7 +22,6 @@
 #include "platform/FileIdentity.h"
 #include "platform/JobState.h"
 #include "platform/SystemUtils.h"
-#include "preview/PreviewEnd.h"
 
 namespace velmora {
 namespace {

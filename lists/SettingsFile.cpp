@@ -8,7 +8,7 @@
 #include "core/DeviceProfiles.h"
 #include "core/TaskLine.h"
 #include "core/Text.h"
-#include "lists/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 #include "lists/TaskListFile.h"
 
 #include "core/TaskLine.h"
-#include "lists/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace velmora {
 

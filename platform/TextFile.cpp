@@ -1,4 +1,4 @@
-#include "lists/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
