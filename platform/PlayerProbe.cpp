@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/LeftFiles.h"
 #include "platform/RelayedChild.h"
 
 namespace velmora {
@@ -96,8 +97,12 @@ std::optional<SeekProbe::Start> SeekProbe::keyframeAtOrBefore(double seconds) {
 std::string dumpAudioTrack(const std::string& player, const std::string& path,
                            const std::string& aid) {
   const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp");
+  // The dump of a wrapper killed before its end (kill -9) is the size of
+  // the track; the next dump removes it once its maker is gone.
+  (void)removeLeftFiles(folder, kAudioDumpPrefix);
   std::string name =
-      (tmp && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp")) + "/velmora-audio-XXXXXX";
+      folder + "/" + std::string(kAudioDumpPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return "";
   ::close(fd);

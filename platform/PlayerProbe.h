@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -39,8 +40,11 @@ class SeekProbe {
 };
 
 // Writes the audio track (`aid`, "" for the default one) of `path` as the
-// player's own reader reads it into a new private temporary file and
-// returns its name ("" when that failed). The caller removes it.
+// player's own reader reads it into a new private temporary file
+// ("$TMPDIR/velmora-audio-<pid>-XXXXXX") and returns its name ("" when that
+// failed). The caller removes it; the dumps of processes that are gone are
+// removed first.
+inline constexpr std::string_view kAudioDumpPrefix = "velmora-audio-";
 std::string dumpAudioTrack(const std::string& player, const std::string& path,
                            const std::string& aid);
 

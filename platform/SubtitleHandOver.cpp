@@ -19,7 +19,7 @@
 #include "core/SubtitlePieces.h"
 #include "core/Text.h"
 #include "platform/AtomicFile.h"
-#include "platform/ProcStat.h"
+#include "platform/LeftFiles.h"
 
 namespace velmora {
 namespace {
@@ -43,26 +43,6 @@ std::string madeName(const std::string& folder, const std::string& original) {
          std::to_string(::getpid()) + safeExtension(original);
 }
 
-// The maker's process id of a name madeName() gives (with or without its
-// extension and an atomic write's ending), else nothing.
-std::optional<pid_t> makerOf(std::string_view name) {
-  if (!startsWith(name, kMadePrefix)) return std::nullopt;
-  name.remove_prefix(kMadePrefix.size());
-  const size_t digits = std::min(name.find('.'), name.size());
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + digits, pid);
-  if (error != std::errc() || end != name.data() + digits || pid <= 0) return std::nullopt;
-  return pid;
-}
-
-// Whether process `pid` still runs (an ended one waiting to be reaped does
-// not). Asked of the kernel first: without /proc a process counts as alive.
-bool processRuns(pid_t pid) {
-  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
-  const std::optional<ProcStat> stat = readProcStat(pid);
-  return !stat || !stat->ended();
-}
-
 std::optional<std::string> readSmallFile(const std::string& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
@@ -81,22 +61,7 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-int removeLeftSubtitles(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  int removed = 0;
-  const uid_t self = ::geteuid();
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::optional<pid_t> maker = makerOf(entry->d_name);
-    if (!maker || *maker == ::getpid() || processRuns(*maker)) continue;
-    struct stat info {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (info.st_uid != self || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) continue;
-    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(dir);
-  return removed;
-}
+int removeLeftSubtitles(const std::string& folder) { return removeLeftFiles(folder, kMadePrefix); }
 
 Result<HandedSubtitle> handSubtitleToEncoder(MencoderCommand& command, const std::string& folder) {
   const auto given = command.optionValue("-sub");
