@@ -508,11 +508,13 @@ Result<RelayedExit> SplitRun::relayed(const MencoderCommand& call, EncodeOutcome
 }
 
 // The mux copied the soundtrack from a raw file, and describes a
-// constant-rate MPEG audio stream by frames where the job's encoder in one
+// constant-rate MP3 stream by frames where MEncoder's LAME encoder in one
 // piece describes it as bytes (platform/AviFile.h): so described, its
 // start is placed after the picture's as the one piece's is, and the
-// picture waits as long.
+// picture waits as long. A copied sound is described by frames in one
+// piece too (through libavformat's reader), and stays so.
 void SplitRun::describeSoundAsOnePiece(const std::string& output) const {
+  if (command_.optionValue("-oac") != "mp3lame") return;
   auto mended = mendFramedMpegAudioHeader(output);
   if (!mended)
     say(config_, mended.error());
