@@ -23,9 +23,11 @@ constexpr uint32_t kMpeg1Rates[3] = {44100, 48000, 32000};
 
 std::optional<MpegAudioFrame> mpegAudioFrame(std::string_view bytes) {
   if (bytes.size() < 4) return std::nullopt;
-  const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[i]));
+  };
   if (byte(0) != 0xFF || (byte(1) & 0xE0) != 0xE0) return std::nullopt;
-  const unsigned version = (byte(1) >> 3) & 3;  // 0: MPEG-2.5, 1: reserved, 2: MPEG-2, 3: MPEG-1
+  const unsigned version = (byte(1) >> 3) & 3;    // 0: MPEG-2.5, 1: reserved, 2: MPEG-2, 3: MPEG-1
   const unsigned layerBits = (byte(1) >> 1) & 3;  // 1: III, 2: II, 3: I
   const unsigned bitrateIndex = byte(2) >> 4;
   const unsigned rateIndex = (byte(2) >> 2) & 3;

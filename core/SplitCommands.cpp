@@ -193,9 +193,9 @@ MencoderCommand cutSoundtrackCommand(const MencoderCommand& call, const std::str
   // is emptied, as in the one-piece cut (whose picture is no shorter than
   // its sound).
   const int64_t timing = frames + std::max<int64_t>(1, std::llround(fps));
-  std::vector<std::string> args{"/dev/zero", "-demuxer", "rawvideo",
-                                "-rawvideo", clock,      "-frames",
-                                std::to_string(timing), "-mc", "0", "-noskip", "-audiofile", wav};
+  std::vector<std::string> args{
+      "/dev/zero", "-demuxer", "rawvideo", "-rawvideo",  clock, "-frames", std::to_string(timing),
+      "-mc",       "0",        "-noskip",  "-audiofile", wav};
   for (const std::string& option : cutSoundOptions(call)) args.push_back(option);
   args.insert(args.end(), {"-ovc", "copy", "-of", "rawaudio", "-o", output});
   return MencoderCommand(args);
