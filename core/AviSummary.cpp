@@ -152,7 +152,11 @@ std::map<int, AviChunkTotals> countAviIndex(std::string_view idx1) {
     const uint32_t size = le32(idx1, at + 12);
     if (!t.firstChunkOffset) t.firstChunkOffset = le32(idx1, at + 8);
     ++t.chunks;
-    if (size > 0) ++t.nonEmptyChunks;
+    if (size > 0) {
+      t.smallestChunk = t.nonEmptyChunks == 0 ? size : std::min(t.smallestChunk, size);
+      t.largestChunk = std::max(t.largestChunk, size);
+      ++t.nonEmptyChunks;
+    }
     if (size == 0 && t.nonEmptyChunks == 0) ++t.leadingEmptyChunks;
     t.bytes += size;
   }

@@ -61,6 +61,9 @@ struct AviChunkTotals {
   // the player shows nothing new for (the picture starts late).
   uint64_t leadingEmptyChunks = 0;
   uint64_t bytes = 0;
+  // The sizes of the smallest and largest chunks that hold data (0 without).
+  uint32_t smallestChunk = 0;
+  uint32_t largestChunk = 0;
   std::optional<uint32_t> firstChunkOffset;  // as the index gives it (movi-relative or absolute)
 };
 

@@ -186,8 +186,15 @@ MencoderCommand cutSoundtrackCommand(const MencoderCommand& call, const std::str
                                      int64_t frames, double fps, const std::string& output) {
   char clock[96];
   std::snprintf(clock, sizeof clock, "w=16:h=16:fps=%.6f:format=y8", fps);
+  // MEncoder feeds the sound encoder no further than the picture's last
+  // frame, and what LAME still holds then (its look-ahead, a part frame) is
+  // never written: the soundtrack ended 0.09 s before the picture. A second
+  // more of picture lets the sound run to its own end, where the encoder
+  // is emptied, as in the one-piece cut (whose picture is no shorter than
+  // its sound).
+  const int64_t timing = frames + std::max<int64_t>(1, std::llround(fps));
   std::vector<std::string> args{
-      "/dev/zero", "-demuxer", "rawvideo", "-rawvideo",  clock, "-frames", std::to_string(frames),
+      "/dev/zero", "-demuxer", "rawvideo", "-rawvideo",  clock, "-frames", std::to_string(timing),
       "-mc",       "0",        "-noskip",  "-audiofile", wav};
   for (const std::string& option : cutSoundOptions(call)) args.push_back(option);
   args.insert(args.end(), {"-ovc", "copy", "-of", "rawaudio", "-o", output});

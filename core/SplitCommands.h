@@ -91,8 +91,10 @@ MencoderCommand soundtrackCommand(const MencoderCommand& call, const std::string
                                   bool throughLibavformat = false);
 bool soundtrackThroughLibavformat(const MencoderCommand& call, const SourceDescription& source);
 
-// A cut's soundtrack: `wav` (the sound from the cut's first frame on)
-// encoded with the call's sound options for `frames` frames at `fps`.
+// A cut's soundtrack: `wav` (the sound from the cut's first frame to its
+// end) encoded with the call's sound options, timed by a blank picture at
+// `fps` that lasts a second longer than the `frames` of the part, so that
+// the sound ends with its own end.
 MencoderCommand cutSoundtrackCommand(const MencoderCommand& call, const std::string& wav,
                                      int64_t frames, double fps, const std::string& output);
 

@@ -1,4 +1,5 @@
-// AVI files measured by their headers and index, and mended in place.
+// AVI files measured by their headers and index, and mended in place (a
+// copied AC-3 stream's header, a framed MPEG audio copy's).
 
 #include "fuzz/ReadFileFuzz.h"
 
@@ -32,6 +33,8 @@ std::string checkSummary(const AviSummary& avi, std::string_view file) {
       return "more chunks with or before data than chunks";
     if (t.bytes < t.nonEmptyChunks) return "fewer bytes than chunks holding data";
     if (t.chunks > 0 && !t.firstChunkOffset) return "chunks without a first one";
+    if (t.smallestChunk > t.largestChunk || (t.nonEmptyChunks > 0) != (t.largestChunk > 0))
+      return "chunk sizes out of order";
   }
   for (size_t i = 0; i < avi.streams.size(); ++i) {
     const AviStream& s = avi.streams[i];
@@ -57,8 +60,11 @@ bool mendMayChange(const AviSummary& avi, uint64_t at) {
          (at >= s.strfOffset && at < s.strfOffset + 16);
 }
 
-std::string checkMend(MemoryFile& file, std::string_view before, const Result<AviSummary>& read) {
-  const Result<std::optional<std::string>> mended = mendCopiedAc3Header(file.path());
+using Mend = Result<std::optional<std::string>> (*)(const std::string& path);
+
+std::string checkMend(MemoryFile& file, std::string_view before, const Result<AviSummary>& read,
+                      Mend mend) {
+  const Result<std::optional<std::string>> mended = mend(file.path());
   const std::string after = file.read();
   if (after.size() != before.size()) return "the mend changed the file's size";
   if (!mended || !*mended) return after == before ? "" : "a mend that changed nothing wrote";
@@ -71,7 +77,7 @@ std::string checkMend(MemoryFile& file, std::string_view before, const Result<Av
   if (again->streams.size() != read->streams.size()) return "the mend changed the streams";
   if (const std::string problem = checkSummary(*again, after); !problem.empty())
     return "mended: " + problem;
-  const Result<std::optional<std::string>> twice = mendCopiedAc3Header(file.path());
+  const Result<std::optional<std::string>> twice = mend(file.path());
   if (!twice || *twice) return "a mended header is mended again";
   return "";
 }
@@ -84,7 +90,14 @@ std::string aviFile(std::string_view input) {
   const Result<AviSummary> read = readAviSummary(file.path());
   if (read)
     if (const std::string problem = checkSummary(*read, input); !problem.empty()) return problem;
-  return checkMend(file, input, read);
+  // Each mend from the file as it came: a copied AC-3 stream's, a framed
+  // MPEG audio copy's.
+  for (const Mend mend : {&mendCopiedAc3Header, &mendFramedMpegAudioHeader}) {
+    if (!file.write(0, input)) return "";
+    if (const std::string problem = checkMend(file, input, read, mend); !problem.empty())
+      return problem;
+  }
+  return "";
 }
 
 }  // namespace velmora::fuzz

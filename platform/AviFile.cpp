@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/MpegAudioFrame.h"
+
 namespace velmora {
 namespace {
 
@@ -123,6 +125,29 @@ void putLe32(unsigned char* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// Rewrites `stream`'s headers as those of a byte stream of `byteRate`
+// holding `bytes` (strh: scale 1, rate and length in bytes, sample size 1;
+// strf: the byte rate, block 1, no bits a sample), as MEncoder's encoders
+// describe a constant-rate sound.
+bool writeByteStreamHeader(const OpenFile& file, const AviStream& stream, uint32_t byteRate,
+                           uint64_t bytes) {
+  // strh: dwScale 20, dwRate 24, dwLength 32, dwSampleSize 44.
+  unsigned char strh[4];
+  putLe32(strh, 1);
+  bool written = file.writeAt(stream.strhOffset + 20, strh, 4);
+  putLe32(strh, byteRate);
+  written = written && file.writeAt(stream.strhOffset + 24, strh, 4);
+  putLe32(strh, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX)));
+  written = written && file.writeAt(stream.strhOffset + 32, strh, 4);
+  putLe32(strh, 1);
+  written = written && file.writeAt(stream.strhOffset + 44, strh, 4);
+  // strf: nAvgBytesPerSec 8, nBlockAlign 12, wBitsPerSample 14.
+  unsigned char strf[8];
+  putLe32(strf, byteRate);
+  strf[4] = 1, strf[5] = 0, strf[6] = 0, strf[7] = 0;
+  return written && file.writeAt(stream.strfOffset + 8, strf, 8);
+}
+
 }  // namespace
 
 Result<AviSummary> readAviSummary(const std::string& path) {
@@ -153,26 +178,50 @@ Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path) 
   if (std::fabs(stated - truth) <= 0.01 * truth && stream.audio->avgBytesPerSec == *byteRate)
     return std::optional<std::string>();
 
-  // strh: dwScale 20, dwRate 24, dwLength 32, dwSampleSize 44.
-  unsigned char strh[4];
-  putLe32(strh, 1);
-  bool written = file.writeAt(stream.strhOffset + 20, strh, 4);
-  putLe32(strh, *byteRate);
-  written = written && file.writeAt(stream.strhOffset + 24, strh, 4);
-  putLe32(strh, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX)));
-  written = written && file.writeAt(stream.strhOffset + 32, strh, 4);
-  putLe32(strh, 1);
-  written = written && file.writeAt(stream.strhOffset + 44, strh, 4);
-  // strf: nAvgBytesPerSec 8, nBlockAlign 12, wBitsPerSample 14.
-  unsigned char strf[8];
-  putLe32(strf, *byteRate);
-  strf[4] = 1, strf[5] = 0, strf[6] = 0, strf[7] = 0;
-  written = written && file.writeAt(stream.strfOffset + 8, strf, 8);
-  if (!written) return fail(path + ": the audio header could not be rewritten");
+  if (!writeByteStreamHeader(file, stream, *byteRate, bytes))
+    return fail(path + ": the audio header could not be rewritten");
   char note[160];
   std::snprintf(note, sizeof note,
                 "AC-3 header rewritten: %u bytes/s, %.2f s (MEncoder stated %.3f s)", *byteRate,
                 truth, stated);
+  return std::optional<std::string>(note);
+}
+
+Result<std::optional<std::string>> mendFramedMpegAudioHeader(const std::string& path) {
+  OpenFile file(path, O_RDWR);
+  if (!file.ok()) return fail(path + ": " + std::strerror(errno));
+  auto layout = readLayout(file, sizeOf(file));
+  if (!layout) return fail(path + ": " + layout.error());
+  const AviSummary& avi = layout->summary;
+  const auto audio = avi.streamOf("auds");
+  if (!audio || !avi.hasIndex) return std::optional<std::string>();
+  const AviStream& stream = avi.streams[static_cast<size_t>(*audio)];
+  const bool mpegAudio =
+      stream.audio && (stream.audio->formatTag == 0x55 || stream.audio->formatTag == 0x50);
+  if (!mpegAudio || stream.sampleSize != 0 || !avi.chunks.count(*audio))
+    return std::optional<std::string>();
+
+  const auto start = firstChunkStart(file, *layout, *audio, 4);
+  const auto frame = start ? mpegAudioFrame(*start) : std::nullopt;
+  if (!frame || stream.scale != frame->samplesPerFrame || stream.rate != frame->sampleRate)
+    return std::optional<std::string>();
+  // One frame a chunk, all of one bitrate: their sizes differ by the
+  // padding slot at most, and their bytes last as long as their samples.
+  const AviChunkTotals& chunks = avi.chunks.at(*audio);
+  const double framedSeconds =
+      static_cast<double>(chunks.nonEmptyChunks) * frame->samplesPerFrame / frame->sampleRate;
+  const double byteSeconds = static_cast<double>(chunks.bytes) / frame->bytesPerSecond();
+  if (chunks.nonEmptyChunks != chunks.chunks ||
+      chunks.largestChunk - chunks.smallestChunk > frame->paddingBytes ||
+      std::fabs(byteSeconds - framedSeconds) > 0.001 * framedSeconds + 0.001)
+    return std::optional<std::string>();
+  if (!writeByteStreamHeader(file, stream, frame->bytesPerSecond(), chunks.bytes))
+    return fail(path + ": the audio header could not be rewritten");
+  char note[160];
+  std::snprintf(note, sizeof note,
+                "the constant-rate MPEG audio described as its bytes (%u bytes/s, %.2f s), not "
+                "by frames of %u samples",
+                frame->bytesPerSecond(), byteSeconds, frame->samplesPerFrame);
   return std::optional<std::string>(note);
 }
 

@@ -29,6 +29,22 @@ Result<AviSummary> readAviSummary(const std::string& path);
 // written.
 Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path);
 
+// MEncoder's copy of an MPEG audio stream from a raw file (a split
+// encode's soundtrack, platform/SplitEncode.h) describes it by frames
+// (dwSampleSize 0, a unit of one frame's samples), where its encoder
+// describes a constant-rate stream as bytes. By frames the sound's start
+// can be placed only in steps of a frame (26 ms at 22050 Hz), so the
+// picture waited up to 8 frames more for the sound to be placed to the
+// millisecond (core/SoundDelay.h startsFor): 0.28 s of the split output
+// where the same job in one piece waits 0.08. When the stream is such a
+// copy (each chunk one frame, all of one bitrate: sizes that differ by the
+// padding slot at most, bytes that last as long as the frames' samples),
+// its headers are rewritten as the byte stream it is (strh: scale 1, rate
+// and length in bytes, sample size 1; strf: the byte rate, block 1).
+// Returns the change made, nullopt when the stream is no such copy; fails
+// when the file cannot be read or written.
+Result<std::optional<std::string>> mendFramedMpegAudioHeader(const std::string& path);
+
 // The sound's start after the picture's that the file's stream starts
 // state (core/SoundDelay.h); nullopt for a file without both streams.
 Result<std::optional<double>> headerSoundDelay(const std::string& path);

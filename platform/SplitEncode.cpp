@@ -247,6 +247,7 @@ class SplitRun {
   std::optional<int> encodeSegments();
   std::optional<std::string> wrongSegment() const;
   std::optional<int> join();
+  void describeSoundAsOnePiece(const std::string& output) const;
   std::optional<int> fallBack(const std::string& why);
   Result<RelayedExit> relayed(const MencoderCommand& call, EncodeOutcome& outcome);
   void writeJoinedPassLog() const;
@@ -311,7 +312,8 @@ Status SplitRun::copyPieces() {
 
 // The soundtrack: the job's own audio read along the whole part; a cut's,
 // its sound decoded by the player from the cut's keyframe (core/ExactCut.h),
-// made to start at the asked start when that ends, then encoded.
+// made to start at the asked start and end at the part's when that ends,
+// then encoded.
 void SplitRun::soundtrackJobs(std::vector<ParallelJob>& out, std::vector<Job>& kinds) const {
   const std::string soundtrack = scratch_.file("soundtrack");
   if (!split_.cut) {
@@ -345,6 +347,13 @@ int SplitRun::soundDumpEnded(int status) const {
     say(config_, moved.error());
     return 1;
   }
+  // The dump runs on past the cut's end; the soundtrack ends with the sound
+  // (core/SplitCommands.h cutSoundtrackCommand), so it is cut to the part's.
+  if (cut.keepFrames > 0)
+    if (const Status ended = endWavAfter(wav, cut.seconds()); !ended) {
+      say(config_, ended.error());
+      return 1;
+    }
   return 0;
 }
 
@@ -498,6 +507,21 @@ Result<RelayedExit> SplitRun::relayed(const MencoderCommand& call, EncodeOutcome
   return exit;
 }
 
+// The mux copied the soundtrack from a raw file, and describes a
+// constant-rate MP3 stream by frames where MEncoder's LAME encoder in one
+// piece describes it as bytes (platform/AviFile.h): so described, its
+// start is placed after the picture's as the one piece's is, and the
+// picture waits as long. A copied sound is described by frames in one
+// piece too (through libavformat's reader), and stays so.
+void SplitRun::describeSoundAsOnePiece(const std::string& output) const {
+  if (command_.optionValue("-oac") != "mp3lame") return;
+  auto mended = mendFramedMpegAudioHeader(output);
+  if (!mended)
+    say(config_, mended.error());
+  else if (*mended)
+    say(config_, **mended);
+}
+
 // Joins the segments (and the soundtrack) into the call's output and checks
 // what was written as the wrapper checks a run in one piece; nullopt when
 // the segments cannot be joined (the call then runs in one piece).
@@ -545,6 +569,7 @@ std::optional<int> SplitRun::join() {
     }
     if (exit->forwardedSignal != 0) return exit->status;
   }
+  if (soundtrack_) describeSoundAsOnePiece(output);
   struct stat info {};
   if (::stat(output.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
     WrittenOutput written{outcome.streamBytes(), static_cast<unsigned long long>(info.st_size),

@@ -315,7 +315,8 @@ TEST(SplitCommandsTest, TheSoundtrackIsTheJobsAudioIntoARawFile) {
 }
 
 // A cut's sound, decoded from its asked start, is encoded with the call's
-// sound options for the cut's frames, a blank picture timing it.
+// sound options, a blank picture timing it that runs a second past the
+// cut's frames (the sound ends with its own end, the encoder emptied).
 TEST(SplitCommandsTest, ACutsSoundtrackIsItsDecodedSoundEncodedForItsFrames) {
   const MencoderCommand made = cutSoundtrackCommand(
       command("src.mpg -ss 3 -endpos 42 -af volnorm -srate 22050 " + kCall.substr(8)),
@@ -323,7 +324,7 @@ TEST(SplitCommandsTest, ACutsSoundtrackIsItsDecodedSoundEncodedForItsFrames) {
   EXPECT_EQ(made.source(), "/dev/zero");
   EXPECT_EQ(made.optionValue("-demuxer"), "rawvideo");
   EXPECT_EQ(made.optionValue("-rawvideo"), "w=16:h=16:fps=25.000000:format=y8");
-  EXPECT_EQ(made.optionValue("-frames"), "1050");
+  EXPECT_EQ(made.optionValue("-frames"), "1075");
   EXPECT_EQ(made.optionValue("-audiofile"), "scratch/sound.wav");
   for (const char* kept : {"-oac", "-lameopts", "-af", "-srate"})
     EXPECT_EQ(made.optionValue(kept),

@@ -180,10 +180,13 @@ TEST_P(SplitEncodeE2ETest, TheSplitHasTheFramesSyncRateAndPictureOfOnePieceOnAny
   const test::Decoded audio = test::decodeStream(split.output, "a");
   EXPECT_TRUE(video.complaints.empty()) << lines(video.complaints);
   EXPECT_TRUE(audio.complaints.empty()) << lines(audio.complaints);
-  // The soundtrack ends with the picture, within 0.08 s or as in one piece.
-  const double wholeGap =
-      test::decodeStream(whole.output, "a").seconds - test::decodeStream(whole.output, "v").seconds;
+  // The soundtrack ends with the picture, within 0.08 s or as in one piece,
+  // and the picture ends (its frames the same, so starts) where the one
+  // piece's does: the sound placed alike, the picture waits as long.
+  const double wholeVideo = test::decodeStream(whole.output, "v").seconds;
+  const double wholeGap = test::decodeStream(whole.output, "a").seconds - wholeVideo;
   EXPECT_LE(std::fabs(audio.seconds - video.seconds), std::max(0.08, std::fabs(wholeGap)));
+  EXPECT_NEAR(video.seconds, wholeVideo, 0.5 / marked.fps) << "the picture starts later";
 
   if (c.subtitles) {
     // Every line on the frames the one piece shows it on, the one across

@@ -38,6 +38,11 @@ constexpr const char* kPdaOptions[] = {"-oac",      "mp3lame",
                                        "-lavcopts", "vcodec=mpeg4:vbitrate=248",
                                        "-ffourcc",  "DX50"};
 
+bool present(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 // A wrapper encoding `source` with `subtitles` into `output`, in `folder`,
 // leading a process group of its own (its MEncoder is in it).
 class Wrapper {
@@ -74,10 +79,25 @@ class Wrapper {
   pid_t pid() const { return pid_; }
   const std::string& handed() const { return handed_; }
   std::string log() const { return test::readFile(log_); }
+  // Waits until the wrapper encodes (an encoder of its own runs and its copy
+  // is there), then stops its whole group, so that it is a wrapper at work
+  // for as long as the test needs, however fast the encode (a split one of
+  // the long clip ends in a third of a second on 15 cores, its output
+  // written only at the join).
+  bool holdWhileEncoding() {
+    const bool encoding = test::waitUntil(
+        [&] {
+          const auto members = liveGroupMembers(pid_);
+          return members && members->size() >= 2 && present(handed_);
+        },
+        60s);
+    return encoding && ::kill(-pid_, SIGSTOP) == 0;
+  }
   // Ends the wrapper with `signal` and waits until every process of its
-  // group is gone.
+  // group is gone (a held group goes on to act on it).
   void end(int signal) {
     ::kill(pid_, signal);
+    ::kill(-pid_, SIGCONT);
     ::waitpid(pid_, nullptr, 0);
     test::waitUntil(
         [&] { return liveGroupMembers(pid_).value_or(std::vector<ProcStat>{}).empty(); }, 10s);
@@ -96,11 +116,6 @@ class Wrapper {
   std::string log_;
 };
 
-bool present(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 TEST(SubtitleLeftoversE2ETest, TheNextWrapperRemovesWhatAKilledOneLeftAndNothingInUse) {
   const std::string work = test::makeTempDir("work");
   const std::string films = test::makeTempDir("films");
@@ -115,16 +130,13 @@ TEST(SubtitleLeftoversE2ETest, TheNextWrapperRemovesWhatAKilledOneLeftAndNothing
 
   Wrapper killed(work, longClip, subtitles, films + "/killed.avi");
   ASSERT_GT(killed.pid(), 0);
-  ASSERT_TRUE(test::waitUntil([&] { return present(films + "/killed.avi"); }, 60s)) << killed.log();
-  ASSERT_TRUE(present(killed.handed())) << killed.log();
+  ASSERT_TRUE(killed.holdWhileEncoding()) << killed.log();
   const std::string left = killed.handed();
   killed.end(SIGKILL);
   ASSERT_TRUE(present(left)) << "nothing was left to remove";
 
   Wrapper encoding(work, longClip, subtitles, films + "/encoding.avi");
-  ASSERT_TRUE(test::waitUntil([&] { return present(films + "/encoding.avi"); }, 60s))
-      << encoding.log();
-  ASSERT_TRUE(present(encoding.handed()));
+  ASSERT_TRUE(encoding.holdWhileEncoding()) << encoding.log();
 
   Wrapper next(work, test::media::mpeg2ProgramStream(), subtitles, films + "/next.avi");
   const std::string nextHanded = next.handed();

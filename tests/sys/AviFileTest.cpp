@@ -71,5 +71,70 @@ TEST(AviFileTest, MendsACopiedAc3HeaderOnce) {
   EXPECT_FALSE(mendCopiedAc3Header(path + ".missing").ok());
 }
 
+// An AVI as MEncoder's mux writes a soundtrack it copied from a raw MP3
+// file: 25 video frames and 38 MPEG-2 layer III frames of 24 kbit/s at
+// 22050 Hz (78 or 79 bytes, as padding falls), one a chunk, described by
+// frames of 576 samples. `frameBytes` gives each audio frame's size.
+std::string framedMp3Avi(uint32_t (*frameBytes)(int)) {
+  const std::string video = streamHeader("vids", "    ", 1, 25, 25, 0) +
+                            chunk("strf", le32(40) + le32(160) + le32(120) + le16(1) + le16(24) +
+                                              "DX50" + std::string(20, '\0'));
+  const std::string audio = streamHeader("auds", "    ", 576, 22050, 38, 0) +
+                            chunk("strf", le16(0x55) + le16(1) + le32(22050) + le32(3000) +
+                                              le16(576) + le16(16) + le16(0));
+  std::string movi = "movi";
+  std::string index;
+  for (int i = 0; i < 38; ++i) {
+    if (i < 25) {
+      index += "00dc" + le32(0x10) + le32(static_cast<uint32_t>(movi.size())) + le32(100);
+      movi += chunk("00dc", std::string(100, '\x01'));
+    }
+    const uint32_t size = frameBytes(i);
+    index += "01wb" + le32(0x10) + le32(static_cast<uint32_t>(movi.size())) + le32(size);
+    movi += chunk("01wb", std::string("\xFF\xF3\x30\x00", 4) + std::string(size - 4, '\x55'));
+  }
+  const std::string body = "AVI " +
+                           list("hdrl", chunk("avih", std::string(56, '\0')) + list("strl", video) +
+                                            list("strl", audio)) +
+                           chunk("LIST", movi) + chunk("idx1", index);
+  return chunk("RIFF", body);
+}
+
+// 2978 bytes in all: 3000 bytes a second for the frames' 0.993 s.
+uint32_t constantRate(int frame) { return frame < 14 ? 79 : 78; }
+uint32_t variableRate(int frame) { return frame % 2 ? 40 : 116; }
+
+TEST(AviFileTest, DescribesAConstantRateMp3CopiedFromARawFileAsItsBytesOnce) {
+  const std::string path = test::makeTempDir("avi") + "/joined.avi";
+  test::writeFile(path, framedMp3Avi(constantRate));
+  auto mended = mendFramedMpegAudioHeader(path);
+  ASSERT_TRUE(mended.ok()) << mended.error();
+  ASSERT_TRUE(*mended);
+  EXPECT_NE((*mended)->find("3000 bytes/s"), std::string::npos) << **mended;
+  auto avi = readAviSummary(path);
+  ASSERT_TRUE(avi.ok());
+  const AviStream& sound = avi->streams[1];
+  EXPECT_EQ(sound.sampleSize, 1u);
+  EXPECT_EQ(sound.scale, 1u);
+  EXPECT_EQ(sound.rate, 3000u);
+  EXPECT_EQ(sound.length, 2978u);
+  EXPECT_EQ(sound.audio->blockAlign, 1u);
+  EXPECT_NEAR(*avi->seconds(1), 38 * 576 / 22050.0, 0.001);  // as long as before
+
+  auto again = mendFramedMpegAudioHeader(path);
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(*again) << "a byte stream is left alone";
+  EXPECT_FALSE(mendFramedMpegAudioHeader(path + ".missing").ok());
+}
+
+TEST(AviFileTest, LeavesFramesOfManyRatesDescribedByFrames) {
+  const std::string path = test::makeTempDir("avi") + "/vbr.avi";
+  test::writeFile(path, framedMp3Avi(variableRate));
+  auto mended = mendFramedMpegAudioHeader(path);
+  ASSERT_TRUE(mended.ok()) << mended.error();
+  EXPECT_FALSE(*mended);
+  EXPECT_EQ(readAviSummary(path)->streams[1].sampleSize, 0u);
+}
+
 }  // namespace
 }  // namespace velmora
