@@ -12,19 +12,31 @@ packages=(
   mencoder mplayer ffmpeg dvdauthor
   fonts-dejavu-core ttf-bitstream-vera xdg-utils
   fonts-thai-tlwg fonts-ipafont-gothic fonts-unfonts-core
-  xvfb xauth x11-utils
   desktop-file-utils shared-mime-info xdg-user-dirs
   xvfb xauth x11-utils xdotool
+  locales
 )
+
+# A locale that writes numbers with a decimal comma, for the test of a
+# user whose numbers look so (tests/gui/CommaLocaleTest).
+test_locale="de_DE.UTF-8"
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+has_locale() { locale -a 2>/dev/null | grep -qix "de_DE.utf8"; }
+[ ${#missing[@]} -eq 0 ] && has_locale && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! has_locale; then
+  grep -qx "$test_locale UTF-8" /etc/locale.gen 2>/dev/null ||
+    echo "$test_locale UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+fi
