@@ -88,11 +88,13 @@ bool isFirstPass(const MencoderCommand& command) {
   return hasItem(lavc, "vpass=1") || hasItem(xvid, "pass=1");
 }
 
-std::string whyCutIsNotMadeExact(const MencoderCommand& command) {
+std::string whyCutIsNotMadeExact(const MencoderCommand& command, bool framedSound) {
   const auto start = cutStart(command);
   if (!start || *start <= 0) return "no cut";
   if (!encodesVideo(command)) return "the picture is not encoded";
-  if (copiesAudio(command)) return "the sound is copied";
+  if (copiesAudio(command) && !framedSound)
+    return "the sound is copied, in a format not cut at its own frames (only MPEG audio and "
+           "AC-3 are)";
   if (command.hasOption("-ofps")) return "the call forces an output rate";
   const std::string lavc = command.optionValue("-lavcopts").value_or("");
   const std::string xvid = command.optionValue("-xvidencopts").value_or("");
@@ -160,6 +162,19 @@ MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,
   return MencoderCommand(args);
 }
 
+MencoderCommand copiedSoundMuxCommand(const MencoderCommand& call, const std::string& pictures,
+                                      const std::string& sound) {
+  std::vector<std::string> args{pictures, "-audiofile", sound, "-ovc", "copy",
+                                "-oac",   "copy",       "-mc", "0",    "-noskip"};
+  for (const char* name : {"-noodml", "-audio-preload", "-audio-density", "-ffourcc", "-info"}) {
+    if (!call.hasOption(name)) continue;
+    args.emplace_back(name);
+    if (auto value = call.optionValue(name)) args.push_back(*value);
+  }
+  args.insert(args.end(), {"-o", call.optionValue("-o").value_or("")});
+  return MencoderCommand(args);
+}
+
 std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const CutPlan& plan,
                                             const std::string& source, const std::string& wav) {
   std::vector<std::string> args{"-noconfig", "all", "-really-quiet", "-vo", "null", "-novideo"};
@@ -184,14 +199,16 @@ std::vector<std::string> soundDumpArguments(const MencoderCommand& call, const C
 }
 
 std::string exactCutNotice(const CutPlan& plan, const std::string& askedStart) {
+  const std::string sound =
+      plan.copiesSoundFrames
+          ? "the copied sound's own frames from the nearest to it, placed in the header"
+          : "the sound decoded from there by the player";
   if (plan.dropFrames == 0)
-    return "the cut starts at the asked " + askedStart +
-           " s, a keyframe, the sound decoded from there by the player (MEncoder's own seek "
-           "starts the sound before the picture)";
+    return "the cut starts at the asked " + askedStart + " s, a keyframe, " + sound +
+           " (MEncoder's own seek starts the sound before the picture)";
   return "the cut starts at the asked " + askedStart + " s to the frame: read from the keyframe " +
-         std::to_string(plan.dropFrames) +
-         " frames before it, those frames left out, the sound decoded from there by the player "
-         "(a decoder cannot start between keyframes)";
+         std::to_string(plan.dropFrames) + " frames before it, those frames left out, " + sound +
+         " (a decoder cannot start between keyframes)";
 }
 
 }  // namespace velmora

@@ -29,7 +29,13 @@
 //    the sound read from the source by the player from the same keyframe on
 //    into a WAV file ("-audiofile"; a seek to it lands there to one frame of
 //    sound), encoded with the call's audio options. Both start together, at
-//    the asked start.
+//    the asked start. A copied sound (core/CopiedSoundCut.h) is not
+//    decoded: the source's own frames from the nearest to the asked start
+//    to its end, copied into a raw file by libavformat, and muxed in a
+//    third run with the pictures this run copied without sound (the "-ss"
+//    of this run seeks an "-audiofile" too: MEncoder's raw MPEG audio
+//    reader lands there by the bit rate, its AC-3 reader far off), the
+//    first frame's time against the asked frame's placed in the header.
 //
 // A first pass of a two-pass encode is the first run alone, so its log holds
 // the frames the second pass encodes.
@@ -61,6 +67,11 @@ struct CutPlan {
   double fps = 0;
   int64_t dropFrames = 0;  // frames from the keyframe to the asked start
   int64_t keepFrames = 0;  // frames of the cut; 0: to the source's end
+  // The asked start's frame on the file's time stamps' clock, which a
+  // copied sound's frames are cut by.
+  double pictureStamp = 0;
+  // The sound is copied: its own frames, not decoded by the player.
+  bool copiesSoundFrames = false;
   // The part of the cut's own length that is known ("-endpos"), seconds.
   double seconds() const { return fps > 0 ? static_cast<double>(keepFrames) / fps : 0; }
   double dropSeconds() const { return fps > 0 ? static_cast<double>(dropFrames) / fps : 0; }
@@ -72,9 +83,10 @@ struct CutPlan {
 CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> length, double fps);
 
 // Why the call is not made exact this way ("" when it may be): no cut, no
-// video encoded, the sound copied (a copy cannot come from decoded sound),
-// a forced output rate, a third pass, or an "-endpos" given as a size.
-std::string whyCutIsNotMadeExact(const MencoderCommand& command);
+// video encoded, the sound copied in a format not cut at its own frames
+// (`framedSound` false; a copy cannot come from decoded sound), a forced
+// output rate, a third pass, or an "-endpos" given as a size.
+std::string whyCutIsNotMadeExact(const MencoderCommand& command, bool framedSound = false);
 
 // Whether the call is a first pass of a two-pass encode.
 bool isFirstPass(const MencoderCommand& command);
@@ -88,6 +100,12 @@ MencoderCommand pictureCommand(const MencoderCommand& call, const CutPlan& plan,
 // own output.
 MencoderCommand cutCommand(const MencoderCommand& call, const CutPlan& plan,
                            const std::string& pictures, const std::string& sound);
+
+// The third run of a cut whose sound is copied: the cut's pictures (the
+// second run's, without sound) and the raw file of its sound's frames
+// `sound`, both copied from their starts into the call's own output.
+MencoderCommand copiedSoundMuxCommand(const MencoderCommand& call, const std::string& pictures,
+                                      const std::string& sound);
 
 // The player's arguments (without the program) that decode the call's sound
 // from the keyframe on into the WAV file `wav`, read as the call reads it.

@@ -30,7 +30,8 @@ Result<AviSummary> readAviSummary(const std::string& path);
 Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path);
 
 // MEncoder's copy of an MPEG audio stream from a raw file (a split
-// encode's soundtrack, platform/SplitEncode.h) describes it by frames
+// encode's soundtrack, platform/SplitEncode.h; a cut's copied sound,
+// platform/SoundFrameCopy.h) describes it by frames
 // (dwSampleSize 0, a unit of one frame's samples), where its encoder
 // describes a constant-rate stream as bytes. By frames the sound's start
 // can be placed only in steps of a frame (26 ms at 22050 Hz), so the

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/CopiedSoundCut.h"
 #include "core/EncodeOutcome.h"
 #include "core/EncodeTiming.h"
 #include "core/EncoderWatch.h"
@@ -35,6 +36,7 @@
 #include "platform/PlayerProbe.h"
 #include "platform/ProcStat.h"
 #include "platform/RelayedChild.h"
+#include "platform/SoundFrameCopy.h"
 #include "platform/SourceIdentifier.h"
 #include "platform/SplitEncode.h"
 #include "platform/SubtitleHandOver.h"
@@ -194,10 +196,11 @@ std::string threeDecimals(double value) {
 // After a run that wrote sound: its known delays (core/SoundDelay.h) taken
 // out in the output's header, on top of the start the call asked
 // ("-audio-delay") and, for an AVI source, the one its own header states
-// (MEncoder keeps them, but only to a whole frame of picture). Returns the
-// notice, "" when the header was right already.
+// (MEncoder keeps them, but only to a whole frame of picture), and
+// `soundAfterPicture` more (a copied cut's first sound frame against its
+// first picture). Returns the notice, "" when the header was right already.
 std::string placeSound(const MencoderCommand& ran, const MencoderFixes& fixes,
-                       const std::string& sourceFile) {
+                       const std::string& sourceFile, double soundAfterPicture = 0) {
   const auto output = ran.optionValue("-o");
   if (!fixes.placeSound || !output) return "";
   auto avi = readAviSummary(*output);
@@ -208,9 +211,10 @@ std::string placeSound(const MencoderCommand& ran, const MencoderFixes& fixes,
   SoundPath path = fixes.sound;
   path.outputRate = sound.audio ? static_cast<int>(sound.audio->samplesPerSec) : 0;
   const SoundLateness late = soundLateness(path);
-  double asked = parseTimePosition(ran.optionValue("-audio-delay").value_or("")).value_or(0);
+  double asked = soundAfterPicture;
+  asked += parseTimePosition(ran.optionValue("-audio-delay").value_or("")).value_or(0);
   if (const auto negative = ran.optionValue("-audio-delay"); negative && startsWith(*negative, "-"))
-    asked = -parseTimePosition(negative->substr(1)).value_or(0);
+    asked = soundAfterPicture - parseTimePosition(negative->substr(1)).value_or(0);
   if (!sourceFile.empty() && !ran.hasOption("-ignore-start"))
     if (auto stated = headerSoundDelay(sourceFile); stated && *stated) asked += **stated;
   const double wanted = asked - late.seconds;
@@ -266,13 +270,17 @@ TemporaryFile scratchBeside(const std::string& output, const char* ending) {
 // such a cut or the keyframe cannot be found.
 std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const MencoderFixes& fixes,
                                     const SourceDescription& source, const std::string& path) {
-  if (!whyCutIsNotMadeExact(asked).empty()) return std::nullopt;
+  const bool framedSound = !framedSoundEnding(source).empty();
+  if (!whyCutIsNotMadeExact(asked, framedSound).empty()) return std::nullopt;
   const double start = cutStart(asked).value_or(0);
   const auto length = partSeconds(asked);
   const auto keyframe = keyframeAtOrBefore(path, start);
   if (!keyframe) return std::nullopt;
+  const bool copiesSound = copiesAudio(asked);
   if (fixes.byteCut || source.demuxer == "mpegts") {
     CutPlan plan = planCut(0, start, length, keyframe->fps);
+    plan.copiesSoundFrames = copiesSound;
+    plan.pictureStamp = keyframe->fileStart + keyframe->firstPicture + plan.dropSeconds();
     plan.fromFileStart = true;
     plan.soundLead = keyframe->soundLead;
     plan.fileStart = keyframe->fileStart;
@@ -283,6 +291,8 @@ std::optional<CutPlan> planExactCut(const MencoderCommand& asked, const Mencoder
   }
   CutPlan plan = planCut(keyframe->fromFirst, start, length, keyframe->fps);
   plan.keyframeSeconds = keyframe->seconds;
+  plan.copiesSoundFrames = copiesSound;
+  plan.pictureStamp = keyframe->fileStart + keyframe->seconds + plan.dropSeconds();
   // MEncoder starts on the first keyframe at or after its "-ss": through
   // libavformat half a frame before the keyframe is safe from rounding; its
   // own AVI reader rounds the time down to a frame first.
@@ -315,6 +325,46 @@ std::optional<int> runChecked(const MencoderCommand& command, const SourceDescri
   return std::nullopt;
 }
 
+// The second and third runs of a cut whose sound is copied
+// (core/ExactCut.h): the source's own frames of the cut copied into `sound`
+// (core/CopiedSoundCut.h), the cut's pictures copied without sound, both
+// muxed, the first frame placed against the first picture.
+int muxCopiedSoundCut(const MencoderCommand& command, const CutPlan& plan,
+                      const MencoderFixes& fixes, const std::string& source,
+                      const std::string& pictures, const std::string& sound, KeyValueStore& store,
+                      const MencoderWrapperConfig& config) {
+  const std::optional<double> until =
+      plan.keepFrames > 0 ? std::optional<double>(plan.pictureStamp + plan.seconds())
+                          : std::nullopt;
+  const auto first = copySoundFrames(source, plan.pictureStamp, until, sound);
+  if (!first) {
+    failTask(store, config, "the cut's sound could not be copied: " + first.error());
+    return 1;
+  }
+  const std::string cutOutput = command.optionValue("-o").value_or("");
+  TemporaryFile cutPictures = scratchBeside(cutOutput, ".avi");
+  if (cutPictures.path.empty()) {
+    failTask(store, config, "cannot make a scratch file beside " + pictures);
+    return 1;
+  }
+  MencoderCommand silentCut = command;
+  silentCut.setOptionValue("-o", cutPictures.path);
+  if (auto failed =
+          runChecked(cutCommand(silentCut, plan, pictures, ""), SourceDescription{}, store, config))
+    return *failed;
+  const MencoderCommand last = copiedSoundMuxCommand(command, cutPictures.path, sound);
+  if (auto failed = runChecked(last, SourceDescription{}, store, config)) return *failed;
+  say(config, mendCopiedAudio(last));
+  // Described as bytes, its start is placed to the millisecond without the
+  // picture waiting up to 8 frames more (platform/AviFile.h).
+  if (auto bytes = mendFramedMpegAudioHeader(cutOutput); !bytes)
+    say(config, std::string(kWrapperNoticePrefix) + bytes.error() + "\n");
+  else if (*bytes)
+    say(config, std::string(kWrapperNoticePrefix) + **bytes + "\n");
+  say(config, placeSound(last, fixes, "", *first - plan.pictureStamp));
+  return 0;
+}
+
 // The cut in two runs with the sound decoded by the player (core/ExactCut.h).
 int runExactCut(const MencoderCommand& command, const CutPlan& plan, const MencoderFixes& fixes,
                 const std::string& source, const SourceDescription& described, KeyValueStore& store,
@@ -323,7 +373,8 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const Menco
   if (isFirstPass(command))
     return runChecked(pictureCommand(command, plan, output), described, store, config).value_or(0);
   TemporaryFile pictures = scratchBeside(output, ".avi");
-  TemporaryFile sound = scratchBeside(output, ".wav");
+  TemporaryFile sound =
+      scratchBeside(output, plan.copiesSoundFrames ? framedSoundEnding(described).c_str() : ".wav");
   if (pictures.path.empty() || sound.path.empty()) {
     failTask(store, config, "cannot make a scratch file beside " + output);
     return 1;
@@ -332,6 +383,9 @@ int runExactCut(const MencoderCommand& command, const CutPlan& plan, const Menco
           runChecked(pictureCommand(command, plan, pictures.path), described, store, config))
     return *failed;
   const bool silent = command.hasOption("-nosound");
+  if (!silent && plan.copiesSoundFrames)
+    return muxCopiedSoundCut(command, plan, fixes, source, pictures.path, sound.path, store,
+                             config);
   if (!silent &&
       !decodeSoundWithPlayer(config.player, soundDumpArguments(command, plan, source, sound.path),
                              sound.path)) {
@@ -436,8 +490,10 @@ int runMencoderWrapper(const std::vector<std::string>& args, KeyValueStore& stor
     // Read from a stream's start and moved by its stamps' lead, decoded by
     // the player from a seek, or from the start of stamps that carry the
     // codec's delay.
-    fixes.sound.placedByTimeStamps = exact->fromFileStart || exact->keyframeSeconds > 0 ||
-                                     stampsCarryCodecDelay(source.stream.container);
+    // A copied sound's frames are placed by their own stamps.
+    fixes.sound.placedByTimeStamps =
+        (!exact->copiesSoundFrames && (exact->fromFileStart || exact->keyframeSeconds > 0)) ||
+        stampsCarryCodecDelay(source.stream.container);
   }
   // A long enough part is split (a cut made exact from the asked frame); its
   // joined output's sound is placed as the one piece's would be.

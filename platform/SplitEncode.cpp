@@ -153,6 +153,9 @@ bool framesAsPlanned(long long frames, const SplitSegment& segment, bool stopsAt
 // (core/ExactCut.h), and a cut it cannot make exact is not split either.
 std::string whyCutIsOnePiece(const MencoderCommand& asked, const std::optional<CutPlan>& cut) {
   const bool cutting = cutStart(asked).value_or(0) > 0 || asked.hasOption("-sb");
+  if (cut && cut->copiesSoundFrames)
+    return "a cut whose sound is copied is encoded in one piece (its own frames are cut to the "
+           "asked start there)";
   if (!cutting || cut) return "";
   std::string why = whyCutIsNotMadeExact(asked);
   if (why.empty() || why == "no cut") why = "its keyframe was not found";

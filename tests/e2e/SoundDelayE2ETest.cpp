@@ -167,6 +167,23 @@ const Row kRows[] = {
     {.what = "an AC-3 track copied from a program stream",
      .source = [] { return marked(kMpeg2Ac3, "mpg"); },
      .options = {"--audio-copy"}},
+    // A copied sound is cut at its own frames (24 to 32 ms), the nearest
+    // to the asked start, and placed by the header to the sample.
+    {.what = "a cut of a program stream, its MPEG audio copied",
+     .source = [] { return marked(kMpeg2Mp2, "mpg", 48000, 2, 8); },
+     .options = {"--start", "4", "--length", "3", "--audio-copy"},
+     .part = {4, 3}},
+    // Its pictures start a frame early (0.04 s), as they do with the sound
+    // encoded; the sound is placed by the asked frame's time.
+    {.what = "a cut of an AVI between keyframes, its MP3 copied",
+     .source = [] { return marked(kAspMp3, "avi", 44100, 2, 8); },
+     .options = {"--start", "4", "--length", "3", "--audio-copy"},
+     .part = {4, 3},
+     .tolerance = 0.08},
+    {.what = "a cut of a program stream, its AC-3 copied",
+     .source = [] { return marked(kMpeg2Ac3, "mpg", 48000, 2, 8); },
+     .options = {"--start", "4", "--length", "3", "--audio-copy"},
+     .part = {4, 3}},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }
