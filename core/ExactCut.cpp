@@ -95,6 +95,11 @@ std::string whyCutIsNotMadeExact(const MencoderCommand& command, bool framedSoun
   if (copiesAudio(command) && !framedSound)
     return "the sound is copied, in a format not cut at its own frames (only MPEG audio and "
            "AC-3 are)";
+  // The frames are copied from the file's first sound track
+  // (platform/SoundFrameCopy.h); a chosen one is left to MEncoder's seek.
+  if (copiesAudio(command) && command.hasOption("-aid"))
+    return "the sound is copied from a chosen track (a cut's own frames are copied from the "
+           "first)";
   if (command.hasOption("-ofps")) return "the call forces an output rate";
   const std::string lavc = command.optionValue("-lavcopts").value_or("");
   const std::string xvid = command.optionValue("-xvidencopts").value_or("");

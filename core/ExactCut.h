@@ -84,8 +84,9 @@ CutPlan planCut(double keyframeFromFirst, double start, std::optional<double> le
 
 // Why the call is not made exact this way ("" when it may be): no cut, no
 // video encoded, the sound copied in a format not cut at its own frames
-// (`framedSound` false; a copy cannot come from decoded sound), a forced
-// output rate, a third pass, or an "-endpos" given as a size.
+// (`framedSound` false; a copy cannot come from decoded sound) or from a
+// chosen track ("-aid"), a forced output rate, a third pass, or an
+// "-endpos" given as a size.
 std::string whyCutIsNotMadeExact(const MencoderCommand& command, bool framedSound = false);
 
 // Whether the call is a first pass of a two-pass encode.

@@ -58,6 +58,10 @@ TEST(CopiedSoundCutTest, MakesACopiedCutExactWhenItsSoundIsFramed) {
   EXPECT_TRUE(whyCutIsNotMadeExact(copied, true).empty());
   EXPECT_NE(whyCutIsNotMadeExact(copied, false).find("not cut at its own frames"),
             std::string::npos);
+  // The frames copied are the first track's: another chosen track is not cut so.
+  const MencoderCommand chosen(
+      words("in.mpg -ss 4 -endpos 3 -aid 129 -ovc lavc -oac copy -o o.avi"));
+  EXPECT_NE(whyCutIsNotMadeExact(chosen, true).find("chosen track"), std::string::npos);
 }
 
 TEST(CopiedSoundCutTest, MuxesTheCutPicturesWithTheRawSoundFromTheirStarts) {
