@@ -13,7 +13,7 @@ namespace velmora {
 // next start offers to reload the one, and the other is the user's.
 //
 // Names are meant to be matched without regard to letter case (the close
-// removes log.txt and Log.txt alike, as it always has).
+// removes log.txt and Log.txt alike).
 const std::vector<std::string>& cleanupNames();
 
 // The names of cleanupNames() that a job still running after the close needs:

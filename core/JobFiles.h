@@ -13,8 +13,8 @@
 // step by a checked one, and the name the user gave is the name of the file
 // the job leaves, container step or not.
 //
-// The batch dialect reproduces the reference scripts, which write the
-// output directly and leave the container step's copy as "<name>_.avi".
+// Scripts in the batch dialect (never run here) write the output directly
+// and leave the container step's copy as "<name>_.avi".
 //
 // Pure: names only; the files are made and renamed by the scripts and the
 // step runner's check form (platform/StepRunner.h).

@@ -10,12 +10,12 @@
 // re-multiplexes the encoded file into a fresh AVI container, except in a
 // preview. Which file each step writes is core/JobFiles.h: in sh scripts the
 // steps write the job's unfinished file and the check puts it in place under
-// the output's name; the batch dialect's reference scripts write the output
-// itself and leave the container step's copy as "<name>_.avi".
+// the output's name; scripts in the batch dialect write the output itself
+// and leave the container step's copy as "<name>_.avi".
 //
 // Every program name and value goes through the dialect: ScriptDialect::batch()
-// reproduces the reference scripts, ScriptDialect::posix() gives the sh
-// script that runs here. The option texts are taken as derived (already
+// gives the Windows batch script, ScriptDialect::posix() the sh script that
+// runs here. The option texts are taken as derived (already
 // spelled for the same dialect).
 
 #include <string>

@@ -11,8 +11,8 @@ namespace velmora {
 // Every place that writes a command line or a script builds it through a
 // dialect, so one builder serves both targets:
 //  - batch(): the Windows batch spelling (".\name.exe", values in double
-//    quotes, "%" doubled, CRLF). It is never run; it reproduces the reference
-//    texts byte for byte so the shared builders can be checked against them.
+//    quotes, "%" doubled, CRLF). It is never run here; its fixed, fully
+//    known texts let the shared builders be checked byte for byte.
 //  - posix(): the sh spelling that runs here ("./name", values single-quoted
 //    so that no character of a path or option value can change what the
 //    shell does, "%" kept as is, LF).

@@ -7,8 +7,8 @@
 // window binds its controls to this state and forwards its events to the
 // handlers, which keep the controls' names.
 //
-// The model reads and changes the main window's model as the help window
-// always did: the language (Langue), the graphics switch
+// The model reads and changes these settings of the main window's model:
+// the language (Langue), the graphics switch
 // (InterfaceGraphique), the device link, which the device profile sets
 // (controls().playerLink), and the uninstall mark (settingsStore()). The
 // language list switches the language through the interface language, which

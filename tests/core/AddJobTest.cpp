@@ -9,9 +9,9 @@
 namespace velmora {
 namespace {
 
-// The settings behind the reference line
+// A typical job's settings, which make the task line
 // C:\Videos\clip.mpg,D:\Out\clip_Archos.avi,12-22050-24- -Mono-5400-25.000-DIVX-...
-JobSettings referenceJob() {
+JobSettings typicalJob() {
   JobSettings s;
   s.VidL = "320";
   s.VidH = "240";
@@ -38,8 +38,8 @@ JobSettings referenceJob() {
   return s;
 }
 
-TEST(AddJobTest, WritesTheReferenceNormalLine) {
-  AddJobOutcome out = addJob(referenceJob(), "PDA", maximumSize("PDA", 0), 5000);
+TEST(AddJobTest, WritesTheTaskLineOfATypicalJob) {
+  AddJobOutcome out = addJob(typicalJob(), "PDA", maximumSize("PDA", 0), 5000);
   ASSERT_TRUE(out.added) << out.message;
   ASSERT_EQ(out.taskLines.size(), 1u);
   EXPECT_EQ(
@@ -53,8 +53,8 @@ TEST(AddJobTest, WritesTheReferenceNormalLine) {
   EXPECT_EQ(out.settings.Crop1, 320);
 }
 
-TEST(AddJobTest, WritesTheReferenceDvdLine) {
-  JobSettings s = referenceJob();
+TEST(AddJobTest, WritesTheTaskLineOfADvdJob) {
+  JobSettings s = typicalJob();
   s.modeDVD = true;
   s.nbVobs = 3;
   s.nb_audio = "128";
@@ -76,13 +76,13 @@ TEST(AddJobTest, WritesTheReferenceDvdLine) {
 }
 
 TEST(AddJobTest, EmptyFieldsAddNothingAndChangeNothing) {
-  JobSettings noSource = referenceJob();
+  JobSettings noSource = typicalJob();
   noSource.Edit1.clear();
   noSource.VidL = "350";
-  JobSettings missingDestination = referenceJob();
+  JobSettings missingDestination = typicalJob();
   missingDestination.ListBox5 = {"/a.avi", "/b.avi"};
   missingDestination.ListBox6 = {"/a_PDA.avi"};
-  JobSettings forcedEmptyRate = referenceJob();
+  JobSettings forcedEmptyRate = typicalJob();
   forcedEmptyRate.switches.forcedFramerate = true;
   forcedEmptyRate.controls.edit3.clear();
   for (const JobSettings& s : {noSource, missingDestination, forcedEmptyRate}) {
@@ -109,7 +109,7 @@ TEST(AddJobTest, SizesAreAlignedAndTheScaleRaised) {
       {"PDA", "321", "239", 400, 100, "400x239", "321:239"},
   };
   for (const auto& c : cases) {
-    JobSettings s = referenceJob();
+    JobSettings s = typicalJob();
     s.VidL = c.w;
     s.VidH = c.h;
     s.Crop1 = c.crop1;
@@ -148,7 +148,7 @@ TEST(AddJobTest, RoundingNeverPassesTheDevicesLargestPicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    JobSettings s = referenceJob();
+    JobSettings s = typicalJob();
     s.VidL = c.w;
     s.VidH = c.h;
     // As source selection leaves them: the scale is the fitted size.
@@ -191,7 +191,7 @@ TEST(AddJobTest, ACutStartingAtOrPastTheEndIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    JobSettings s = referenceJob();
+    JobSettings s = typicalJob();
     s.sourceSeconds = c.sourceSeconds;
     s.Vidsize = c.Vidsize;
     s.Coup1 = c.start;
@@ -204,14 +204,14 @@ TEST(AddJobTest, ACutStartingAtOrPastTheEndIsRefused) {
     }
   }
   // Without a cut the start text is not read.
-  JobSettings uncut = referenceJob();
+  JobSettings uncut = typicalJob();
   uncut.sourceSeconds = 2;
   uncut.Coup1 = "600";
   EXPECT_TRUE(addJob(uncut, "PDA", maximumSize("PDA", 0), 5000).added);
 }
 
 TEST(AddJobTest, ACutPastTheEndOfAFurtherSourceIsRefusedNamingIt) {
-  JobSettings s = referenceJob();
+  JobSettings s = typicalJob();
   s.sourceSeconds = 600;
   s.Coup1 = "30";
   s.Coup2 = "10";
@@ -226,7 +226,7 @@ TEST(AddJobTest, ACutPastTheEndOfAFurtherSourceIsRefusedNamingIt) {
 }
 
 TEST(AddJobTest, NotEnoughFreeSpaceKeepsTheRounding) {
-  JobSettings s = referenceJob();
+  JobSettings s = typicalJob();
   s.VidL = "350";
   s.VidH = "262";
   s.Taille_estimee = 940;  // needs 1034 MB
@@ -275,7 +275,7 @@ TEST(AddJobTest, TheFreeSpaceNeededCountsEveryTaskOfTheJob) {
       {"sources not identified weigh as the first", {}, " ", 219, "Free space needed : 220 MB"},
   };
   for (const auto& c : cases) {
-    JobSettings s = referenceJob();
+    JobSettings s = typicalJob();
     const size_t count = c.lengths.empty() ? 2 : c.lengths.size();
     s.ListBox5.clear();
     s.ListBox6.clear();
@@ -295,7 +295,7 @@ TEST(AddJobTest, TheFreeSpaceNeededCountsEveryTaskOfTheJob) {
 
 TEST(AddJobTest, SourceWithoutDurationWeighsAThousandSeconds) {
   for (long long vidsize : {0LL, 1LL, 999LL, -5000LL}) {
-    JobSettings s = referenceJob();
+    JobSettings s = typicalJob();
     s.Vidsize = vidsize;
     AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
     ASSERT_TRUE(out.added);
@@ -305,7 +305,7 @@ TEST(AddJobTest, SourceWithoutDurationWeighsAThousandSeconds) {
 }
 
 TEST(AddJobTest, EverySourceOfASelectionGetsTheSameOptions) {
-  JobSettings s = referenceJob();
+  JobSettings s = typicalJob();
   s.ListBox5 = {"/films/a,1.avi", "/films/b;2.avi"};
   s.ListBox6 = {"/out/a_PDA.avi", "/out/b_PDA.avi"};
   s.sub = "";  // a DVD without tracks leaves it empty; written as a single space
@@ -327,7 +327,7 @@ TEST(AddJobTest, EverySourceOfASelectionGetsTheSameOptions) {
 }
 
 TEST(AddJobTest, EmptyFrameRateBoxWithoutForcedRateIsAnAbsentValue) {
-  JobSettings s = referenceJob();
+  JobSettings s = typicalJob();
   s.controls.edit3.clear();
   AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
   ASSERT_TRUE(out.added);
@@ -337,7 +337,7 @@ TEST(AddJobTest, EmptyFrameRateBoxWithoutForcedRateIsAnAbsentValue) {
 }
 
 TEST(AddJobTest, NonNumericSizeIsRefusedWithoutChange) {
-  JobSettings s = referenceJob();
+  JobSettings s = typicalJob();
   s.VidH = "abc";
   AddJobOutcome out = addJob(s, "PDA", maximumSize("PDA", 0), 5000);
   EXPECT_FALSE(out.added);
@@ -346,7 +346,7 @@ TEST(AddJobTest, NonNumericSizeIsRefusedWithoutChange) {
 }
 
 TEST(AddJobTest, PreviewLines) {
-  JobSettings s = referenceJob();
+  JobSettings s = typicalJob();
   s.ListBox6 = {"/out/first_PDA.avi"};
   AddJobOutcome out = previewJob(s, "PDA", maximumSize("PDA", 0), 125);
   ASSERT_TRUE(out.added) << out.message;

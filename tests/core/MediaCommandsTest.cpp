@@ -5,7 +5,7 @@
 namespace velmora {
 namespace {
 
-TEST(MediaCommands, BatchFormsReproduceTheReferenceLines) {
+TEST(MediaCommands, BatchFormsAreSpelledForWindows) {
   const ScriptDialect& bat = ScriptDialect::batch();
   EXPECT_EQ(identifyScriptLine(bat, localPlayerWord(bat), "C:\\Films\\My clip.avi"),
             ".\\mplayer -frames 1 -quiet -vo null -ao null -identify \"C:\\Films\\My clip.avi\" "

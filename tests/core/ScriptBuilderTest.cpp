@@ -275,7 +275,7 @@ TEST(ScriptBuilderTest, EveryEncoderLineOfAnShScriptNotesAFailedRun) {
       noted += encodes;
     }
     EXPECT_EQ(noted, c.encoderLines) << c.what;
-    // The reference spelling never has it.
+    // The batch spelling never has it.
     for (const std::string& line : build(c.options, c.device))
       EXPECT_EQ(line.find("ended"), std::string::npos) << c.what << ": " << line;
   }

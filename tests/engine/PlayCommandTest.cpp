@@ -12,7 +12,7 @@ TEST(PlayCommandTest, RotationTurnsTheFileUpright) {
   EXPECT_EQ(rotationOption("gauche"), "");
 }
 
-TEST(PlayCommandTest, BatchTextMatchesTheReferenceSpelling) {
+TEST(PlayCommandTest, BatchTextIsSpelledForWindows) {
   EXPECT_EQ(playCommandText("C:\\Temp\\VLM\\", "Gauche", "D:\\clip.avi"),
             "C:\\Temp\\VLM\\mplayer.exe -vf rotate=2 \"D:\\clip.avi\"");
   EXPECT_EQ(playCommandText("C:\\W\\", "Normal", "D:\\clip.avi"),

@@ -34,7 +34,7 @@ TEST(SyncRepairTest, TheCopyIsCheckedBeforeTheEndLines) {
   EXPECT_EQ(lines[9], "./VidIzo 100 5 '/v/a.avi.d/clip_resynched.avi'");
 }
 
-TEST(SyncRepairTest, BatchScriptMatchesTheReferenceLines) {
+TEST(SyncRepairTest, BatchScriptHasTheWindowsLines) {
   const std::vector<std::string> expected = {
       ".\\VidIzo.exe 100 1 \"AVI resynchronization\"",
       ".\\mencoder.exe \"D:\\Films\\clip.avi\" -noodml -audio-preload 1.0 -delay 0.2 -ovc copy "

@@ -194,7 +194,7 @@ std::vector<std::string> ffmpegCommand(const Source& source, const std::string& 
   return argv;
 }
 
-// A name for the spec's file that changes with every field of it.
+// A name for the source file that changes with every field of its SourceSpec.
 std::string cacheName(const SourceSpec& spec) {
   std::string text =
       std::string(kRecipe) + "|" + number(spec.seconds) + "|" + std::to_string(spec.width) + "x" +
