@@ -158,23 +158,38 @@ Result<AviSummary> readAviSummary(const std::string& path) {
   return std::move(layout).value().summary;
 }
 
-Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path) {
+namespace {
+
+// What a mend of an indexed sound stream's header reads: the file open for
+// writing, its layout and the sound stream's number.
+using HeaderMend = Result<std::optional<std::string>> (*)(const std::string& path,
+                                                          const OpenFile& file,
+                                                          const Layout& layout, int audio);
+
+// Runs `mend` on `path`'s sound stream; nothing to mend (nullopt) when the
+// file has no sound or no index.
+Result<std::optional<std::string>> mendSoundHeader(const std::string& path, HeaderMend mend) {
   OpenFile file(path, O_RDWR);
   if (!file.ok()) return fail(path + ": " + std::strerror(errno));
   auto layout = readLayout(file, sizeOf(file));
   if (!layout) return fail(path + ": " + layout.error());
-  const AviSummary& avi = layout->summary;
-  const auto audio = avi.streamOf("auds");
-  if (!audio || !avi.hasIndex) return std::optional<std::string>();
-  const AviStream& stream = avi.streams[static_cast<size_t>(*audio)];
+  const auto audio = layout->summary.streamOf("auds");
+  if (!audio || !layout->summary.hasIndex) return std::optional<std::string>();
+  return mend(path, file, *layout, *audio);
+}
+
+Result<std::optional<std::string>> mendAc3(const std::string& path, const OpenFile& file,
+                                           const Layout& layout, int audio) {
+  const AviSummary& avi = layout.summary;
+  const AviStream& stream = avi.streams[static_cast<size_t>(audio)];
   if (!stream.audio || stream.audio->formatTag != 0x2000) return std::optional<std::string>();
 
-  const auto frame = firstChunkStart(file, *layout, *audio, 8);
+  const auto frame = firstChunkStart(file, layout, audio, 8);
   const auto byteRate = frame ? ac3BytesPerSecond(*frame) : std::nullopt;
   if (!byteRate) return std::optional<std::string>();
-  const uint64_t bytes = avi.chunks.at(*audio).bytes;
+  const uint64_t bytes = avi.chunks.at(audio).bytes;
   const double truth = static_cast<double>(bytes) / *byteRate;
-  const double stated = avi.seconds(*audio).value_or(0);
+  const double stated = avi.seconds(audio).value_or(0);
   if (std::fabs(stated - truth) <= 0.01 * truth && stream.audio->avgBytesPerSec == *byteRate)
     return std::optional<std::string>();
 
@@ -187,27 +202,23 @@ Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path) 
   return std::optional<std::string>(note);
 }
 
-Result<std::optional<std::string>> mendFramedMpegAudioHeader(const std::string& path) {
-  OpenFile file(path, O_RDWR);
-  if (!file.ok()) return fail(path + ": " + std::strerror(errno));
-  auto layout = readLayout(file, sizeOf(file));
-  if (!layout) return fail(path + ": " + layout.error());
-  const AviSummary& avi = layout->summary;
-  const auto audio = avi.streamOf("auds");
-  if (!audio || !avi.hasIndex) return std::optional<std::string>();
-  const AviStream& stream = avi.streams[static_cast<size_t>(*audio)];
+Result<std::optional<std::string>> mendFramedMpegAudio(const std::string& path,
+                                                       const OpenFile& file, const Layout& layout,
+                                                       int audio) {
+  const AviSummary& avi = layout.summary;
+  const AviStream& stream = avi.streams[static_cast<size_t>(audio)];
   const bool mpegAudio =
       stream.audio && (stream.audio->formatTag == 0x55 || stream.audio->formatTag == 0x50);
-  if (!mpegAudio || stream.sampleSize != 0 || !avi.chunks.count(*audio))
+  if (!mpegAudio || stream.sampleSize != 0 || !avi.chunks.count(audio))
     return std::optional<std::string>();
 
-  const auto start = firstChunkStart(file, *layout, *audio, 4);
+  const auto start = firstChunkStart(file, layout, audio, 4);
   const auto frame = start ? mpegAudioFrame(*start) : std::nullopt;
   if (!frame || stream.scale != frame->samplesPerFrame || stream.rate != frame->sampleRate)
     return std::optional<std::string>();
   // One frame a chunk, all of one bitrate: their sizes differ by the
   // padding slot at most, and their bytes last as long as their samples.
-  const AviChunkTotals& chunks = avi.chunks.at(*audio);
+  const AviChunkTotals& chunks = avi.chunks.at(audio);
   const double framedSeconds =
       static_cast<double>(chunks.nonEmptyChunks) * frame->samplesPerFrame / frame->sampleRate;
   const double byteSeconds = static_cast<double>(chunks.bytes) / frame->bytesPerSecond();
@@ -223,6 +234,16 @@ Result<std::optional<std::string>> mendFramedMpegAudioHeader(const std::string& 
                 "by frames of %u samples",
                 frame->bytesPerSecond(), byteSeconds, frame->samplesPerFrame);
   return std::optional<std::string>(note);
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> mendCopiedAc3Header(const std::string& path) {
+  return mendSoundHeader(path, mendAc3);
+}
+
+Result<std::optional<std::string>> mendFramedMpegAudioHeader(const std::string& path) {
+  return mendSoundHeader(path, mendFramedMpegAudio);
 }
 
 namespace {

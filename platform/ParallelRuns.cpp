@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/LineSplitter.h"
+#include "platform/ChildStart.h"
 
 namespace velmora {
 namespace {
@@ -86,14 +87,7 @@ struct Child {
 
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void execChild(char* const* argv, pid_t parent, int out, int err) {
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (::getppid() != parent) ::_exit(127);
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &standard, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  startChildOf(parent);
   const int null = ::open("/dev/null", O_RDONLY);
   if (null >= 0) ::dup2(null, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/ChildStart.h"
+
 namespace velmora {
 namespace {
 
@@ -73,15 +75,7 @@ struct Pipe {
 // threads, and one of them may hold the allocator's lock.
 [[noreturn]] void execChild(char* const* argv, const RelayOptions& options, pid_t parent, Pipe& out,
                             Pipe& err, Pipe& status) {
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (::getppid() != parent) ::_exit(127);  // the parent died before prctl took effect
-  // The parent's ignored signals (SIGPIPE while relaying) would stay ignored.
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &standard, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  startChildOf(parent);
   if (options.stdinFromNull) {
     const int null = ::open("/dev/null", O_RDONLY);
     if (null >= 0) ::dup2(null, STDIN_FILENO);

@@ -7,13 +7,8 @@
 namespace velmora {
 namespace {
 
+using test::joined;
 using test::words;
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string out;
-  for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
-  return out;
-}
 
 constexpr const char* kCut =
     "in.mkv -audio-preload 0.8 -af volnorm -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24 "

@@ -9,13 +9,8 @@
 namespace velmora {
 namespace {
 
+using test::joined;
 using test::words;
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string out;
-  for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
-  return out;
-}
 
 TEST(MencoderRewriteTest, TranslatesTheDivx4EncoderIntoLibavcodecMpeg4) {
   struct Case {

@@ -8,13 +8,8 @@
 namespace velmora {
 namespace {
 
+using test::joined;
 using test::words;
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string out;
-  for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
-  return out;
-}
 
 SourceDescription tenSeconds(double fps) {
   SourceDescription s;

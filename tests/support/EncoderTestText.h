@@ -19,6 +19,13 @@ inline std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// The words of a call joined by single blanks, to compare with a line.
+inline std::string joined(const std::vector<std::string>& args) {
+  std::string out;
+  for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
+  return out;
+}
+
 // A parsed status line with the figures the progress rule reads.
 inline MencoderStatus status(int percent, double fps, int minutes, int megabytes) {
   MencoderStatus s;
