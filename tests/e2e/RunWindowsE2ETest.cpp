@@ -101,11 +101,6 @@ std::vector<long> membersOf(pid_t group) {
       [group](const std::string& pid, const std::string&) { return statField(pid, 2) == group; });
 }
 
-std::vector<long> childrenOf(pid_t parent) {
-  return processes(
-      [parent](const std::string& pid, const std::string&) { return statField(pid, 1) == parent; });
-}
-
 std::vector<long> encodersOf(pid_t group) {
   return processes([group](const std::string& pid, const std::string& name) {
     return name == "mencoder" && statField(pid, 2) == group;
@@ -187,14 +182,7 @@ class RunWindowsE2ETest : public ::testing::Test {
     ASSERT_GT(program_, 0);
     main_ = server_.waitForWindow(kMainTitle, 30s);
     ASSERT_TRUE(main_) << test::readFile(log_);
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-          if (!test::fileExists(workDir() + "log.txt") || !childrenOf(program_).empty())
-            return false;
-          std::this_thread::sleep_for(700ms);
-          return childrenOf(program_).empty();
-        },
-        30s))
+    ASSERT_TRUE(test::identificationEnded(program_, workDir(), 30s))
         << "the identification did not end";
     server_.click(*main_, kAddToTheList);
   }

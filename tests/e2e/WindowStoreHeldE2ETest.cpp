@@ -63,13 +63,6 @@ pid_t encodingGroup() {
   return 0;
 }
 
-bool helperRunning(pid_t program) {
-  for (pid_t pid : processIds().value_or(std::vector<pid_t>{}))
-    if (const auto stat = readProcStat(pid); stat && stat->group == program && pid != program)
-      return true;
-  return false;
-}
-
 class WindowStoreHeldE2ETest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,13 +94,7 @@ class WindowStoreHeldE2ETest : public ::testing::Test {
     ASSERT_GT(program_, 0);
     main_ = server_.waitForWindow(kMainTitle, 30s);
     ASSERT_TRUE(main_) << test::readFile(log_);
-    ASSERT_TRUE(test::waitUntil(
-        [&] {
-          if (!test::fileExists(workDir() + "log.txt") || helperRunning(program_)) return false;
-          std::this_thread::sleep_for(700ms);
-          return !helperRunning(program_);
-        },
-        30s))
+    ASSERT_TRUE(test::identificationEnded(program_, workDir(), 30s))
         << "the identification did not end";
     server_.click(*main_, kAddToTheList);
   }

@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "tests/support/Wait.h"
 
@@ -61,5 +65,39 @@ std::string shellOutput(const std::string& command) {
 }
 
 std::string xSessionScript() { return VELMORA_SOURCE_DIR "/tests/support/x-session.sh"; }
+
+namespace {
+
+// Whether a process whose parent is `parent` runs (/proc/<pid>/stat's
+// fourth field; the name in parentheses may hold blanks).
+bool hasChild(pid_t parent) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 1));
+    std::string state;
+    long ppid = 0;
+    if (fields >> state >> ppid && ppid == parent && state != "Z") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool identificationEnded(pid_t program, const std::string& workDir,
+                         std::chrono::milliseconds limit) {
+  return waitUntil(
+      [&] {
+        if (!std::filesystem::exists(workDir + "log.txt") || hasChild(program)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return !hasChild(program);
+      },
+      limit);
+}
 
 }  // namespace velmora::test

@@ -22,6 +22,14 @@ pid_t spawnLogged(const std::vector<std::string>& argv, const std::string& log,
 // a signal, -2 when it was still running (it is then killed).
 int exitStatusWithin(pid_t pid, std::chrono::milliseconds limit);
 
+// Waits up to `limit` for the window program `program`'s identification of
+// the source it was started with to be over: the player's answer (log.txt)
+// is in `workDir` and no child of the program is left, nor starts within
+// 0.7 s after (the identification runs its script and player one after
+// another). Returns whether it was.
+bool identificationEnded(pid_t program, const std::string& workDir,
+                         std::chrono::milliseconds limit);
+
 // What `command` (run by the shell) wrote to its standard output.
 std::string shellOutput(const std::string& command);
 

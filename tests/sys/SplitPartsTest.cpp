@@ -195,10 +195,15 @@ TEST(ParallelRunsTest, AJobWaitsForTheOneItFollowsAndAnEndCanFail) {
 // A job beside the others takes no slot: on one slot it runs with the first.
 TEST(ParallelRunsTest, AJobBesideTheOthersTakesNoSlot) {
   const std::string dir = test::makeTempDir("parallel");
-  const std::string mark = dir + "/beside-started";
-  std::vector<ParallelJob> jobs = {shell("touch '" + mark + "'; sleep 1"),
-                                   shell("for i in 1 2 3 4 5 6 7 8 9 10; do test -e '" + mark +
-                                         "' && exit 0; sleep 0.5; done; exit 1")};
+  const std::string beside = dir + "/beside-runs", inSlot = dir + "/in-slot-runs";
+  // Each waits for the other to run (at most a minute, in case the job
+  // beside is wrongly kept for the slot: then the one in it fails).
+  const auto waitFor = [](const std::string& mark) {
+    return "i=0; while [ ! -e '" + mark + "' ]; do i=$((i+1)); [ $i -gt 1200 ] && exit 1; " +
+           "sleep 0.05; done";
+  };
+  std::vector<ParallelJob> jobs = {shell("touch '" + beside + "'; " + waitFor(inSlot)),
+                                   shell("touch '" + inSlot + "'; " + waitFor(beside))};
   jobs[0].beside = true;
   const auto outcome = runAtOnce(jobs, 1, {});
   ASSERT_TRUE(outcome) << outcome.error();
